@@ -128,3 +128,16 @@ inline Tmeasure peerBestOf(int runs, const std::string& commands) {
     }
     return best;
 }
+
+// A Python peer that times its own call: the system's interpreter runs the script with the
+// argument, and the script prints its best processor time in seconds and a count; false
+// when it printed no such line.
+inline bool runTimedPython(const std::string& script, const std::string& argument, double& seconds, long& count) {
+    const std::string command = "/usr/bin/python3 " + script + " " + argument;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    const bool read = std::fscanf(p, "%lf %ld", &seconds, &count) == 2;
+    pclose(p);
+    return read;
+}
+

@@ -1,7 +1,8 @@
 // The boundary utilities beside GEOS through its C API, in this process:
 // - 100,000 lines of 20 vertices (a brick pattern of wavy lines, each crossing a few others):
 //   the spaghetti's load and first polygons (Tspaghetti::open), and the rebuild after one
-//   boundary is switched off, beside GEOSUnaryUnion_r of the lines then GEOSPolygonize_r;
+//   boundary is switched off, beside GEOSUnaryUnion_r of the lines then GEOSPolygonize_r, and
+//   beside shapely's unary_union then polygonize, which times its own calls;
 // - 50,000 squares merged by a column (blocks of 4 by 4) beside GEOSUnaryUnion_r of each group;
 // - a flood capture on a preview of 2,000 by 1,500 pixels (aim: 100 ms at most).
 // Processor time, best of three, and the peak resident memory; each row is followed by what
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -25,6 +28,8 @@
 #include "vector_tools/p_spaghetti.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRuns = 3;
 
@@ -85,9 +90,31 @@ void spaghettiRows() {
         geos.discard(noded);
         geos.discard(collection);
     });
+    // shapely's unary_union then polygonize, timing its own calls once (the lines read first).
+    const fs::path dir = fs::temp_directory_path() / "qv-boundaries-peers";
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "lines.txt");
+        out.precision(17);
+        for (int i = 0; i < lines.getcount(); ++i) {
+            for (const xyrec& p : lines.getItem(i)->xy[0]) out << p.x << " " << p.y << " ";
+            out << "\n";
+        }
+        std::ofstream(dir / "polygonize.py")
+            << "import sys,time\nfrom shapely.geometry import LineString\nfrom shapely.ops import unary_union,polygonize\n"
+               "ls=[]\nfor row in open(sys.argv[1]):\n  v=[float(t) for t in row.split()]\n"
+               "  ls.append(LineString(list(zip(v[0::2],v[1::2]))))\n"
+               "t=time.process_time(); faces=list(polygonize(unary_union(ls))); print(time.process_time()-t, len(faces))\n";
+    }
+    double shapelySeconds = 0;
+    long shapelyFaces = 0;
+    if (!runTimedPython((dir / "polygonize.py").string(), (dir / "lines.txt").string(), shapelySeconds, shapelyFaces))
+        shapelySeconds = 0;
     printSideBySide("spaghetti: 100,000 lines, load and polygons", load, "union+polygon.", peer);
+    printSideBySide("spaghetti: 100,000 lines, load and polygons", load, "shapely", Tmeasure{shapelySeconds, 0});
     printSideBySide("spaghetti: rebuild after one switch", rebuild, "union+polygon.", peer);
-    std::printf("  faces: ours %d (%d after the switch), GEOS %d\n", ours, afterSwitch, theirs);
+    std::printf("  faces: ours %d (%d after the switch), GEOS %d, shapely %ld (its memory is not measured)\n", ours,
+                afterSwitch, theirs, shapelyFaces);
 }
 
 void mergeRow() {

@@ -170,11 +170,7 @@ void trianglesRow() {
     std::ofstream(dir / "delaunay.py") << script;
     double seconds = 0;
     long theirs = 0;
-    const std::string command = "/usr/bin/python3 " + (dir / "delaunay.py").string() + " " + (dir / "points.txt").string();
-    if (FILE* p = popen(command.c_str(), "r")) {
-        if (std::fscanf(p, "%lf %ld", &seconds, &theirs) != 2) seconds = 0;
-        pclose(p);
-    }
+    if (!runTimedPython((dir / "delaunay.py").string(), (dir / "points.txt").string(), seconds, theirs)) seconds = 0;
     printSideBySide("100,000 points to triangles", mine, "Qhull (scipy)", Tmeasure{seconds, 0});
     std::printf("  triangles: ours %d, Qhull %ld (the peer's memory is not measured)\n", ours, theirs);
 }
