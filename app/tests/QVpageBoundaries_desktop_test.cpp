@@ -50,10 +50,21 @@ protected:
         ASSERT_TRUE(chooseFromDropDown(page.id, 40, page.height - 14, 10)) << "the save button's list did not drop down";
         ASSERT_TRUE(saveAs(name)) << "the save picker did not show or stayed";
     }
-    static double areaOf(TgobArray& g) {
-        double sum = 0;
-        for (int i = 0; i < g.getcount(); ++i) sum += std::fabs(g.getItem(i)->area());
-        return sum;
+    // The page's result saved from its foot as name in the maps folder and read back: it holds
+    // the polygons, which together cover the one square kilometre; then the program ends.
+    void expectSavedPolygons(const std::string& channel, const Shown& page, const std::string& name, int polygons) {
+        saveFromFoot(page, name);
+        if (HasFatalFailure()) return;
+        const std::string result = maps + name + ".dra";
+        ASSERT_TRUE(written(result)) << "no polygons saved";
+        TgobArray g;
+        ASSERT_TRUE(readDra(g, result));
+        ASSERT_EQ(g.getcount(), polygons);
+        double area = 0;
+        for (int i = 0; i < g.getcount(); ++i) area += std::fabs(g.getItem(i)->area());
+        EXPECT_NEAR(area, 1e6, 1e-3);
+        EXPECT_EQ(send(channel, "command=exit"), 1);
+        EXPECT_TRUE(ended(15));
     }
     // The preview's middle on the page: right of the control column (300 px), left of the
     // scroll-bar column (17 px), below the caption row (24 px) and above the bar row.
@@ -76,16 +87,7 @@ TEST_F(BoundariesDesktopTest, SpaghettiWithTheHalvingBoundaryOffSavesOneSquare) 
     // The halving boundary off, then "Refresh preview", 96 px above the page's foot.
     xdotool(clickIn(page.id, middleX(page), middleY(page)) + clickIn(page.id, 40, page.height - 110));
     EXPECT_EQ(send(channel, ""), 1);
-    const std::string result = maps + "square.dra";
-    saveFromFoot(page, "square");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(written(result)) << "no polygons saved";
-    TgobArray g;
-    ASSERT_TRUE(readDra(g, result));
-    ASSERT_EQ(g.getcount(), 1);
-    EXPECT_NEAR(areaOf(g), 1e6, 1e-3);
-    EXPECT_EQ(send(channel, "command=exit"), 1);
-    EXPECT_TRUE(ended(15));
+    expectSavedPolygons(channel, page, "square", 1);
 }
 
 // A suite of its own, so that it runs beside the other.
@@ -103,16 +105,7 @@ TEST_F(FloodFillDesktopTest, AClickInEachHalfCapturesTwoPolygons) {
     xdotool(clickIn(page.id, middleX(page) - quarter, middleY(page)) +
             clickIn(page.id, middleX(page) + quarter, middleY(page)));
     EXPECT_EQ(send(channel, ""), 1);
-    const std::string result = maps + "halves.dra";
-    saveFromFoot(page, "halves");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(written(result)) << "no polygons saved";
-    TgobArray g;
-    ASSERT_TRUE(readDra(g, result));
-    ASSERT_EQ(g.getcount(), 2);
-    EXPECT_NEAR(areaOf(g), 1e6, 1e-3);
-    EXPECT_EQ(send(channel, "command=exit"), 1);
-    EXPECT_TRUE(ended(15));
+    expectSavedPolygons(channel, page, "halves", 2);
 }
 
 // A suite of its own, so that it runs beside the others.
@@ -140,16 +133,8 @@ TEST_F(MergeByCriteriaDesktopTest, TwoNeighboursMergedByAllSaveAsOne) {
     ASSERT_TRUE(findMainWindow());
     const Shown page = openOnTheDrawing(channel, 14, "^Merge polygons by criteria");
     ASSERT_FALSE(page.id.empty()) << "the merge dialog did not show with its source";
-    const std::string result = maps + "merged.dra";
-    saveFromFoot(page, "merged");  // "Save result", with "all" chosen
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(written(result)) << "no merged polygons saved";
-    TgobArray g;
-    ASSERT_TRUE(readDra(g, result));
-    ASSERT_EQ(g.getcount(), 1);
-    EXPECT_NEAR(areaOf(g), 1e6, 1e-3);
-    EXPECT_EQ(send(channel, "command=exit"), 1);
-    EXPECT_TRUE(ended(15));
+    // "Save result", with "all" chosen
+    expectSavedPolygons(channel, page, "merged", 1);
 }
 
 }  // namespace
