@@ -61,36 +61,25 @@ protected:
         std::filesystem::create_directories(config);
     }
     // Utilities (right of Navigate) › the group's row › the utility's row: its dialog. The
-    // "DONE" flash of a save before is let go first; with a dialog in front the first click
-    // may only bring the main window forward, so it is clicked again until the menu drops down.
+    // "DONE" flash of a save before is let go first.
     Shown utility(int group, int row, const std::string& title) {
         for (int i = 0; i < 25 && !popups().empty(); ++i) xdotool("sleep 0.2 ");
-        for (int i = 0; i < 3 && popups().empty(); ++i) xdotool(click(kBar + 91, 10));
-        if (!pointAtMenuRow(0, group) || !pointAtMenuRow(1, row, true)) return {};
+        if (!chooseFromMenuBar(kBar + 91, {group, row})) return {};
         return windowNamed(title);
     }
-    // The file button's drop-down at (x, y) of the page and its last row, the recent file.
-    void chooseRecent(const Shown& page, int x, int y) const {
-        xdotool(clickIn(page.id, x, y) + "sleep 0.5 ");
-        std::vector<Popup> list = popups();
-        for (int i = 0; i < 10 && list.size() != 1u; ++i, list = popups()) xdotool("sleep 0.3 ");
-        ASSERT_EQ(list.size(), 1u) << "the file button's list did not drop down";
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
-                " sleep 0.4 click 1 sleep 1 ");
+    // The file button's drop-down at (x, y) of the page and its last row, the recent file,
+    // loaded once the program answers its channel.
+    void chooseRecent(const Shown& page, int x, int y, const std::string& channel) const {
+        ASSERT_TRUE(chooseFromDropDown(page.id, x, y, -10)) << "the file button's list did not drop down";
+        EXPECT_EQ(send(channel, ""), 1);
     }
     // "Save result as" at (x, y) of the page: Browse, the first row of its list (when it drops
     // down), then the name typed in our picker; the file once written.
-    bool saveAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
+    bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
         xdotool(clickIn(page.id, x, y) + "sleep 0.8 ");
         const std::vector<Popup> list = popups();
-        if (list.size() == 1u)
-            xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + 10) +
-                    " sleep 0.4 click 1 sleep 0.5 ");
-        const Shown picker = windowNamed("^Save file as$");
-        if (picker.id.empty()) return false;
-        xdotool(clickIn(picker.id, 740, 454) + "type --delay 30 " + name);
-        xdotool("sleep 0.3 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
-        return written(file);
+        if (list.size() == 1u && !chooseRow(list[0], 10)) return false;
+        return saveAs(name) && written(file);
     }
 
     std::string maps;
@@ -127,10 +116,10 @@ TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
     // "Convert projection of file": the recent drawing, "Refresh preview", the result saved.
     Shown page = utility(4, 1, "^Convert projection");
     ASSERT_FALSE(page.id.empty()) << "the Convert projection dialog did not show";
-    chooseRecent(page, 40, 14);
+    chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
     xdotool(clickIn(page.id, 40, page.height - 38) + "sleep 0.5 ");
-    ASSERT_TRUE(saveAs(page, 40, page.height - 14, "bng", maps + "bng.dra")) << "no converted drawing saved";
+    ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "bng", maps + "bng.dra")) << "no converted drawing saved";
     TgobArray bng;
     ASSERT_TRUE(readDra(bng, maps + "bng.dra"));
     ASSERT_EQ(bng.getcount(), 1);
@@ -141,7 +130,7 @@ TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
     page = utility(4, 0, "^Create projected outline world map");
     ASSERT_FALSE(page.id.empty()) << "the world map dialog did not show";
     xdotool(clickIn(page.id, 60, 50 + 18 + 9) + "sleep 0.5 ");
-    ASSERT_TRUE(saveAs(page, 40, page.height - 14, "world", maps + "world.dra")) << "no world map saved";
+    ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "world", maps + "world.dra")) << "no world map saved";
     TgobArray saved;
     ASSERT_TRUE(readDra(saved, maps + "world.dra"));
     ASSERT_EQ(saved.getcount(), 1);
@@ -152,9 +141,9 @@ TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
     // fourth row): the recent points, the surface saved as a terrain file.
     page = utility(5, 3, "^Create surface from points");
     ASSERT_FALSE(page.id.empty()) << "the surface dialog did not show";
-    chooseRecent(page, 40, 14);
+    chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(saveAs(page, 40, page.height - 14, "surface", maps + "surface.ter")) << "no surface saved";
+    ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "surface", maps + "surface.ter")) << "no surface saved";
     TTer surface;
     ASSERT_TRUE(surface.setFilename(maps + "surface.ter"));
     EXPECT_GT(surface.maxz(), 5);  // the nodes near the highest point, 6
@@ -163,9 +152,9 @@ TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
     // "Create bitmap representaion of 3D surface" (its sixth row): the recent grid, a GeoTIFF.
     page = utility(5, 5, "^Create bitmap representation of 3D surface");
     ASSERT_FALSE(page.id.empty()) << "the relief dialog did not show";
-    chooseRecent(page, 40, 14);
+    chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(saveAs(page, 40, page.height - 14, "relief", maps + "relief.tif")) << "no relief saved";
+    ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "relief", maps + "relief.tif")) << "no relief saved";
     plat::Bitmap relief;
     ASSERT_TRUE(sharedBitman().GetAsBmp(relief, maps + "relief.tif"));
     EXPECT_EQ(relief.width(), 30);  // a pixel a node at one sample a cell
