@@ -28,6 +28,7 @@
 #include "app_fixture.h"
 #include "controls/i_button.h"
 #include "controls/i_dlg.h"
+#include "controls/i_forms.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
@@ -236,7 +237,16 @@ TEST_F(MainFormCloseTest, CloseRules) {
     ASSERT_TRUE(fs::exists(own));
     fs::remove(temp + "temp.geo");
     form->status->setView(form->mapPanel->getView());  // as the map view, shown, gives it
+    // A modeless dialogue left open closes with the main window, while the project lives.
+    auto* dialogue = new TqvDialogue(nullptr);
+    bool closedWithProject = false;
+    dialogue->onFree = [&](TObject*) {
+        closedWithProject = project != nullptr;
+        Tos::freeLater(dialogue, 0);
+    };
+    dialogue->show();
     EXPECT_TRUE(closeForm());
+    EXPECT_TRUE(closedWithProject);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_NE(readFileBytes(temp + "temp.geo").find("[live]"), std::string::npos);
     EXPECT_FALSE(fs::exists(own));
