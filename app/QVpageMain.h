@@ -269,6 +269,10 @@ private:
     void draStyles(const std::string& fname);
     // The symbol import dialog, non-modal, adding to the project's set among others.
     void importSymbol(int mode);
+    // "UK utilities": the sibling program's window raised, else the program started and its
+    // window looked for, to be closed with ours.
+    void showSibling(const std::string& program);
+    void closeSibling();
     void fillUtilities();
     void addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode);
     void populateUtilities();
@@ -312,6 +316,7 @@ private:
     void editStyleSet(const std::string& filename);
     std::unique_ptr<TstyleForm> styleForm_;
     TsymbolImport* symbolImport_ = nullptr;  // the open symbol import dialog's page, which frees itself
+    std::uint64_t siblingWindow_ = 0;  // the sibling program's window when we started it
 
     // QVpageMain_routing.cpp
     void startRouting();

@@ -202,6 +202,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     styleForm_.reset();  // the style editor's window closes with the program
     if (symbolImport_) symbolImport_->close();  // and the symbol import dialog
     plat::closeOtherWindows(*this);  // and every utility dialogue left open, before the map goes
+    closeSibling();
     manager_.reset();
     objectMan_.reset();
     if (preferences) preferences->onChange = nullptr;
