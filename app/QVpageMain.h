@@ -223,6 +223,8 @@ public:
     void makeManager();
     // Opened on the page of the code (TManager::showPage).
     void showManager(int code);
+    // The Project manager given the project and opened at the style, on its Style set tab.
+    void editStyleInManager(const std::string& id);
     // The back-up browser; the back-up chosen with OK restored into the live layer.
     void browseBackUps();
     // The navigation buttons panel over the map view (QVpageMain_buttons.cpp): made on the
