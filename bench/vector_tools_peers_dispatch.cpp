@@ -6,13 +6,14 @@
 // beside ogr2ogr -t_srs EPSG:27700, and exported from it to KML by the export dialog beside
 // ogr2ogr -f KML -s_srs EPSG:27700 -t_srs EPSG:4326 (each peer's plain copy or read taken
 // off); a million points read and searched by an SQL condition (the SQL extract) beside
-// ogr2ogr -f Memory -where; then the utility frame's first preview of the polygons (aim
+// ogr2ogr -f Memory -where on the same points in a GeoPackage; then the utility frame's first preview of the polygons (aim
 // 300 ms). Ours runs in
 // this process, the peers as
 // children timed from their resource use; processor seconds, best of three. Run on one core:
 //   taskset -c 5 build/release/bench/vector_tools_peers_dispatch [points] [polygons]
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -170,8 +171,11 @@ void sqlSideBySide(const std::string& dir, int count) {
         search.setLayer(&layer);
         found = search.apply(condition);
     });
-    const Tmeasure theirs =
-        peerBestOf(kRuns, "rm -rf '" + dir + "found'; ogr2ogr -f Memory -where \"" + condition + "\" '" + dir + "found' '" + source + "'");
+    // The peer reads the same points from a GeoPackage, its own SQLite form.
+    const std::string package = dir + "rooms.gpkg";
+    std::system(("ogr2ogr -f GPKG '" + package + "' '" + source + "'").c_str());
+    const Tmeasure theirs = peerBestOf(
+        kRuns, "rm -rf '" + dir + "found'; ogr2ogr -f Memory -where \"" + condition + "\" '" + dir + "found' '" + package + "'");
     std::printf("%d points, %d found\n", count, found);
     printSideBySide("points read and searched by SQL", ours, "ogr2ogr -where", theirs);
 }
