@@ -97,6 +97,7 @@ TtriDlg::TtriDlg()
       tools(new TQVtools(this)),
       basebm(std::make_unique<plat::Bitmap>()),
       topbm(std::make_unique<plat::Bitmap>()),
+      dragbm(std::make_unique<plat::Bitmap>()),
       basebm2(std::make_unique<plat::Bitmap>()),
       topbm2(std::make_unique<plat::Bitmap>()) {
     xdivide = os->gp(300);
@@ -351,6 +352,7 @@ void TtriDlg::setOpacity(int percent) {
 void TtriDlg::redrawPreview(plat::Canvas& canvas) {
     Tview* view = preview->View();
     if (loading || !sheet.loaded() || !view) return;
+    endDrag();
     plat::Application::setBusyCursor(true);
     vw.assign(*view);
     vw.box = {0, 0, preview->canvasWidth(), preview->canvasHeight()};
@@ -388,18 +390,55 @@ void TtriDlg::drawBase(plat::Canvas& canvas, Tview& view) {
     sharedBitman().blend.Tint(canvas, view.box, kWhite, 100 - opacity);
 }
 
-// The modified drawing over the cached background.
-void TtriDlg::composeTop() {
+void TtriDlg::quickDraw(plat::Canvas& canvas, TgobArray& layer) {
     const TplainStyle plain(2);
-    topbm->setSize(basebm->width(), basebm->height());
-    plat::Canvas c(*topbm);
-    c.copyRect(vw.box, *basebm, vw.box, plat::Canvas::srcCopy);
-    vw.canvas = &c;
+    vw.canvas = &canvas;
     df.directColour = true;
     df.pencolour = kBlack;
     df.brushcolour = kPaleYellow;
-    df.QuickDraw(vw, sheet.ag);
+    df.QuickDraw(vw, layer);
     vw.canvas = nullptr;
+}
+
+// The modified drawing over the cached background; while a node is dragged, the objects it
+// can bend over the background with the others.
+void TtriDlg::composeTop() {
+    topbm->setSize(basebm->width(), basebm->height());
+    plat::Canvas c(*topbm);
+    const bool cached = dragCached && dragbm->width() == basebm->width() && dragbm->height() == basebm->height();
+    c.copyRect(vw.box, cached ? *dragbm : *basebm, vw.box, plat::Canvas::srcCopy);
+    if (!cached) {
+        quickDraw(c, sheet.ag);
+        return;
+    }
+    TgobArray moving;  // a view of the modified drawing's objects
+    for (const int i : movingObjects)
+        if (i < sheet.ag.getcount()) moving.place(sheet.ag.getItem(i));
+    quickDraw(c, moving);
+}
+
+void TtriDlg::startDrag() {
+    endDrag();
+    if (sheet.hit < 0 || basebm->width() == 0) return;
+    movingObjects = sheet.movable();
+    TgobArray still;
+    std::size_t next = 0;
+    for (int i = 0; i < sheet.ag.getcount(); ++i) {
+        if (next < movingObjects.size() && movingObjects[next] == i)
+            ++next;
+        else
+            still.place(sheet.ag.getItem(i));
+    }
+    dragbm->setSize(basebm->width(), basebm->height());
+    plat::Canvas c(*dragbm);
+    c.copyRect(vw.box, *basebm, vw.box, plat::Canvas::srcCopy);
+    quickDraw(c, still);
+    dragCached = true;
+}
+
+void TtriDlg::endDrag() {
+    dragCached = false;
+    movingObjects.clear();
 }
 
 void TtriDlg::repaint(plat::Canvas& canvas) {
@@ -530,6 +569,7 @@ void TtriDlg::down(int x, int y) {
     const bool wasChanged = sheet.changed;
     sheet.press(wx, wy, snap());
     if (sheet.changed != wasChanged) showEnabled();
+    startDrag();
     redrawTop();
 }
 
@@ -561,6 +601,7 @@ void TtriDlg::moved(int x, int y) {
 void TtriDlg::up(int x, int y) {
     if (!sheet.loaded() || !dragging) return;
     dragging = false;
+    endDrag();
     if (tools->tool() == toolZoom) {
         preview->ZoomToBox(downx, downy, x, y);
         return;
@@ -579,6 +620,7 @@ void TtriDlg::keyUp(int key) {
     double wx = 0, wy = 0;
     if (!worldAt(mousex, mousey, wx, wy)) return;
     const std::size_t before = sheet.tf.tri.fxy.size();
+    endDrag();
     sheet.deleteAt(wx, wy, snap());
     if (sheet.tf.tri.fxy.size() == before) return;
     showEnabled();

@@ -11,10 +11,13 @@
 // - Working on the live layer changes it only through "Save to live layer", which replaces its
 //   objects by the modified drawing, raises onNeedRedrawlivelayer and closes the dialogue.
 // - An empty live layer is told ("The live layer is empty") and the dialogue closes.
-// - Dragging redraws only the modified drawing over the cached background; the close-up box
-//   (Edit tool) redraws its content only while a button is down or on a full redraw.
+// - Dragging redraws only the objects the dragged node can bend, over the cached background
+//   with the other objects drawn once at the press; its release draws the whole drawing again
+//   in its order. The close-up box (Edit tool) redraws its content only while a button is
+//   down or on a full redraw.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/delay_timer.h"
 #include "platform/rect.h"
@@ -98,7 +101,11 @@ private:
     void showEnabled();
     void redrawPreview(plat::Canvas& canvas);
     void drawBase(plat::Canvas& canvas, Tview& view);
+    void quickDraw(plat::Canvas& canvas, TgobArray& layer);
     void composeTop();
+    // The objects a drag of the taken node cannot bend drawn once over the background.
+    void startDrag();
+    void endDrag();
     void repaint(plat::Canvas& canvas);
     // The close-up box round the current node, 8 times finer; its content drawn afresh when
     // full (else only the triangulation over the last content).
@@ -116,7 +123,9 @@ private:
     std::unique_ptr<Tproject> backProject;  // the background project and its map (freed first)
     std::unique_ptr<Tmap> backMap;
     double tileX1 = 0, tileY2 = 0, tileMp = 0;
-    std::unique_ptr<plat::Bitmap> basebm, topbm, basebm2, topbm2;
+    std::unique_ptr<plat::Bitmap> basebm, topbm, dragbm, basebm2, topbm2;
+    std::vector<int> movingObjects;  // of the modified drawing, while dragCached
+    bool dragCached = false;
     Tview closeView;  // the close-up box's view
     TdrawFile df;
     Tview vw;  // the preview's view, on basebm or topbm while drawing
