@@ -41,11 +41,16 @@ protected:
             for (int x = 0; x < w; ++x) bm.setPixel(x, y, (x & 255) | ((y & 255) << 8) | (40 << 16));
         return bm;
     }
-    // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0).
-    std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0) {
+    // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0), and a
+    // resolution of dpi when above 0.
+    std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0,
+                      double dpi = 0) {
         const std::string file = path(name);
         TbitMan& man = sharedBitman();
-        EXPECT_TRUE(mp > 0 ? man.savetofile(bm, file, x1, y1, mp) : man.savetofile(bm, file)) << man.err();
+        const bool written = dpi > 0   ? man.saveWithResolution(bm, file, x1, y1, mp, dpi)
+                             : mp > 0 ? man.savetofile(bm, file, x1, y1, mp)
+                                      : man.savetofile(bm, file);
+        EXPECT_TRUE(written) << man.err();
         return file;
     }
 };
