@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
@@ -163,6 +164,22 @@ TrLegPage::TrLegPage(plat::Control* aowner)
         } catch (const std::exception&) {
         }
     };
+    // Panning: the picture follows a held left button, the view moves at the release.
+    preview->onDown = [this](plat::Object*, plat::MouseButton button, plat::ShiftState, int x, int y) {
+        if (button == plat::MouseButton::Left) downx = x, downy = y, panning = true;
+    };
+    preview->onMove = [this](plat::Object*, plat::ShiftState, int x, int y) {
+        if (!panning) return;
+        int px = x - downx, py = y - downy;
+        preview->Drag(px, py);
+    };
+    preview->onUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) {
+        if (!std::exchange(panning, false)) return;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        preview->ImageXY(x1, y1, downx, downy);
+        preview->ImageXY(x2, y2, x, y);
+        preview->Pan(x1 - x2, y1 - y2);
+    };
     withBackground = true;
     setColour(dlgColour);
 }
@@ -170,6 +187,14 @@ TrLegPage::TrLegPage(plat::Control* aowner)
 TrLegPage::~TrLegPage() { preview->onRedraw = nullptr; }
 
 void TrLegPage::setRange(TcolourRange* range, Tstylerec* sr) {
+    try {
+        loadRange(range, sr);
+    } catch (const std::exception&) {
+        reportError("TrLegPage set range");
+    }
+}
+
+void TrLegPage::loadRange(TcolourRange* range, Tstylerec* sr) {
     const TscopedValue<bool> quiet(loading_, true);
     state.setRange(range, sr);
     if (!range) return;
