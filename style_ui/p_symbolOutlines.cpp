@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kTextHeight = 500, kWhite = 0xFFFFFF, kBlack = 0;
+constexpr int kTextHeight = 500, kBlack = 0;
 
 // Darker than mid grey.
 bool isInk(int colour) { return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 384; }
@@ -22,9 +22,7 @@ void loadCharacters(TmakeSymbol& maker, const std::string& text, const std::stri
     bm.setPixelFormat(plat::PixelFormat::pf24bit);
     std::vector<Txyvalues> figures;
     {
-        plat::Canvas canvas(bm);
-        canvas.setBrushColour(kWhite);
-        canvas.fillRect({0, 0, side, side});
+        plat::Canvas canvas(bm);  // a new bitmap is white
         plat::Font font;
         font.name = fontname;
         font.height = -kTextHeight;
