@@ -19,7 +19,7 @@ bool isInk(int colour) { return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((col
 void loadCharacters(TmakeSymbol& maker, const std::string& text, const std::string& fontname, bool bold, bool italic) {
     const int side = TmakeSymbol::kBitmapSide;
     plat::Bitmap bm(side, side);
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
     std::vector<Txyvalues> figures;
     {
         plat::Canvas canvas(bm);  // a new bitmap is white
