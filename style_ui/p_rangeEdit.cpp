@@ -194,6 +194,11 @@ void TrPage::showEdits(const TbandEdits& edits) {
     if (edits.min) minEdit->settext(*edits.min);
 }
 
+bool TrPage::overStyleBox(int x, int y) const {
+    const plat::Rect box = styleBox();
+    return state.range()->fType != "colour" && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
 bool TrPage::typeShown() const { return withRangeTypes && rangeType == TrangeType::unspecified; }
 
 plat::Rect TrPage::styleBox() const { return {os->gp(8), os->gp(198), bar.leftx() - os->gp(5), os->gp(238)}; }
@@ -464,6 +469,11 @@ void TrPage::Resize() {
 void TrPage::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
     if (!state.range()) return;
+    if (!bar.dragging() && overStyleBox(x, y)) {
+        bar.cancel();  // over the sample no edge is under the pointer
+        setCursor(plat::Cursor::HandPoint);
+        return;
+    }
     bar.move(x, y);
     if (bar.dragging()) {
         timer->setEnabled(bar.timerOn());
@@ -502,6 +512,10 @@ void TrPage::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, in
     TqvControl::MouseUp(button, shift, x, y);
     if (!state.range()) return;
     const bool dragged = bar.dragging();
+    if (!dragged && overStyleBox(x, y)) {
+        redraw();
+        return;
+    }
     if (dragged) {
         timer->setEnabled(false);
         plat::releaseCursor();

@@ -83,6 +83,8 @@ private:
     void startDrag();
     void tick();
     plat::Rect styleBox() const;
+    // The pointer is over the band's sample (ranges of styles, not of colours).
+    bool overStyleBox(int x, int y) const;
 
     bool loading_ = false;
 };

@@ -113,6 +113,24 @@ TEST_F(RangeEditFormTest, ThePanelTheTopLineAndTheSelectionBracketArePainted) {
     EXPECT_EQ(bm.pixel(leftx + os->gp(24), bottom - os->gp(10)) & 0xFFFFFF, navy);
 }
 
+TEST_F(RangeEditFormTest, OverThePointSampleTheHandShowsAndNoEdgeIsGrabbed) {
+    TcolourRange& cr = *page->state.range();
+    cr.setType("point");
+    page->state.setRange(&cr, page->state.record());
+    page->showRange();
+    const int x = (page->bar.box().left + page->bar.box().right) / 2, edge = cr.getItem(0).y;
+    plat::sendMouseMove(*page, x, edge);
+    EXPECT_EQ(page->bar.hit(), 0);
+    EXPECT_EQ(page->cursor(), plat::Cursor::SplitV);
+    plat::sendMouseMove(*page, os->gp(40), os->gp(218));  // inside the style box
+    EXPECT_EQ(page->bar.hit(), TrangeBar::none);
+    EXPECT_EQ(page->cursor(), plat::Cursor::HandPoint);
+    plat::sendMouseButton(*page, plat::MouseButton::Left, true, os->gp(40), os->gp(218));
+    EXPECT_FALSE(page->bar.dragging());
+    plat::sendMouseButton(*page, plat::MouseButton::Left, false, os->gp(40), os->gp(218));
+    EXPECT_EQ(page->state.selected(), 0);
+}
+
 TEST_F(RangeEditFormTest, TheRangeLegendsPreviewPansWithTheMouse) {
     form->show();  // the page lays out its preview as it is shown
     form->se->tabs->setSel(form->se->rangeT);
