@@ -66,6 +66,7 @@ protected:
     void Resize() override;
 
 private:
+    void attachPreview();
     void loadRange(TcolourRange* range, Tstylerec* sr);
     void sizePreview();
     void enableControls();

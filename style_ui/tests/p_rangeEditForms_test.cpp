@@ -139,6 +139,7 @@ TEST_F(RangeEditFormTest, TheRangeLegendsPreviewPansWithTheMouse) {
     TrLegPage& legend = *ranges->legP;
     legend.setBounds(0, 0, 900, 500);
     TpreviewBox& preview = *legend.preview;
+    EXPECT_FALSE(preview.withOne2one());  // no actual-size button
     preview.setzoom(4);  // the picture larger than the box: both bars scroll
     const int x = preview.canvasWidth() / 2, y = preview.canvasHeight() / 2;
     double beforeX = 0, beforeY = 0;
