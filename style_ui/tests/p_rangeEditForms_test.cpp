@@ -95,6 +95,15 @@ TEST_F(RangeEditFormTest, WithoutTheNameEditTheTopEditMovesUp) {
     EXPECT_LT(page->topEdit->boundsRect().top, below);
 }
 
+TEST_F(RangeEditFormTest, ARangeInFeetMovesItsValueEditsLeftOfTheUnitsName) {
+    const plat::Rect top = page->topEdit->boundsRect(), min = page->minEdit->boundsRect();
+    page->state.range()->units = 53;  // feet
+    page->showRange();
+    EXPECT_LT(page->topEdit->boundsRect().right, top.right);
+    EXPECT_LT(page->minEdit->boundsRect().right, min.right);
+    EXPECT_EQ(page->topEdit->boundsRect().width(), top.width());
+}
+
 TEST_F(RangeEditFormTest, ThePanelTheTopLineAndTheSelectionBracketArePainted) {
     plat::Bitmap bm(page->width(), page->height());
     page->renderTo(bm, false);
