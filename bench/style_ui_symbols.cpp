@@ -1,12 +1,13 @@
 // Custom symbols in the style editor: the outline of "W" at 500 pixels (aim 2 ms), beside
 // FreeType's own outline of it (python3-freetype, style_ui_outline_peer.py); a drawing of
 // 10,000 polygons made into a symbol (aim 100 ms); the symbol editor's drawing area rebuilt
-// with 500 elements (aim 16 ms); and the hit test of one pointer move over them (aim 1 ms).
+// with 500 elements and the page painted with their frames (aim 16 ms); and the hit test of one pointer move over them (aim 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "peers_support.h"
+#include "platform/bitmap.h"
 #include "services_support.h"
 #include "style/i_styleset.h"
 #include "style/i_symbol.h"
@@ -113,8 +114,13 @@ void BM_EditorRedrawnWith500Elements(benchmark::State& state) {
     page.setBounds(0, 0, 900, 640);
     page.setSsr(symbols.set.get());
     page.setSr(symbols.record());
+    page.state.setele(&page.state.sy.element(250));  // one selected: its frame and handles drawn too
     state.counters["elements"] = double(page.state.sy.getcount());
-    for (auto _ : state) page.rebuild();
+    plat::Bitmap screen(page.width(), page.height());
+    for (auto _ : state) {
+        page.rebuild();
+        page.renderTo(screen, false);  // the page painted: the area, every element's frame
+    }
 }
 BENCHMARK(BM_EditorRedrawnWith500Elements)->Unit(benchmark::kMillisecond);
 
