@@ -3,6 +3,7 @@
 #include "database/i_sql_core.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
+#include "project/p_criteria.h"
 #include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
@@ -80,6 +81,22 @@ TactionInputs actionInputsOf(const TgobArray& layer, bool isLive, const Tgob* go
         in.isLast = at == layer.getcount() - 1;
     }
     return in;
+}
+
+bool selectByChoice(Tlivelayer& live, Tcriteria& criteria) {
+    const bool filtered = criteria.isFiltered();
+    if (filtered && criteria.count() > 0) live.selectByCriteria(criteria);
+    else
+        for (int i = 0; i < live.getcount(); ++i) live.getItem(i)->state = filtered ? 3 : 0;
+    if (criteria.Styleswanted.count() > 0 && live.styleLink) {
+        live.styleLink->ssr = live.getSSR();
+        for (int i = 0; i < live.getcount(); ++i) {
+            Tgob& ob = *live.getItem(i);
+            if (ob.state == 3 && criteria.Styleswanted.indexOf(std::to_string(live.styleLink->getStyleNumber(ob))) < 0)
+                ob.state = 0;
+        }
+    }
+    return live.selCount() > 0;
 }
 
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path) {
