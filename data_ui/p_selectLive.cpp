@@ -1,5 +1,7 @@
 #include "data_ui/p_selectLive.h"
 
+#include <array>
+
 #include "database/i_sql_core.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
@@ -97,6 +99,26 @@ bool selectByChoice(Tlivelayer& live, Tcriteria& criteria) {
         }
     }
     return live.selCount() > 0;
+}
+
+bool orderSelection(TgobArray& objects, int code) {
+    std::vector<int> chosen, others;
+    for (int i = 0; i < objects.getcount(); ++i) (objects.getItem(i)->state == 3 ? chosen : others).push_back(i);
+    switch (code) {
+        case 10:
+        case 11: {
+            TiList order;
+            for (const std::vector<int>* part : code == 10 ? std::array{&chosen, &others} : std::array{&others, &chosen})
+                order.insert(order.end(), part->begin(), part->end());
+            objects.reorder(order);
+            return true;
+        }
+        case 12:
+        case 13:
+            if (chosen.size() == 1) code == 12 ? objects.BackOne(chosen[0]) : objects.UpOne(chosen[0]);
+            return true;
+        default: return false;
+    }
 }
 
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "controls/i_dlg.h"
@@ -15,6 +17,8 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "data_ui/p_criterionPage.h"
+#include "data_ui/p_dataActionPage.h"
+#include "data_ui/p_dataPanels.h"
 #include "data_ui/p_selectLive.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
@@ -300,6 +304,75 @@ TEST_F(SelectPagesTest, SelectionByCriteriaAndStyles) {
         selectByChoice(*live, criteria);
         EXPECT_EQ(selected(), c.expected) << c.criterion << " " << c.wanted.size();
     }
+}
+
+TEST_F(SelectPagesTest, RecordPanelSelectsByItsOwnCriteriaAndActsOnTheSelection) {
+    TdataEntry entry(nullptr);
+    show(entry);
+    entry.setg(live);
+    entry.setSelectTarget(live, nullptr);
+    int changes = 0;
+    std::vector<int> handedOn;
+    entry.onSelectionChanged = [&](TObject*) { ++changes; };
+    entry.onAction = [&](int code) { handedOn.push_back(code); };
+    plat::Application::processEvents(0);
+    clickTab(*entry.tabs, entry.selectT);
+    ASSERT_EQ(entry.tabs->selected(), entry.selectT);
+    clickTab(*entry.selectTabs->tabs, entry.selectTabs->attT);
+    bool answered = false;
+    answerOwnerEquals("Ann", answered);
+    press(*entry.selectTabs->attP->addBut);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(live->styleLink->criteria.count(), 0);
+    EXPECT_EQ(changes, 1);
+
+    clickTab(*entry.tabs, entry.actionT);
+    TlistBox& actions = *entry.actionP->listBox;
+    ASSERT_GT(actions.count(), 0);
+    EXPECT_EQ(actions.item(0), "Delete selection");
+    const Tgob* bob = live->getItem(1);
+    const auto clickAction = [&](const std::string& text) {
+        const std::vector<std::string> items = actions.items();
+        const auto at = std::find(items.begin(), items.end(), text);
+        ASSERT_NE(at, items.end()) << text;
+        clickItem(actions, static_cast<int>(at - items.begin()));
+    };
+    clickAction("Bring selection to front");
+    EXPECT_EQ(live->getItem(0), bob);  // the two of Ann drawn last now, in their order
+    EXPECT_EQ(changes, 2);
+    clickAction("Convert polygons to lines");
+    EXPECT_EQ(handedOn, std::vector<int>{21});
+    clickAction("Delete selection");
+    ASSERT_EQ(live->getcount(), 1);
+    EXPECT_EQ(live->getItem(0), bob);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(SelectPagesTest, OrderActionsMoveTheSelectionKeepingItsOrder) {
+    struct Case {
+        int code;
+        std::vector<int> chosen;
+        std::vector<int> order;  // the original positions in the new order
+    };
+    const Case cases[] = {
+        {10, {1, 3}, {1, 3, 0, 2, 4}}, {11, {0, 2}, {1, 3, 4, 0, 2}},
+        {12, {2}, {0, 2, 1, 3, 4}},    {13, {2}, {0, 1, 3, 2, 4}},
+        {12, {0}, {0, 1, 2, 3, 4}},    {13, {4}, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        TgobArray objects;
+        std::vector<const Tgob*> made;
+        for (int i = 0; i < 5; ++i) made.push_back(objects.getItem(objects.addPoint(i, 0)));
+        for (int i : c.chosen) objects.getItem(i)->state = 3;
+        EXPECT_TRUE(orderSelection(objects, c.code));
+        std::vector<int> order;
+        for (int i = 0; i < objects.getcount(); ++i)
+            order.push_back(static_cast<int>(std::find(made.begin(), made.end(), objects.getItem(i)) - made.begin()));
+        EXPECT_EQ(order, c.order) << c.code;
+    }
+    TgobArray objects;
+    EXPECT_FALSE(orderSelection(objects, 21));
 }
 
 }  // namespace
