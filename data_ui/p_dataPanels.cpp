@@ -316,7 +316,7 @@ void TdataEntry::doAction() {
     }
     if (code == 1) flive->deleteSelected();
     flive->setChanged(true);
-    if (onSelectionChanged) onSelectionChanged(this);
+    if (onActionDone) onActionDone(this);
 }
 
 void TdataEntry::setg(TgobArray* array) {

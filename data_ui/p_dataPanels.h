@@ -92,8 +92,8 @@ public:
     TselectTabs* selectTabs = nullptr;
     TdataActionPage* actionP = nullptr;
     TNotifyEvent onChanged;
-    // The live layer's selection changed (Select) or its objects did (an action done here).
-    TNotifyEvent onSelectionChanged;
+    // The live layer's selection changed (Select); its objects changed (an action done here).
+    TNotifyEvent onSelectionChanged, onActionDone;
     // An action of the Actions tab not carried out here, by its code.
     std::function<void(int code)> onAction;
 

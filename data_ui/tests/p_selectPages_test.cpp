@@ -313,7 +313,9 @@ TEST_F(SelectPagesTest, RecordPanelSelectsByItsOwnCriteriaAndActsOnTheSelection)
     entry.setSelectTarget(live, nullptr);
     int changes = 0;
     std::vector<int> handedOn;
+    int actions = 0;
     entry.onSelectionChanged = [&](TObject*) { ++changes; };
+    entry.onActionDone = [&](TObject*) { ++actions; };
     entry.onAction = [&](int code) { handedOn.push_back(code); };
     plat::Application::processEvents(0);
     clickTab(*entry.tabs, entry.selectT);
@@ -328,25 +330,26 @@ TEST_F(SelectPagesTest, RecordPanelSelectsByItsOwnCriteriaAndActsOnTheSelection)
     EXPECT_EQ(changes, 1);
 
     clickTab(*entry.tabs, entry.actionT);
-    TlistBox& actions = *entry.actionP->listBox;
-    ASSERT_GT(actions.count(), 0);
-    EXPECT_EQ(actions.item(0), "Delete selection");
+    TlistBox& list = *entry.actionP->listBox;
+    ASSERT_GT(list.count(), 0);
+    EXPECT_EQ(list.item(0), "Delete selection");
     const Tgob* bob = live->getItem(1);
     const auto clickAction = [&](const std::string& text) {
-        const std::vector<std::string> items = actions.items();
+        const std::vector<std::string> items = list.items();
         const auto at = std::find(items.begin(), items.end(), text);
         ASSERT_NE(at, items.end()) << text;
-        clickItem(actions, static_cast<int>(at - items.begin()));
+        clickItem(list, static_cast<int>(at - items.begin()));
     };
     clickAction("Bring selection to front");
     EXPECT_EQ(live->getItem(0), bob);  // the two of Ann drawn last now, in their order
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(actions, 1);
     clickAction("Convert polygons to lines");
     EXPECT_EQ(handedOn, std::vector<int>{21});
     clickAction("Delete selection");
     ASSERT_EQ(live->getcount(), 1);
     EXPECT_EQ(live->getItem(0), bob);
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(actions, 2);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(SelectPagesTest, OrderActionsMoveTheSelectionKeepingItsOrder) {
