@@ -1,11 +1,15 @@
-// The live-layer pages through clicks: back-ups made and restored, the live layer saved as a
-// new layer, and the project's editing preferences.
+// The live-layer pages through clicks: the live layer's table on the Data tab, back-ups made
+// and restored, the live layer saved as a new layer, and the project's editing preferences.
 #include "manager/p_livePages.h"
 
 #include <gtest/gtest.h>
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
+#include "controls/i_tabs.h"
+#include "data_ui/p_dataPanels.h"
+#include "data_ui/p_dataStr.h"
+#include "data_ui/p_layDataPage.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/testing/report_recorder.h"
 #include "exchange/p_vecFile_picker.h"
@@ -25,6 +29,44 @@ protected:
     TliveFilePage& file() const { return *list().livepage->fileP; }
     Tlivelayer& live() const { return *map->liveLayer; }
 };
+
+// The Data tab shows the live layer's objects as rows, rebuilt when the live layer changes;
+// an edit there marks the map changed; "Select extract on map" selects the objects of the
+// filtered rows and no others.
+TEST_F(LivePagesTest, TheDataTabShowsTheLiveLayerAndSelectsItsFilteredRows) {
+    for (const char* caption : {"a", "b", "c"}) live().getItem(live().add(1, Txyvalues{{0, 0}}))->setCaption(caption);
+    int liveRedraws = 0;
+    ownProject->onRedrawLiveLayer = [&](TObject*) { ++liveRedraws; };
+    form->livelayerchanged();
+    TlivePage& page = *list().livepage;
+    TlayDataPage& data = *page.dataP;
+    EXPECT_EQ(page.dataT->page(), static_cast<plat::Control*>(&data));
+    clickTab(*page.tabs, page.dataT);
+    ASSERT_NE(data.inPage->table()->ds, nullptr);
+    TdataStr& ds = *data.inPage->table()->ds;
+    ASSERT_EQ(ds.getrows(), 3);
+    EXPECT_EQ(form->lastTab, data.inT) << "the window sized for the attribute table";
+    map->setChanged(false);
+    ds.edit(2, 1, "changed");
+    EXPECT_TRUE(map->fchanged);
+
+    live().getItem(0)->state = 3;
+    TStringList lines;
+    lines.add("= 'c'");
+    ASSERT_TRUE(ds.applyFilters({{"caption", &lines}}));
+    ASSERT_EQ(ds.getrows(), 1);
+    ASSERT_TRUE(data.inPage->table()->onSelectExtract);
+    data.inPage->table()->onSelectExtract(&data);
+    EXPECT_EQ(live().getItem(0)->state, 0);
+    EXPECT_EQ(live().getItem(1)->state, 0);
+    EXPECT_EQ(live().getItem(2)->state, 3);
+    EXPECT_EQ(liveRedraws, 1);
+
+    live().getItem(live().add(1, Txyvalues{{5, 5}}))->setCaption("d");
+    form->livelayerchanged();
+    ASSERT_NE(data.inPage->table()->ds, nullptr);
+    EXPECT_EQ(data.inPage->table()->ds->getrows(), 4) << "rebuilt for the changed live layer";
+}
 
 TEST_F(LivePagesTest, RestoreCountsTheBackUpsAndListsThemNewestFirst) {
     EXPECT_FALSE(file().restoreBut->enabled());
