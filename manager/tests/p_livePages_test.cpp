@@ -20,6 +20,7 @@
 #include "project/p_styleLink.h"
 #include "controls/i_listbox.h"
 #include "manager/p_liveRules.h"
+#include "settings_ui/p_liveOptForms.h"
 #include "vector_tools/p_utility.h"
 
 namespace {
@@ -66,6 +67,32 @@ TEST_F(LivePagesTest, TheDataTabShowsTheLiveLayerAndSelectsItsFilteredRows) {
     form->livelayerchanged();
     ASSERT_NE(data.inPage->table()->ds, nullptr);
     EXPECT_EQ(data.inPage->table()->ds->getrows(), 4) << "rebuilt for the changed live layer";
+}
+
+// The Options tab edits the project's own list, the global value its fallback, and lists
+// the project's drawing layers to snap to, each tick the layer's flag.
+TEST_F(LivePagesTest, TheOptionsTabSnapsToTheProjectsDrawingLayersAndWritesItsList) {
+    list().addLayer(drawing("roads.dra"));
+    list().addLayer(drawing("rivers.dra", {{20, 0}}));
+    prefs->write("Highlight vertices", "yes");
+    form->setBounds(0, 0, 640, 528);
+    clickRow(*list().listBox, 0);
+    TlivePage& page = *list().livepage;
+    clickTab(*page.tabs, page.optT);
+    TliveOptEditPage& options = *page.optP;
+    ASSERT_TRUE(options.layerBox->visible());
+    ASSERT_EQ(options.layerBox->items(), (std::vector<std::string>{"roads", "rivers"}));
+    EXPECT_FALSE(options.layerBox->selected(1));
+    const plat::Rect r = plat::shownItemRect(*options.layerBox, 1);
+    plat::userClick(*options.layerBox, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(map->getitem(1)->snapTo);
+    EXPECT_FALSE(map->getitem(0)->snapTo);
+    TcheckBox& vertices = *options.boxes[2];
+    EXPECT_TRUE(vertices.checked()) << "the project's list lacks it: the global value";
+    plat::userClick(vertices, 5, 5);
+    EXPECT_EQ(Tos::ReadS(&ownProject->prefer, "Highlight vertices", ""), "no");
+    EXPECT_TRUE(prefs->readB("Highlight vertices", false)) << "the global value stays";
+    EXPECT_FALSE(live().showvertices) << "the live layer follows the project's list";
 }
 
 TEST_F(LivePagesTest, RestoreCountsTheBackUpsAndListsThemNewestFirst) {
