@@ -11,9 +11,9 @@
 #include "foundation/testing/fuzz_support.h"
 #include "manager/p_layerRows.h"
 #include "manager/p_setupRules.h"
-#include "project/fuzz/map_layer.h"
 #include "project/p_layer.h"
 #include "project/p_mask.h"
+#include "project/testing/map_layer.h"
 
 namespace {
 
