@@ -18,6 +18,7 @@
 #include "manager/p_setupRules.h"
 #include "manager/p_stylePages.h"
 #include "exchange/p_vecFile_picker.h"
+#include "exchange/testing/preview_files.h"
 #include "manager/tests/manager_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
@@ -195,6 +196,29 @@ TEST_F(SetUpTest, TheDataTabLoadsTheLayersTableWhenShown) {
     EXPECT_FALSE(setUp().visible());
     EXPECT_EQ(data.layer(), nullptr) << "the removed layer is let go";
     EXPECT_EQ(setUp().layer(), nullptr);
+}
+
+// A shapefile's table is shown read-only (only a drawing's is edited here); a layer of two
+// shapefiles greys the Data tab, which a click then does not open.
+TEST_F(SetUpTest, AShapefilesTableIsReadOnlyAndTwoShapefilesGreyTheDataTab) {
+    twoColumnShapefile((root / "a").string());
+    twoColumnShapefile((root / "b").string());
+    list().addLayer((root / "a.shp").string());
+    list().addLayer(root.string() + "/|a.shp|b.shp");
+    TlayDataPage& data = *setUp().dataP;
+    clickRow(*list().listBox, 2);
+    EXPECT_FALSE(setUp().dataT->grayed);
+    clickTab(*setUp().tabs, setUp().dataT);
+    ASSERT_EQ(data.inPage->objects(), layer(0).drawingOf(0));
+    EXPECT_TRUE(data.inPage->table()->readonly);
+    clickTab(*setUp().tabs, setUp().visT);
+
+    clickRow(*list().listBox, 1);
+    ASSERT_EQ(layer(1).getcount(), 2);
+    EXPECT_TRUE(setUp().dataT->grayed);
+    EXPECT_TRUE(data.readOnly);
+    clickTab(*setUp().tabs, setUp().dataT);
+    EXPECT_EQ(setUp().tabs->selected(), setUp().visT) << "a greyed tab is not opened";
 }
 
 // The button offers "clear" only while the layer has a mask file; choosing it removes the
