@@ -5,12 +5,15 @@
 // latitude and longitude through the import dialog's pre-save step into the British grid
 // beside ogr2ogr -t_srs EPSG:27700, and exported from it to KML by the export dialog beside
 // ogr2ogr -f KML -s_srs EPSG:27700 -t_srs EPSG:4326 (each peer's plain copy or read taken
-// off); then the utility frame's first preview of the polygons (aim 300 ms). Ours runs in
+// off); a million points read and searched by an SQL condition (the SQL extract) beside
+// ogr2ogr -f Memory -where on the same points in a GeoPackage; then the utility frame's first preview of the polygons (aim
+// 300 ms). Ours runs in
 // this process, the peers as
 // children timed from their resource use; processor seconds, best of three. Run on one core:
 //   taskset -c 5 build/release/bench/vector_tools_peers_dispatch [points] [polygons]
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +31,7 @@
 #include "geometry/i_LL.h"
 #include "vector_tools/p_vecDlg.h"
 #include "vector_tools/p_vecExport.h"
+#include "vector_tools/p_vecExtract.h"
 #include "vector_tools/p_vecImport.h"
 
 namespace {
@@ -143,6 +147,39 @@ void projectedSideBySide(const std::string& dir, int lines) {
                     Tmeasure{kml.seconds - read.seconds, kml.peakMiB});
 }
 
+// Points with an owner and a number of rooms (0..99), read and searched for rooms > 49 and
+// one owner of ten.
+void sqlSideBySide(const std::string& dir, int count) {
+    const std::string source = dir + "rooms.shp", condition = "rooms > 49 AND owner = 'owner3'";
+    {
+        TgobArray g;
+        g.addColumn("owner", "", 1);
+        g.addColumn("rooms", "", 3);
+        for (int i = 0; i < count; ++i) {
+            Tgob& gob = *g.getItem(g.addPoint(400000 + (i % 1000) * 10.0, 100000 + (i / 1000) * 10.0));
+            gob.setcol(0, "owner" + std::to_string(i % 10));
+            gob.setcol(1, std::to_string((i * 7) % 100));
+        }
+        g.updateBounds();
+        TwriteSHP().Write(g, 1, source);
+    }
+    int found = 0;
+    const Tmeasure ours = bestOf(kRuns, [&] {
+        TgobArray layer;
+        vecActor().ImportFile(layer, source);
+        TsqlCriteria search;
+        search.setLayer(&layer);
+        found = search.apply(condition);
+    });
+    // The peer reads the same points from a GeoPackage, its own SQLite form.
+    const std::string package = dir + "rooms.gpkg";
+    std::system(("ogr2ogr -f GPKG '" + package + "' '" + source + "'").c_str());
+    const Tmeasure theirs = peerBestOf(
+        kRuns, "rm -rf '" + dir + "found'; ogr2ogr -f Memory -where \"" + condition + "\" '" + dir + "found' '" + package + "'");
+    std::printf("%d points, %d found\n", count, found);
+    printSideBySide("points read and searched by SQL", ours, "ogr2ogr -where", theirs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +192,7 @@ int main(int argc, char** argv) {
     sideBySide(dir, "points", 1);
     std::unique_ptr<TgobArray> layer = sideBySide(dir, "polygons", 6);
     projectedSideBySide(dir, points / 100);
+    sqlSideBySide(dir, points);
 
     // The frame's first preview: the loaded layer fitted and drawn once.
     auto* page = new TvecDlg();

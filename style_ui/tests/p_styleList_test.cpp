@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/i_Edit.h"
+#include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_dlg.h"
 #include "controls/i_listbox.h"
