@@ -158,7 +158,8 @@ void Tstylesetedit::showRows() {
     for (const TstyleListState::Trow& row : state.rows()) rows.push_back({row.number, row.rec});
     showStyleRows(*list, state.ssr(), rows);
     showNumberRows(*numList, state.ssr(), rows);
-    for (int i = 0; i < list->count(); ++i) list->setSelected(i, state.isSelected(i));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->selected(i) != state.isSelected(i)) list->setSelected(i, state.isSelected(i));
     numList->setItemIndex(state.current());
     list->setVisible(!rows.empty());
     numList->setVisible(!rows.empty() && withOptions);
