@@ -21,23 +21,33 @@ import sys
 DEFINITION = re.compile(r'^(?:struct|class) ([A-Za-z_0-9]+)(?: final)? *(?::[^{;:][^{;]*)?\{')
 ANONYMOUS = re.compile(r'^namespace *\{')
 NAMED = re.compile(r'^namespace ([A-Za-z_:0-9]+) *\{')
-CLOSING = re.compile(r'^\}\s*//\s*namespace')
+
+
+def code_of(line):
+    """The line without its comment, strings and character literals, for counting braces."""
+    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
+    line = re.sub(r"'(?:\\.|[^'\\])*'", "''", line)
+    return line.split('//', 1)[0]
 
 
 def definitions(path):
-    """The qualified names of the classes the file defines outside anonymous namespaces."""
-    stack = []
+    """The qualified names of the classes the file defines at namespace scope outside
+    anonymous namespaces."""
+    stack = []  # (name or None for an anonymous one, the brace depth inside it)
+    depth = 0
     with open(path, encoding='utf-8', errors='replace') as text:
         for line in text:
-            if ANONYMOUS.match(line):
-                stack.append(None)
-            elif (named := NAMED.match(line)):
-                stack.append(named.group(1))
-            elif CLOSING.match(line):
-                if stack:
-                    stack.pop()
-            elif (found := DEFINITION.match(line)) and None not in stack:
-                yield '::'.join(stack + [found.group(1)])
+            code = code_of(line)
+            opened = ANONYMOUS.match(code) or NAMED.match(code)
+            at_namespace_scope = depth == (stack[-1][1] if stack else 0)
+            if at_namespace_scope and not opened and (found := DEFINITION.match(code)):
+                if all(name is not None for name, _ in stack):
+                    yield '::'.join([name for name, _ in stack] + [found.group(1)])
+            depth += code.count('{') - code.count('}')
+            if opened:
+                stack.append((opened.group(1) if opened.re is NAMED else None, depth))
+            while stack and depth < stack[-1][1]:
+                stack.pop()
 
 
 def is_test(path):
