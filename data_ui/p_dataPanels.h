@@ -8,7 +8,7 @@
 // - TdataTable: a table view that owns its controller (the table editor and the layer data
 //   pages embed it).
 // - TdataEntry: the Data tool's record panel, the record form over the objects hit by a
-//   click, with the "Select" and "Actions" tabs (their pages come with the selection pages).
+//   click (with its external table's fields after a title of their own), with the "Select" and "Actions" tabs (their pages come with the selection pages).
 // - TdatabaseForm: the table editor, a tabbed page over a data file, a database (a tab a
 //   table) or a layer's attributes in a TdataTable, inside a window of its own. Its update
 //   writes a CSV or dBase copy back and raises onUpdate (the opener reloads the layers of
@@ -33,6 +33,8 @@ public:
     void doEdited(TObject* sender);
     void doNewRow(TObject* sender);
     void doCommand(TObject* sender);
+    // "Create record" of the form: the external row for the shown record's link value.
+    void doEditLink(TObject* sender);
     // The view's column filters become the controller's; the save buttons follow.
     void applyFilters(TQVdataDisplay& display);
 
@@ -44,6 +46,8 @@ public:
 
 private:
     void command(TQVdataDisplay& d);
+    // The form of a linked table: the internal and external titles, the link fields marked.
+    void layoutLinked(TQVstrEntry& form);
     void rowsChanged(TQVdataDisplay& d);
     void afterCommand();
 };
@@ -61,6 +65,7 @@ public:
     std::string fname;
     int ftype = 0;
     bool selectionOnly = false;
+    TdataLink* externalData = nullptr;  // the array's external table, set before setG
     std::unique_ptr<TdataStr> ds;
     std::unique_ptr<TdataDisplays> displays;
 };
@@ -72,6 +77,7 @@ public:
     void setg(TgobArray* array);
 
     TgobArray* fg = nullptr;
+    TdataLink* fdata = nullptr;  // the clicked layer's external table, set before setg
     bool fchanged = false;
     TdataStr ds;
     TdataDisplays displays{ds};

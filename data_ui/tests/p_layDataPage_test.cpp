@@ -14,6 +14,9 @@
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_layPages.h"
 #include "data_ui/tests/grid_fixture.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+#include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
@@ -83,6 +86,98 @@ TEST_F(LayDataPageTest, TheClickPageOffersTheLayersColumns) {
     page.mouseP->hitBox->setItemIndex(0);
     page.mouseP->state.chooseOption(0);
     EXPECT_EQ(layer.clickOption, 1);
+}
+
+// A layer whose captions link to the codes of a CSV: its columns follow the layer's under the
+// header strip; a cell typed in is written to the CSV (read back by Python's csv) and the
+// "Create record" cell of the object without a row adds it.
+TEST_F(LayDataPageTest, ALinkedCsvShowsItsColumnsTakesEditsAndCreatesRecords) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    Tlayer layer;
+    layer.attachFile(drawing());
+    layer.externalData = new TdataLink(csv, layer.drawingOf(0));
+    layer.externalData->extLinkField = "code";
+    layer.externalData->intLinkField = "caption";
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    page.reenter();
+    TdataTable& t = *page.inPage->table();
+    const int n = t.ds->internalColumns();
+    ASSERT_EQ(t.g->colCount(), n + 2);
+    EXPECT_EQ(page.inPage->headRect().bottom, 19);
+    EXPECT_EQ(t.boundsRect().top, 19);
+    EXPECT_EQ(t.g->col(n).tag, 2);
+    EXPECT_TRUE(t.g->col(n).readonly);
+    EXPECT_TRUE(t.g->col(n + 1).isexternal);
+    EXPECT_LT(t.g->externalX, t.g->width());
+    {
+        plat::Bitmap strip(page.inPage->width(), 19);
+        page.inPage->renderTo(strip, false);
+        const int left = t.g->boundsRect().left;
+        EXPECT_TRUE(maroonish(strip.pixel(left + 2, 2))) << "internal data";
+        EXPECT_EQ(strip.pixel(left + t.g->externalX + 2, 2), os->selColour) << "external data";
+    }
+    int edits = 0;
+    page.onEdit = [&](TObject*) { ++edits; };
+    plat::Rect cell;
+    ASSERT_TRUE(t.g->getCellRect(cell, n + 1, 0));
+    clickAt(*t.g, cell.left + 5, (cell.top + cell.bottom) / 2);
+    ASSERT_TRUE(t.g->editBox().visible());
+    t.g->editBox().settext("Ann, O'Hara");
+    t.g->closeEdit();
+    EXPECT_EQ(edits, 1);
+
+    // Row 1 ("b") has no external row: its link cell offers "Create record".
+    std::string value;
+    int state = -1;
+    ASSERT_TRUE(t.g->cached(n, 1, value, state));
+    EXPECT_EQ(value + "/" + std::to_string(state), "b/2");
+    ASSERT_TRUE(t.g->getCellRect(cell, n, 1));
+    clickAt(*t.g, cell.left + 5, (cell.top + cell.bottom) / 2);
+    ASSERT_TRUE(t.g->cached(n, 1, value, state));
+    EXPECT_EQ(value + "/" + std::to_string(state), "b/0");
+    ASSERT_TRUE(t.updateBut->enabled());
+    page.doClick(t.updateBut);  // the drawing and the edited table written
+
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("csv"),
+                                          {"-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1], newline=''))))", csv},
+                                          output))
+        << output;
+    EXPECT_EQ(output, "[['code', 'name'], ['a', \"Ann, O'Hara\"], ['b', '']]\n");
+}
+
+// Clearing the link of a large layer binds the table again: no column of the gone link stays.
+TEST_F(LayDataPageTest, AClearedLinkLeavesNoExternalColumnEvenOnALargeLayer) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    Tlayer layer;
+    {
+        TgobArray g;
+        g.addColumn("owner", "", 1);
+        for (int i = 0; i < TlayDataState::kRebuildLimit; ++i) g.add(1, Txyvalues{{0, 0}});
+        TwriteDra w;
+        ASSERT_TRUE(w.write(g, (root / "big.dra").string()));
+    }
+    layer.attachFile((root / "big.dra").string());
+    layer.externalData = new TdataLink(csv, layer.drawingOf(0));
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    page.reenter();
+    TdataTable& t = *page.inPage->table();
+    const int n = t.ds->internalColumns();
+    ASSERT_EQ(t.g->colCount(), n + 2);
+    delete layer.externalData;
+    layer.externalData = nullptr;
+    std::uint32_t now = 0;
+    page.inPage->clock = [&] { return now += 2000; };
+    page.inPage->UpdateLink();
+    EXPECT_EQ(t.ds->dataLink, nullptr);
+    EXPECT_EQ(t.g->colCount(), n);
+    EXPECT_EQ(page.inPage->headRect().bottom, 0);
 }
 
 // A link loaded on the live layer fills both field lists; "Clear" removes it and empties them
