@@ -11,6 +11,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "platform/desktop.h"
+#include "style/i_styleset.h"
 #include "project/p_dataLink.h"
 #include "vector/i_Dra_layer.h"
 
@@ -109,6 +110,15 @@ void TdataDisplays::doNeedRow2(TObject* sender) {
     auto* d = dynamic_cast<TQVdataDisplay*>(sender);
     if (!d) return;
     d->pendingList = const_cast<TStringList*>(&ds.getrow(d->pendingrow));
+    if (d == fse) showStyleName(*fse, *d->pendingList);
+}
+
+void TdataDisplays::showStyleName(TQVstrEntry& form, const TStringList& row) {
+    if (!form.ssr || ds.ftype != 1 || form.fieldCount() < 2 || row.count() < 2) return;
+    const int at = form.ssr->IndexOf(styleNumberOf(row[1]));
+    TentryField& style = form.field(1);
+    style.suffix = at >= 0 ? form.ssr->getname(at) : os->wd("styles", "unspecified style");
+    style.invalidate();
 }
 
 void TdataDisplays::doEdited(TObject* sender) {

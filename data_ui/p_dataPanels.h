@@ -46,6 +46,8 @@ public:
 
 private:
     void command(TQVdataDisplay& d);
+    // The style number's field of a layer's record shows the style's name from the form's set.
+    void showStyleName(TQVstrEntry& form, const TStringList& row);
     // The form of a linked table: the internal and external titles, the link fields marked.
     void layoutLinked(TQVstrEntry& form);
     void rowsChanged(TQVdataDisplay& d);
