@@ -169,7 +169,7 @@ void TdataHit2::showRecords() {
     for (int i = 0; i < hits.count(); ++i) shown_->place(hits.at(i).ob);
     entry->ds.justBasics = !oneArray;
     Tmap* map = view_.map();
-    Tlivelayer* live = map && !layer ? map->liveLayer : nullptr;
+    Tlivelayer* live = map && !layer ? map->liveLayer.get() : nullptr;
     entry->fdata = layer ? layer->externalData : live ? live->externalData : nullptr;
     entry->ssr = layer ? layer->getSSR() : live ? live->getSSR() : nullptr;
     entry->tagOb = layer;

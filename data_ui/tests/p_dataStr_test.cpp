@@ -15,6 +15,7 @@
 #include "database/i_sqlite_read.h"
 #include "database/i_xlsx_book.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/text_encoding.h"
 #include "platform/testing/checker_run.h"
@@ -338,6 +339,73 @@ TEST_F(DataStrDrawingTest, SortOrdersTheLayer) {
     EXPECT_EQ(captions(), "line,point,poly");
     ds.sort(2, false);
     EXPECT_EQ(captions(), "poly,point,line");
+}
+
+// Update of a CSV (every name set, the copy written back), the unique-value export and a
+// structural command on a SQLite table, each killed part-way: every state reads as the old
+// file or the new one, by Python's csv and sqlite3.
+TEST_F(DataStrTest, KilledUpdatesExportsAndStructuralCommandsLeaveWholeFiles) {
+    namespace fs = std::filesystem;
+    const auto folder = [&](const std::string& name) {
+        const fs::path dir = root / "kills" / name;
+        fs::create_directories(dir);
+        return dir;
+    };
+    const std::string source = make("csv");
+    const fs::path csvTarget = folder("update") / "t.csv", txtTarget = folder("unique") / "u.txt",
+                   dbTarget = folder("structure") / "t.db";
+    std::vector<TkillSweep> sweeps(3);
+    sweeps[0].writer = "the table editor's Update of a CSV";
+    sweeps[0].target = csvTarget;
+    sweeps[0].putOld = [&] { ASSERT_TRUE(plat::writeFileBytes(csvTarget.string(), kCsv)); };
+    sweeps[0].save = [&] {
+        TdataStr ds;
+        ds.setname(csvTarget.string());
+        ds.setValues(1, "renamed");
+        return ds.source() && ds.source()->updateoriginal();
+    };
+    sweeps[1].writer = "the unique-value export";
+    sweeps[1].target = txtTarget;
+    sweeps[1].putOld = [&] { ASSERT_TRUE(plat::writeFileBytes(txtTarget.string(), "old\n")); };
+    sweeps[1].save = [&] {
+        TdataStr ds;
+        ds.setname(source);
+        return ds.exportUnique(1, txtTarget.string());
+    };
+    sweeps[2].writer = "a column added to a SQLite table";
+    sweeps[2].target = dbTarget;
+    sweeps[2].companions = {"-journal", "-wal"};
+    sweeps[2].putOld = [&] { shell(dbTarget.string(), kTable); };
+    sweeps[2].save = [&] {
+        TdataStr ds;
+        ds.setname(dbTarget.string());
+        ds.setTable("t");
+        return ds.addColumn("m", 3, "7");
+    };
+    const char* const reading =
+        "import sys, hashlib, csv, sqlite3\n"
+        "for name in sys.argv[1:]:\n"
+        "    try:\n"
+        "        if name.endswith('.db'):\n"
+        "            c = sqlite3.connect(name)  # a hot journal rolled back, as any reader does\n"
+        "            rows = [tuple(d[0] for d in c.execute('SELECT * FROM t').description)]\n"
+        "            rows += list(c.execute('SELECT * FROM t ORDER BY rowid'))\n"
+        "        elif name.endswith('.csv'):\n"
+        "            rows = list(csv.reader(open(name, newline='', encoding='utf-8')))\n"
+        "        else:\n"
+        "            rows = open(name, encoding='utf-8').read().splitlines()\n"
+        "        print(hashlib.sha1(repr(rows).encode()).hexdigest())\n"
+        "    except Exception as e:\n"
+        "        print('unreadable:', type(e).__name__)\n";
+    const std::vector<TkillFigures> figures =
+        runKillSweeps(sweeps, [&](const std::vector<fs::path>& files) { return pythonReadings(reading, files); });
+    ASSERT_EQ(figures.size(), sweeps.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        SCOPED_TRACE(sweeps[i].writer);
+        EXPECT_GT(figures[i].tried, 0);
+        EXPECT_EQ(figures[i].cut, 0) << testing::PrintToString(figures[i].cutReadings);
+        EXPECT_EQ(figures[i].left, 0);
+    }
 }
 
 // The layer's captions (poly, line, point) link to the code of an external table of each
