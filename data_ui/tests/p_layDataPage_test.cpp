@@ -9,11 +9,15 @@
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
+#include "controls/i_menu.h"
 #include "controls/i_tabs.h"
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_layPages.h"
 #include "data_ui/tests/grid_fixture.h"
+#include "foundation/i_File.h"
+#include "platform/popup_menu.h"
+#include "platform/timer.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 #include "project/p_dataLink.h"
@@ -178,6 +182,54 @@ TEST_F(LayDataPageTest, AClearedLinkLeavesNoExternalColumnEvenOnALargeLayer) {
     EXPECT_EQ(t.ds->dataLink, nullptr);
     EXPECT_EQ(t.g->colCount(), n);
     EXPECT_EQ(page.inPage->headRect().bottom, 0);
+}
+
+// "Choose database" pops the owner-drawn menu: a type with recent files holds "Browse" drawn
+// bold on white with its hint in blue, then the files; a selected row is drawn in the
+// selection colour.
+TEST_F(LayDataPageTest, TheDatabaseMenuDrawsItsBrowseHeaderAndSelection) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    recent = new Trecent();
+    recent->add("data edit csv", csv);
+    Tlayer layer;
+    layer.attachFile(drawing());
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    TlayLinkPage& link = *page.exPage;
+    const auto drawn = [](plat::MenuItem& item, bool selected) {
+        plat::Bitmap bm(300, 24);
+        plat::Canvas c(bm);
+        EXPECT_TRUE(item.onAdvancedDrawItem);
+        if (item.onAdvancedDrawItem) item.onAdvancedDrawItem(&item, c, {0, 0, 300, 24}, {selected, false, false});
+        return bm;
+    };
+    bool shown = false;
+    plat::Timer::singleShot(50, [&] {
+        shown = link.menu && link.menu->ownerDraw;
+        if (shown) {
+            plat::MenuItem* csvItem = nullptr;
+            for (const auto& item : link.menu->items())
+                if (!item->items().empty()) csvItem = item.get();
+            EXPECT_NE(csvItem, nullptr) << "the CSV type with its recent file";
+            if (csvItem) {
+                ASSERT_GE(csvItem->items().size(), 3u);
+                plat::MenuItem& browse = *csvItem->items()[0];
+                EXPECT_EQ(browse.helpContext, -3);
+                const plat::Bitmap header = drawn(browse, false);
+                EXPECT_EQ(header.pixel(1, 1), 0xFFFFFF);
+                EXPECT_GT(countPixels(header, {0, 0, 300, 24}, bluish), 0) << "the hint";
+                EXPECT_GT(countPixels(header, {0, 0, 300, 24}, dark), 0) << "the caption";
+                EXPECT_EQ(csvItem->items()[2]->caption, csv);
+                EXPECT_EQ(drawn(*csvItem->items()[2], true).pixel(1, 1), os->selColour);
+            }
+        }
+        plat::endShownMenu(false);
+    });
+    const plat::Rect b = link.chooseBut->boundsRect();
+    clickAt(*link.chooseBut, b.width() / 2, b.height() / 2);
+    EXPECT_TRUE(shown) << "no owner-drawn menu";
 }
 
 // A link loaded on the live layer fills both field lists; "Clear" removes it and empties them
