@@ -10,6 +10,7 @@
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "platform/bitmap.h"
 #include "platform/desktop.h"
 #include "style/i_styleset.h"
 #include "project/p_dataLink.h"
@@ -403,6 +404,8 @@ void TdatabaseForm::setname(const std::string& file) {
     if (wantDlg) {
         const plat::Rect screen = plat::screenRect();
         makeWindow(screen.width() - 200, screen.height() - 200);
+        // The title bar shows the icon of the file's program, as the desktop's theme has it.
+        if (const std::unique_ptr<plat::Bitmap> icon{Tos::getSmallIcon(fType)}) dlg->setIcon(*icon);
         const std::string name = baseName(file);
         dlg->setCaption(fType == kMysql ? "MySQL: " + name : fType == kMssql ? "SQL Server: " + name : file);
     }

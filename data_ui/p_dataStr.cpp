@@ -470,10 +470,13 @@ void TdataStr::setValues(int col, const std::string& value) {
         return;
     }
     const int type = sc->getFieldType(col);
+    // One transaction for the column: one commit, and a kill leaves the old column or the new.
+    const bool batched = sc->beginWrites();
     for (int row = 0; row < sc->rows(); ++row) {
         const std::string formula = ftype == 1 ? objectTokens(value, sc->rowObject(row)) : value;
         sc->setitem(col, row, sc->calculated(row, formula, type));
     }
+    if (batched && !sc->endWrites()) reportError(*this, "The values could not be written");
 }
 
 bool TdataStr::exportUnique(int col, const std::string& filename) {

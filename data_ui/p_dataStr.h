@@ -121,8 +121,9 @@ public:
     void sort(int col, bool ascending);
 
     // --- values ---
-    // A formula ("[" name or "#…" "]") evaluated row by row, anything else written to every
-    // row at once; on a drawing the objects receive the values too.
+    // A formula ("[" name or "#…" "]") evaluated row by row (in one transaction where the
+    // source has them), anything else written to every row at once; on a drawing the
+    // objects receive the values too.
     void setValues(int col, const std::string& value);
     // The column's values once each, ignoring case, one a line; false when not written (no
     // rows is no failure: nothing is written then).

@@ -103,7 +103,10 @@ TEST_F(DataPanelsTest, ADatabaseOfTwoTablesShowsATabATable) {
 }
 
 TEST_F(DataPanelsTest, ACsvOffersNewRowsMovesDeletesUpdateAndAbandon) {
+    EXPECT_FALSE(plat::Form().hasIcon());
     TdatabaseForm& f = open(csv());
+    ASSERT_TRUE(f.dlg);
+    EXPECT_TRUE(f.dlg->hasIcon()) << "the title bar's icon of the file's program";
     EXPECT_TRUE(f.ftable->withRowNew());
     EXPECT_TRUE(f.ftable->withRowMoving());
     EXPECT_TRUE(f.ftable->withRowDelete());

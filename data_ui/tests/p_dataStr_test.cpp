@@ -341,9 +341,9 @@ TEST_F(DataStrDrawingTest, SortOrdersTheLayer) {
     EXPECT_EQ(captions(), "poly,point,line");
 }
 
-// Update of a CSV (every name set, the copy written back), the unique-value export and a
-// structural command on a SQLite table, each killed part-way: every state reads as the old
-// file or the new one, by Python's csv and sqlite3.
+// Update of a CSV (every name set, the copy written back), the unique-value export, a
+// structural command and a formula set row by row on a SQLite table, each killed part-way:
+// every state reads as the old file or the new one, by Python's csv and sqlite3.
 TEST_F(DataStrTest, KilledUpdatesExportsAndStructuralCommandsLeaveWholeFiles) {
     namespace fs = std::filesystem;
     const auto folder = [&](const std::string& name) {
@@ -353,8 +353,8 @@ TEST_F(DataStrTest, KilledUpdatesExportsAndStructuralCommandsLeaveWholeFiles) {
     };
     const std::string source = make("csv");
     const fs::path csvTarget = folder("update") / "t.csv", txtTarget = folder("unique") / "u.txt",
-                   dbTarget = folder("structure") / "t.db";
-    std::vector<TkillSweep> sweeps(3);
+                   dbTarget = folder("structure") / "t.db", formulaTarget = folder("formula") / "t.db";
+    std::vector<TkillSweep> sweeps(4);
     sweeps[0].writer = "the table editor's Update of a CSV";
     sweeps[0].target = csvTarget;
     sweeps[0].putOld = [&] { ASSERT_TRUE(plat::writeFileBytes(csvTarget.string(), kCsv)); };
@@ -381,6 +381,17 @@ TEST_F(DataStrTest, KilledUpdatesExportsAndStructuralCommandsLeaveWholeFiles) {
         ds.setname(dbTarget.string());
         ds.setTable("t");
         return ds.addColumn("m", 3, "7");
+    };
+    sweeps[3].writer = "a formula set row by row on a SQLite table";
+    sweeps[3].target = formulaTarget;
+    sweeps[3].companions = {"-journal", "-wal"};
+    sweeps[3].putOld = [&] { shell(formulaTarget.string(), kTable); };
+    sweeps[3].save = [&] {
+        TdataStr ds;
+        ds.setname(formulaTarget.string());
+        ds.setTable("t");
+        ds.setValues(1, "[#] * 10");
+        return ds.getrow(kRows - 1)[1] == "60";
     };
     const char* const reading =
         "import sys, hashlib, csv, sqlite3\n"
