@@ -59,8 +59,9 @@ void BM_setValues(benchmark::State& state) {
     TdataStr ds;
     bind(ds, file);
     for (auto _ : state) ds.setValues(1, state.range(0) ? "[a] * 2" : "plain");
-    if (ds.getrow(kRows - 1)[1] != (state.range(0) ? std::to_string(2 * kRows) : "plain"))
-        state.SkipWithError("the last row was not set");
+    const TStringList& last = ds.getrow(kRows - 1);
+    const std::string expected = state.range(0) ? std::to_string(2 * std::stol(last[0])) : "plain";
+    if (last[1] != expected) state.SkipWithError(("the last row holds " + last[0] + ", " + last[1]).c_str());
 }
 BENCHMARK(BM_setValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 

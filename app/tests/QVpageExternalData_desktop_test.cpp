@@ -76,3 +76,4 @@ TEST_F(ExternalDataDesktopTest, ACsvFieldOfTheRecordPanelIsWrittenToTheCsv) {
 }
 
 }  // namespace
+
