@@ -48,6 +48,7 @@
 #include "furniture/i_Print.h"
 #include "furniture/testing/cups_queue.h"
 #include "layout/p_printDlg.h"
+#include "manager/p_aboutPages.h"
 #include "manager/p_manager.h"
 #include "style_ui/p_styleList.h"
 #include "style_ui/p_stylebox.h"
@@ -58,6 +59,7 @@
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/string_grid.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/gui_test_hooks.h"
@@ -355,6 +357,25 @@ TEST_F(MainFormTest, TheLayerColumnAndThePageViewTakeTheirPlaces) {
     EXPECT_EQ(form->manager_->getTabs()->selected(), form->manager_->ProjComponents->layersT);
     column.sendLeftClick(5, column.height() - 5);
     EXPECT_FALSE(form->manager_->visible());
+}
+
+// The Project manager's metadata rows follow the map: each full redraw rebuilds them, so the
+// "centre xy" row shows where the view went.
+TEST_F(MainFormTest, EachMapRedrawRebuildsTheProjectManagersMetadataRows) {
+    start();
+    ASSERT_TRUE(form->manager_);
+    Tview& view = *project->fmap->view;
+    plat::StringGrid& grid = *form->manager_->ProjComponents->aboutP->metaP->vle;
+    const auto centreRow = [&grid] {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.cell(0, r) == "centre xy") return grid.cell(1, r);
+        return std::string("none");
+    };
+    view.centrex = 412345;
+    view.centrey = 98765;
+    EXPECT_NE(centreRow(), "412345, 98765");
+    form->mapPanel->doRedraw(form.get());
+    EXPECT_EQ(centreRow(), "412345, 98765");
 }
 
 TEST_F(MainFormTest, TheSelectionPanelsEditStyleOpensTheProjectManagerAtThatStyle) {
