@@ -142,12 +142,16 @@ void TsqlCursorSource::write(int col, int row, const std::string& value) {
 
 bool TsqlCursorSource::beginWrites() {
     TliteRead* c = cursor();
-    return c && c->db && !c->db->inTransaction() && c->db->beginUpdate();
+    if (!c || !c->db || c->db->inTransaction() || !c->db->beginUpdate()) return false;
+    c->writesJoinTransaction = true;
+    return true;
 }
 
 bool TsqlCursorSource::endWrites() {
     TliteRead* c = cursor();
-    return c && c->db && c->db->endUpdate();
+    if (!c || !c->db) return false;
+    c->writesJoinTransaction = false;
+    return c->db->endUpdate();
 }
 
 bool TsqlCursorSource::append(int col, const std::string& value, const TliteralOf&) {

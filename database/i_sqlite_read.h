@@ -58,6 +58,9 @@ public:
     // doubled): values are set and read unchanged.
     bool plainTexts() const { return fplaintexts; }
     void setPlainTexts(bool value) { fplaintexts = value; }
+    // Cell writes join the transaction open on the database (one their caller began for
+    // them); otherwise a write is refused while any transaction is open.
+    bool writesJoinTransaction = false;
     // The column, or the placeholder when out of range; sets its place in the current read.
     TLiteColumn& getItem(int index);
     TLiteColumn& getrawItem(int index);

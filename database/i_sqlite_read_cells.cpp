@@ -238,8 +238,9 @@ void TliteRead::setstr(int col, int row, const std::string& value) {
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
     std::string sql;
     if (!literal(column, value, sql)) return;
-    // A transaction the caller opened is joined (a column set row by row commits once).
-    const bool own = !db->inTransaction();
+    // A transaction the caller opened for its writes is joined (a column set row by row
+    // commits once); another one refuses the write.
+    const bool own = !(writesJoinTransaction && db->inTransaction());
     if (own && !db->beginUpdate()) return;
     db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + sql + " WHERE " +
                 rowidIs(id));

@@ -285,6 +285,17 @@ TEST_F(TliteReadTest, Cells) {
     }
     db.endUpdate();
     EXPECT_EQ(cursor.getstr(1, 1), "");
+    // Writes whose caller opened the transaction for them join it, and commit with it.
+    cursor.writesJoinTransaction = true;
+    ASSERT_TRUE(db.beginUpdate());
+    {
+        const TreportRecorder recorder;
+        cursor.setstr(1, 1, "joined");
+        EXPECT_TRUE(recorder.reports.empty());
+    }
+    EXPECT_TRUE(db.endUpdate());
+    cursor.writesJoinTransaction = false;
+    EXPECT_EQ(cursor.getstr(1, 1), "joined");
 }
 
 TEST_F(TliteReadTest, ACellReadAfterAWriteThroughTheDatabaseShowsTheWrite) {
