@@ -197,6 +197,7 @@ void TselectPage2::Paint(plat::Canvas& canvas) {
 
 TselectPage::TselectPage(plat::Control* aowner, int anOption) : TqvControl(aowner), option(anOption) {
     setColour(dlgColour);
+    withBackground = true;
     const auto click = [this](TObject* s) { doClick(s); };
     if (option == byStyle) {
         allBut = button(this, "layer", "Select all styles in selection", false);
@@ -338,6 +339,7 @@ void TselectPage::Resize() {
 
 TselectTabs::TselectTabs(plat::Control* aowner) : TqvTabPage(aowner) {
     setColour(dlgColour);
+    withBackground = true;
     topMargin = 28;
     tabs->backcolour = tabs->backcolour2 = dlgColour;
     styleT = add(os->wd("layer", "Select by Style") + " (" + os->wd("general", "All") + ")");
