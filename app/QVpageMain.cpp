@@ -240,6 +240,7 @@ void TQuorvaleForm::FormCreate() {
     dataHit2 = new TdataHit2(*mapPanel);
     dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
     selOptions = new TselOptions(*mapPanel);
+    selOptions->onEditStyle = [this](const std::string& id) { editStyleInManager(id); };
     connectToolPanels();
     makeStatusBar();
     doPreferences(this);

@@ -223,6 +223,8 @@ public:
     void makeManager();
     // Opened on the page of the code (TManager::showPage).
     void showManager(int code);
+    // The Project manager given the project and opened at the style, on its Style set tab.
+    void editStyleInManager(const std::string& id);
     // The back-up browser; the back-up chosen with OK restored into the live layer.
     void browseBackUps();
     // The navigation buttons panel over the map view (QVpageMain_buttons.cpp): made on the
@@ -269,6 +271,10 @@ private:
     void draStyles(const std::string& fname);
     // The symbol import dialog, non-modal, adding to the project's set among others.
     void importSymbol(int mode);
+    // "UK utilities": the sibling program's window raised, else the program started and its
+    // window looked for, to be closed with ours.
+    void showSibling(const std::string& program);
+    void closeSibling();
     void fillUtilities();
     void addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode);
     void populateUtilities();
@@ -312,6 +318,7 @@ private:
     void editStyleSet(const std::string& filename);
     std::unique_ptr<TstyleForm> styleForm_;
     TsymbolImport* symbolImport_ = nullptr;  // the open symbol import dialog's page, which frees itself
+    std::uint64_t siblingWindow_ = 0;  // the sibling program's window when we started it
 
     // QVpageMain_routing.cpp
     void startRouting();

@@ -201,6 +201,8 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     prefsForm.reset();
     styleForm_.reset();  // the style editor's window closes with the program
     if (symbolImport_) symbolImport_->close();  // and the symbol import dialog
+    plat::closeOtherWindows(*this);  // and every utility dialogue left open, before the map goes
+    closeSibling();
     manager_.reset();
     objectMan_.reset();
     if (preferences) preferences->onChange = nullptr;

@@ -1,7 +1,9 @@
 // The main window's side of the Project manager and the object editor: both made hidden once
 // the utilities and the File actions are there, the manager handed every project loaded, made
-// or replaced, and opened from File › "Show Project Manager" and the layer column; the back-up
-// browser, from the end of the live layer's entries of the map view's editing menu.
+// or replaced, told of each map redraw (its metadata rows follow the map), and opened from
+// File › "Show Project Manager", the layer column and the selection panel's "EDIT STYLE" (at
+// that style); the back-up browser, from the end of the live layer's entries of the map
+// view's editing menu.
 #include "app/QVpageMain.h"
 #include "app/m_fileActions.h"
 #include "app/m_layerColumn.h"
@@ -33,6 +35,7 @@ void TQuorvaleForm::makeManager() {
         setFocus();
     };
     manager_->onCaption = [this](const std::string& text) { setCaption(text); };
+    mapPanel->panels.redrawn = [this] { manager_->setView(); };
     actions->host.projectLoaded = [this] { manager_->setproject(project); };
     objectMan_ = std::make_unique<TobjectMan>(this);
 }
@@ -45,6 +48,12 @@ void TQuorvaleForm::browseBackUps() {
     live.backUp->restore(live, browser.findex);
     mapPanel->doRedrawLivelayer(this);
     refreshLayerColumn();
+}
+
+void TQuorvaleForm::editStyleInManager(const std::string& id) {
+    if (!manager_) return;
+    manager_->setproject(project);
+    manager_->showstyle(id);
 }
 
 void TQuorvaleForm::showManager(int code) {

@@ -3,7 +3,9 @@
 // back to it; and the desktop's part of the manager: the shared file picker, the pages the
 // program has (bitmap pages, the Rubber sheet, the vector import and export dialogs), the
 // style editor, the desktop's program for text and the sibling program.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/QVpageMain.h"
 #include "app/m_mapView.h"
@@ -19,6 +21,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "platform/application.h"
+#include "platform/foreign_window.h"
 #include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -53,6 +56,9 @@ constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
 constexpr int kOlderStyles = 3002;  // an older style file (.stl) into a new style-set file
 constexpr int kSymbolFromDrawing = 3004, kSymbolFromFont = 3005;  // the symbol import dialog
+
+constexpr const char* kSiblingTitle = "Quorvale UK";  // the sibling program's window
+constexpr int kSiblingLooks = 21, kSiblingLookMs = 50;
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -134,7 +140,7 @@ void TQuorvaleForm::makeUtilities() {
         os->Launch(program, "\"" + file + "\"", false);
     };
     if (const std::string sibling = siblingProgram(); !sibling.empty())
-        desk.showSibling = [sibling] { os->Launch(sibling, "qv", false); };
+        desk.showSibling = [this, sibling] { showSibling(sibling); };
     desk.showBusy = [](bool busy) { plat::Application::setBusyCursor(busy); };
     desk.showDone = [] { done(); };
     desk.convertImage = [](const std::string& source, const std::string& target) {
@@ -163,6 +169,27 @@ void TQuorvaleForm::makeUtilities() {
     registerVecWorldDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
+}
+
+// Looked for again every 50 ms after the start, for about a second.
+void TQuorvaleForm::showSibling(const std::string& program) {
+    if (const std::uint64_t shown = plat::findTopLevelWindow(kSiblingTitle)) {
+        plat::raiseForeignWindow(shown);
+        return;
+    }
+    os->Launch(program, "qv", false);
+    siblingWindow_ = 0;
+    for (int look = 0; look < kSiblingLooks && !siblingWindow_; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSiblingLookMs));
+        siblingWindow_ = plat::findTopLevelWindow(kSiblingTitle);
+    }
+}
+
+// Only while the window still shows the sibling's title: an id may have gone to another.
+void TQuorvaleForm::closeSibling() {
+    if (siblingWindow_ && plat::foreignWindowTitle(siblingWindow_) == kSiblingTitle)
+        plat::closeForeignWindow(siblingWindow_);
+    siblingWindow_ = 0;
 }
 
 void TQuorvaleForm::importSymbol(int mode) {

@@ -212,6 +212,7 @@ void TMapPanel2::doRedraw(TObject*) {
         if (palette->visible()) palette->setLay(palette->layer());
         steps.reach("7");
         if (panels.statusRedrawn) panels.statusRedrawn(view);
+        if (panels.redrawn) panels.redrawn();
         steps.reach("8");
         setMouseCapture(false);
     } catch (const std::exception& e) {

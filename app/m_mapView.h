@@ -109,6 +109,8 @@ struct TmapViewPanels {
     std::function<void(bool possible)> statusEscape;
     std::function<void(Tview* view)> statusRedrawn;
     std::function<void(bool shown)> statusPercent;
+    // After each full redraw: the Project manager's rows that follow the map.
+    std::function<void()> redrawn;
 };
 
 class TMapPanel2 : public TqvControl {

@@ -264,7 +264,7 @@ void TselOptions::doClick(TObject* sender) {
         return timer->start();
     }
     if (s == styleBox) return chooseStyle();
-    if (s == styleBut) return;  // the style editor is not there
+    if (s == styleBut) return editStyle();
     if (s == JustifyBox) state.justifyTouched = true;
     applyTimer();  // the timer fired, or a justification was chosen
 }
@@ -289,6 +289,11 @@ void TselOptions::applyTimer() {
         state.captionTouched = state.justifyTouched = state.rotationTouched = false;
     }
     redrawLive();
+}
+
+void TselOptions::editStyle() {
+    const Tstylerec* rec = styleBox->selected();
+    if (rec && onEditStyle) onEditStyle(rec->uid);
 }
 
 void TselOptions::chooseStyle() {

@@ -18,6 +18,7 @@
 //   of every selected object at once; its changes redraw the live layer.
 // - Made as a child of the map view, it binds the view's selection-panel calls
 //   (TmapViewPanels) and the controller's box and rotation callbacks; freed with the view.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     std::unique_ptr<plat::DelayTimer> timer;  // 1000 ms: the pending edits applied
     TselState state;
     std::string caption;
+    // "EDIT STYLE": the style chosen in the list, by its number, to be edited.
+    std::function<void(const std::string& id)> onEditStyle;
     int h0 = 22;
 
 protected:
@@ -98,6 +101,7 @@ private:
     void place();
     void applyTimer();
     void chooseStyle();
+    void editStyle();
     void redrawLive();
     int sp(double pixels) const;
     // The boxes of the title bar as they are painted.

@@ -174,6 +174,7 @@ void TlayDataPage::update() {
     if (!flive) return;
     inPage->setG(nullptr);
     inPage->setLive(flive);
+    hookEdits();  // the table's displays took the front's events again
 }
 
 void TlayDataPage::updateClickOption() {

@@ -23,18 +23,42 @@ std::string withoutExtension(const std::string& name, const std::string& ext) {
 
 }  // namespace
 
+namespace {
+
+bool blank(char c) { return static_cast<unsigned char>(c) < 33; }
+
+// Whether the line's name, trimmed, is the key in any letter case; the key holds no "=" and
+// no blank at either end, and is not empty.
+bool namedBy(const std::string& line, const std::string& key) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && blank(line[i])) ++i;
+    for (const char k : key) {
+        if (i >= n || lowerAscii(line[i]) != lowerAscii(k)) return false;
+        ++i;
+    }
+    while (i < n && blank(line[i])) ++i;
+    return i < n && line[i] == '=';
+}
+
+}  // namespace
+
 // Keys compare trimmed and in any letter case, the key of a line without "=" being empty.
+// A key with "=" or a blank at an end names no line; the others are matched in one pass
+// over each line, which leaves it at its first difference.
 int Tos::IndexOfKey(const TStringList* list, const std::string& key) {
     if (!list) return -1;
-    const std::string wanted = lowerAscii(key);
-    for (int i = 0; i < list->count(); ++i) {
-        const std::string& line = (*list)[i];
-        const std::size_t equals = line.find('=');
-        const std::string_view name = equals == std::string::npos ? std::string_view() : trimmedView(std::string_view(line).substr(0, equals));
-        if (name.size() == wanted.size() &&
-            std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
-            return i;
+    if (key.empty()) {
+        for (int i = 0; i < list->count(); ++i) {
+            const std::string& line = (*list)[i];
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos || trimmedView(std::string_view(line).substr(0, equals)).empty()) return i;
+        }
+        return -1;
     }
+    if (key.find('=') != std::string::npos || blank(key.front()) || blank(key.back())) return -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (namedBy((*list)[i], key)) return i;
     return -1;
 }
 

@@ -8,9 +8,12 @@
 #include "controls/i_button.h"
 #include "controls/i_listbox.h"
 #include "controls/i_tabs.h"
+#include "data_ui/p_layDataPage.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_File.h"
+#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "manager/p_layerSetUp.h"
 #include "manager/p_livePages.h"
@@ -110,13 +113,22 @@ void TlayerMan::clear() {
 void TlayerMan::update() {
     if (!fproject || !fproject->fmap) return;
     Tmap& map = *fproject->fmap;
-    const int old = listBox->itemIndex();
-    const std::string remembered = old >= 0 ? listBox->item(old) : std::string();
-    std::vector<std::string> items{os->wd("general", "Live layer")};
-    for (int i = map.getcount() - 1; i >= 0; --i) items.push_back(map.getitem(i)->name);
-    listBox->setItems(items);
-    const int r = rows.refill(items, remembered, old >= 0, map.liveLayer->getcount() > 0);
-    listBox->setItemIndex(r);
+    const char* step = "1";
+    try {
+        const int old = listBox->itemIndex();
+        const std::string remembered = old >= 0 ? listBox->item(old) : std::string();
+        step = "2";
+        std::vector<std::string> items{os->wd("general", "Live layer")};
+        for (int i = map.getcount() - 1; i >= 0; --i) items.push_back(map.getitem(i)->name);
+        listBox->setItems(items);
+        step = "3";
+        const int r = rows.refill(items, remembered, old >= 0, map.liveLayer->getcount() > 0);
+        step = "5";
+        listBox->setItemIndex(r);
+    } catch (const std::exception& e) {
+        failed("Tlayerman update ", step, e);
+        return;
+    }
     updateButtons();
 }
 
@@ -142,27 +154,43 @@ void TlayerMan::showpage(int choice) {
 void TlayerMan::updateButtons() {
     if (!fproject || !fproject->fmap) return;
     Tmap& map = *fproject->fmap;
-    const int n = map.getcount();
-    int r = listBox->itemIndex();
-    if (r < 0 && listBox->count() > 0) {
-        listBox->setItemIndex(0);
-        r = -1;
+    const char* step = "1";
+    try {
+        const int n = map.getcount();
+        int r = listBox->itemIndex();
+        if (r < 0 && listBox->count() > 0) {
+            listBox->setItemIndex(0);
+            r = -1;
+        }
+        const int L = TlayerRows::layerOfRow(r, n);
+        step = "2";
+        const bool isVector = L >= 0 && L < n && map.getitem(L)->fileclass == 1;
+        const TlayerButtons b = TlayerRows::buttons(r, listBox->count(), isVector);
+        delBut->setEnabled(b.remove);
+        upBut->setEnabled(b.up);
+        downBut->setEnabled(b.down);
+        copyBut->setEnabled(b.copy);
+        step = "3";
+        if (layerSetup) {
+            layerSetup->setVisible(b.setUpShown);
+            if (b.setUpShown)
+                layerSetup->setIndex(L);
+            else
+                layerSetup->dropGone();  // hidden, it holds no removed layer
+            if (L < 0) layerSetup->lastTab = layerSetup->visT;
+        }
+        livepage->setVisible(b.livePagesShown);
+        step = "4";
+        if (onLayerSelect) onLayerSelect(this);
+    } catch (const std::exception& e) {
+        failed("TlayerMan updatbuttons ", step, e);
     }
-    const int L = TlayerRows::layerOfRow(r, n);
-    const bool isVector = L >= 0 && L < n && map.getitem(L)->fileclass == 1;
-    const TlayerButtons b = TlayerRows::buttons(r, listBox->count(), isVector);
-    delBut->setEnabled(b.remove);
-    upBut->setEnabled(b.up);
-    downBut->setEnabled(b.down);
-    copyBut->setEnabled(b.copy);
-    if (layerSetup) {
-        layerSetup->setVisible(b.setUpShown);
-        if (b.setUpShown) layerSetup->setIndex(L);
-        if (L < 0) layerSetup->lastTab = layerSetup->visT;
-    }
-    livepage->setVisible(b.livePagesShown);
-    if (onLayerSelect) onLayerSelect(this);
     invalidate();
+}
+
+void TlayerMan::failed(const char* what, const char* step, const std::exception& e) {
+    log(std::string(what) + step + ": " + e.what());
+    reportWarning(std::string(what) + step);
 }
 
 void TlayerMan::listClick() {
@@ -466,9 +494,14 @@ void TlayersPage::setproject(Tproject* project) {
 void TlayersPage::doSizeForPage() {
     if (!onSizeForPage) return;
     TlivePage* live = layerMan->livepage;
-    if (live->visible() && live->lastTab) onSizeForPage(live->lastTab);
-    if (layerSetUp->visible() && fproject && fproject->fmap && fproject->fmap->getcount() > 0 && layerSetUp->lastTab)
+    if (live->visible() && live->lastTab) {
+        if (live->tabs->selected() == live->dataT) live->lastTab = live->dataP->tabs->selected();
+        onSizeForPage(live->lastTab);
+    }
+    if (layerSetUp->visible() && fproject && fproject->fmap && fproject->fmap->getcount() > 0 && layerSetUp->lastTab) {
+        if (layerSetUp->tabs->selected() == layerSetUp->dataT) layerSetUp->lastTab = layerSetUp->dataP->tabs->selected();
         onSizeForPage(layerSetUp->lastTab);
+    }
 }
 
 void TlayersPage::Paint(plat::Canvas& canvas) {

@@ -9,8 +9,11 @@
 //   manager's repressSize while the buttons are updated, then sizes the manager.
 // - Add, remove and copy fire the manager's onLayersUpdate with the list as sender, up and
 //   down with no sender. Removing asks nothing.
+// - A refill or button update that fails is told ("Tlayerman update ", "TlayerMan
+//   updatbuttons ", with the step reached) and leaves the list as far as it got.
 // - A first layer sets the first view: a raster image from its calibration, any other
 //   layer zoomed to its extent, capped at "max scale for new layer" beyond 20 MiB.
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +74,9 @@ private:
     void listClick();
     void drawRow(plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
     void layersUpdate(TObject* sender);
+    // A refill or button update that failed: logged, and told as the text and the step
+    // reached; the list stays as far as it got.
+    void failed(const char* what, const char* step, const std::exception& e);
     void firstView(Tlayer& lay, const std::string& chosen);
     TManager* manager_;
 };

@@ -12,6 +12,7 @@
 #include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
 #include "manager/p_setupRules.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
 #include "project/p_map.h"
@@ -78,6 +79,7 @@ void TFileSel::Resize() { lb->setBounds(os->gp(4), os->gp(4), width() - os->gp(8
 
 TfilePage::TfilePage(plat::Control* aowner) : TqvControl(aowner) {
     lb = new TlistBox(this);
+    lb->onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) { hintAt(x, y); };
     fileBut = new TQVbutton(this);
     fileBut->setCaption(os->wd("layer", "Change files"));
     fileBut->onClick = [this](TObject*) { choose(); };
@@ -87,10 +89,21 @@ TfilePage::TfilePage(plat::Control* aowner) : TqvControl(aowner) {
 void TfilePage::setLay(Tlayer* layer) {
     flay = layer;
     if (!flay) return;
+    lastIndex = -1;
     std::vector<std::string> names;
     for (const std::string& f : flay->fileNames) names.push_back(TsetupRules::bareName(f));
     lb->setItems(names);
     invalidate();
+}
+
+void TfilePage::hintAt(int x, int y) {
+    if (!flay) return;
+    const int row = lb->itemAtPos(x, y);
+    if (row == lastIndex) return;
+    plat::Application::hideHint();
+    const bool onFile = row >= 0 && row < static_cast<int>(flay->fileNames.size());
+    lb->setHint(onFile ? flay->fileNames[static_cast<std::size_t>(row)] : std::string());
+    lastIndex = row;
 }
 
 bool TfilePage::changeFiles(const std::vector<std::string>& chosenNames) {
@@ -153,6 +166,7 @@ TmaskPage::TmaskPage(plat::Control* aowner) : TqvControl(aowner) {
 }
 
 void TmaskPage::enable(bool withFile) {
+    chooseBut->files.withclear = withFile;
     Inedit->setEnable(withFile);
     OutEdit->setEnable(withFile);
     ingrayBox->setEnabled(withFile);

@@ -7,7 +7,9 @@
 // Rules:
 // - "Change files" removes the files not chosen and loads the chosen ones the layer lacks
 //   (TsetupRules::changeFiles); cancelled, or nothing chosen, the layer is untouched.
-// - The mask's sliders and boxes are enabled exactly while the mask names a file.
+// - The mask's sliders and boxes, and the button's "clear" entry, are enabled exactly while
+//   the mask names a file.
+// - The Files page's list hints each file's full path while the mouse is over its row.
 // - The raster controls follow the layer's bit depth (TsetupRules::raster).
 #include <functional>
 #include <string>
@@ -63,7 +65,10 @@ protected:
 
 private:
     void choose();
+    // The list's hint: the full path of the file under the mouse, none off the rows.
+    void hintAt(int x, int y);
     Tlayer* flay = nullptr;
+    int lastIndex = -1;  // the row under the mouse at the last hint
 };
 
 class TmaskPage : public TqvControl {

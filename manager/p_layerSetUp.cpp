@@ -6,6 +6,7 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "foundation/i_Font.h"
+#include "data_ui/p_layDataPage.h"
 #include "foundation/i_base_os.h"
 #include "manager/p_layerMan.h"
 #include "manager/p_layerPages.h"
@@ -203,7 +204,12 @@ TlayerSetUp::TlayerSetUp(plat::Control* aowner) : TqvTabPage(aowner) {
         if (lay && lay->map) lay->map->setChanged(true);
     };
     styleT = add(os->wd("layers", "Style"));
+    dataP = new TlayDataPage(tabs);
+    dataP->onSizeForPage = [this](Ttab* tab) {
+        if (onSizeForPage) onSizeForPage(tab);
+    };
     dataT = add(os->wd("layers", "Data"));
+    dataT->setPage(dataP);
     maskP = new TmaskPage(tabs);
     MaskT = add(os->wd("layers", "Mask"));
     MaskT->setPage(maskP);
@@ -230,12 +236,17 @@ void TlayerSetUp::clear() {
     fproject = nullptr;
     findex = -1;
     lay = nullptr;
+    unbind();
+}
+
+void TlayerSetUp::unbind() {
     lastTab = visT;
     aboutP->setLay(nullptr);
     visP->setLay(nullptr);
     fileP->setLay(nullptr);
     bitStyleP->setLay(nullptr);
     styleP->setLay(nullptr);
+    dataP->setLay(nullptr);
     maskP->setLay(nullptr);
     tabs->setSel(visT);
 }
@@ -244,6 +255,10 @@ bool TlayerSetUp::holds(int index) const {
     const Tmap* map = fproject ? fproject->fmap : nullptr;
     if (index < 0 || !map || index >= map->getcount()) return lay == nullptr;
     return map->getitem(index) == lay;
+}
+
+void TlayerSetUp::dropGone() {
+    if (lay && !holds(findex)) setIndex(-1);
 }
 
 void TlayerSetUp::setIndex(int index) {
@@ -257,8 +272,7 @@ void TlayerSetUp::setIndex(int index) {
     Tmap& map = *fproject->fmap;
     if (index < 0 || index >= map.getcount()) {
         lay = nullptr;
-        lastTab = visT;
-        tabs->setSel(visT);
+        unbind();
         invalidate();
         return;
     }
@@ -277,6 +291,13 @@ void TlayerSetUp::setIndex(int index) {
         styleT->setPage(styleP);
         styleP->setLay(lay);
     }
+    if (t.dataEnabled) {
+        dataP->readOnly = t.dataReadOnly;
+        dataP->setLay(lay);
+        if (tabs->selected() == dataT) dataP->reenter();
+    } else {
+        dataP->setLay(nullptr);
+    }
     dataT->enabled = t.dataEnabled;
     dataT->grayed = t.dataGrayed;
     tabs->redrawtabs();
@@ -289,7 +310,14 @@ void TlayerSetUp::doClick(TObject* sender) {
     if (!tab) return;
     lastTab = tab;
     if (tab == styleT && styleT->page() == styleP) styleP->reenter();
-    if (onSizeForPage) onSizeForPage(tab);
+    if (tab == dataT) {
+        dataP->setVisible(false);
+        dataP->reenter();
+        dataP->setVisible(true);
+        dataP->takeMouse();
+        lastTab = dataP->tabs->selected();
+    }
+    if (onSizeForPage) onSizeForPage(lastTab);
 }
 
 void TlayerSetUp::Paint(plat::Canvas& canvas) {

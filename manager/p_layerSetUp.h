@@ -9,8 +9,9 @@
 //   the map still holds the bound layer there.
 // - The Data tab is enabled only for vector layers and greyed for more than one file; the
 //   Style tab shows the raster page for raster layers and the vector Style page
-//   (p_stylePages) for vector layers; a style change marks the map changed. The data page is
-//   not here: its tab stays empty.
+//   (p_stylePages) for vector layers; a style change marks the map changed. The data page
+//   is bound to vector layers only, read-only unless the layer is a drawing, loaded when its
+//   tab is shown; the window sizes for its inner tab (the attribute table widens it).
 // - Loading a page from a layer fires none of its change handlers.
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ class TbitStylePage;
 class TcheckBox;
 class Tedit;
 class TfilePage;
+class TlayDataPage;
 class Tlayer;
 class TmaskPage;
 class Tmemo;
@@ -78,6 +80,8 @@ public:
     void setproject(Tproject* project);
     void clear();
     void setIndex(int index);
+    // Unbinds the pages when the map no longer holds the bound layer at its index.
+    void dropGone();
     void doClick(TObject* sender) override;
     Tlayer* layer() const { return lay; }
     int index() const { return findex; }
@@ -87,6 +91,7 @@ public:
     TfilePage* fileP;
     TbitStylePage* bitStyleP;
     TstylePage* styleP;
+    TlayDataPage* dataP;
     TmaskPage* maskP;
     TlayerAboutPage* aboutP;
     Ttab* lastTab;
@@ -101,6 +106,8 @@ protected:
 private:
     // Whether lay is the map's layer of that index (none for an index the map lacks).
     bool holds(int index) const;
+    // Every page let go of its layer; the Visibility tab selected.
+    void unbind();
     Tproject* fproject = nullptr;
     int findex = -1;
     Tlayer* lay = nullptr;

@@ -12,6 +12,10 @@
 #include "controls/i_menu.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
+#include "data_ui/p_Table.h"
+#include "data_ui/p_dataPanels.h"
+#include "data_ui/p_layDataPage.h"
+#include "database/i_sql_core.h"
 #include "editing/e_rgnUI.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_File.h"
@@ -340,12 +344,17 @@ TlivePage::TlivePage(plat::Control* aowner, TManager* manager) : TqvTabPage(aown
     fileT = add(os->wd("live", "File"));
     fileT->setPage(fileP);
     styleP = new TstylePage(tabs);
-    styleP->onchanged = [this](TObject*) {
-        if (fproject && fproject->fmap) fproject->fmap->setChanged(true);
-    };
+    styleP->onchanged = [this](TObject*) { doedit(); };
     styleT = add(os->wd("live", "Styles"));
     styleT->setPage(styleP);
+    dataP = new TlayDataPage(tabs);
+    dataP->onEdit = [this](TObject*) { doedit(); };
+    dataP->onSizeForPage = [this](Ttab* tab) {
+        if (onsizeForPage) onsizeForPage(tab);
+    };
+    dataP->inPage->table()->onSelectExtract = [this](TObject*) { doSelectExtract(); };
     dataT = add(os->wd("live", "Data"));
+    dataT->setPage(dataP);
     findT = add(os->wd("live", "Select"));
     actP = new TliveActPage(tabs, manager);
     actT = add(os->wd("live", "Actions"));
@@ -363,9 +372,10 @@ void TlivePage::setProj(Tproject* project) {
     livelayer = project && project->fmap ? project->fmap->liveLayer.get() : nullptr;
     fileP->fproject = project;
     optP->setProj(project);
+    if (livelayer) styleP->setLive(livelayer);
+    dataP->setLive(livelayer);
     fileP->setLive(livelayer);
     actP->setLive(livelayer);
-    if (livelayer) styleP->setLive(livelayer);
     doChanged();
     livelayerChanged();
 }
@@ -377,7 +387,7 @@ void TlivePage::doClick(TObject* sender) {
     if (tabs->selected() == styleT && livelayer) styleP->reenter();
     auto* tab = dynamic_cast<Ttab*>(sender);
     if (tab && onsizeForPage) {
-        lastTab = tab;
+        lastTab = tab == dataT ? dataP->tabs->selected() : tab;
         onsizeForPage(lastTab);
     }
 }
@@ -394,15 +404,30 @@ void TlivePage::doChanged() {
         livelayer->showvertices = p.showVertices;
     }
     fileP->updateButtons();
-    if (fproject->fmap) {
-        if (livelayer && livelayer->getcount() > 0)
-            fproject->fmap->setChanged(true);
-        else
-            fproject->fmap->NonVisualChange();
-    }
+    doedit();
+}
+
+void TlivePage::doedit() {
+    if (!fproject || !fproject->fmap) return;
+    if (livelayer && livelayer->getcount() > 0)
+        fproject->fmap->setChanged(true);
+    else
+        fproject->fmap->NonVisualChange();
+}
+
+void TlivePage::doSelectExtract() {
+    if (!livelayer || livelayer->getcount() == 0) return;
+    // The rows the table's filter holds are the objects to select.
+    TsqlCore* rows = dataP->inPage->table()->ds ? dataP->inPage->table()->ds->source() : nullptr;
+    if (!rows) return;
+    for (int i = 0; i < livelayer->getcount(); ++i) livelayer->getItem(i)->state = 0;
+    for (int r = 0; r < rows->rows(); ++r)
+        if (Tgob* g = rows->rowObject(r)) g->state = 3;
+    if (fproject && fproject->onRedrawLiveLayer) fproject->onRedrawLiveLayer(this);
 }
 
 void TlivePage::livelayerChanged() {
+    dataP->update();
     fileP->updateButtons();
     actP->updateButtons();
 }

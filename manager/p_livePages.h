@@ -1,9 +1,10 @@
 #pragma once
 // The live-layer pages (TlivePage) shown beside the layer list for the live layer's row:
 // "File" (TliveFilePage: add, clear and save the live layer, its back-ups, markers and
-// summary), "Styles" (the vector Style page of p_stylePages), "Data", "Select", "Actions"
-// (TliveActPage: the live layer's menu commands as one list) and "Options" (the project's
-// editing options). The data and selection pages are not here: their tabs stay empty.
+// summary), "Styles" (the vector Style page of p_stylePages), "Data" (the layer data page,
+// TlayDataPage, over the live layer), "Select", "Actions" (TliveActPage: the live layer's
+// menu commands as one list) and "Options" (the project's editing options). The selection
+// pages are not here yet: their tab stays empty.
 //
 // Rules:
 // - The project's editing preferences reach the editing controller and the live layer on
@@ -12,6 +13,9 @@
 //   moves the contents into a new top layer with the live layer's styles and data link only
 //   after the file was written; a failed save leaves the live layer as it was.
 // - Restoring a back-up keeps the live layer's last loaded file name.
+// - An edit on the Styles or Data page marks the map changed while the live layer holds
+//   objects, else records a change that needs no redraw; the Data page's "Select extract on
+//   map" selects the objects of the table's rows and no others.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 #include "controls/i_forms.h"
 
 class TcheckBox;
+class TlayDataPage;
 class Tlivelayer;
 class TliveOptEditPage;
 class TlistBox;
@@ -106,12 +111,15 @@ public:
     void setProj(Tproject* project);
     void doClick(TObject* sender) override;
     void doChanged();
+    void doedit();
+    void doSelectExtract();
     void livelayerChanged();
 
     Ttab *fileT, *styleT, *dataT, *findT, *actT, *optT;
     TliveFilePage* fileP;
     TliveActPage* actP;
     TliveOptEditPage* optP;
+    TlayDataPage* dataP;
     TstylePage* styleP;
     Ttab* lastTab;
     std::function<void(Ttab* tab)> onsizeForPage;

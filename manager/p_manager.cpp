@@ -3,6 +3,7 @@
 #include "controls/i_button.h"
 #include "controls/i_filebutton.h"
 #include "controls/i_tabs.h"
+#include "data_ui/p_layDataPage.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_delay.h"
 #include "foundation/i_base_log.h"
@@ -175,6 +176,9 @@ void TManager::doSizeForPage(Ttab* tab) {
     const TwindowPlace place =
         TmanagerRules::placeFor(tab->id, b.left, plat::screenRect().width(), os->gp(TmanagerRules::width), 180);
     if (place.width != b.width() || place.left != b.left) setBounds(place.left, b.top, place.width, b.height());
+    if (tab->id == TmanagerRules::attributeTab)
+        for (TlayDataPage* data : {flayMan->livepage->dataP, flayMan->layerSetup->dataP})
+            if (tab == data->inT) data->inPage->UpdateLink();
     layout();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QtGui/qevent.h>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -87,6 +88,15 @@ void setCloseQuery(Control& window, std::function<bool()> query) {
 }
 
 void closeWindow(Control& window) { widgetOf(window)->close(); }
+
+void closeOtherWindows(Control& window) {
+    const QWidget* main = widgetOf(window);
+    QList<QPointer<QWidget>> others;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != main && widget->isVisible()) others.append(widget);
+    for (const QPointer<QWidget>& widget : others)
+        if (widget && widget->isVisible()) widget->close();  // a close may free the others
+}
 
 void showMaximised(Control& window) { widgetOf(window)->showMaximized(); }
 

@@ -16,6 +16,9 @@ class Object;
 void setCloseQuery(Control& window, std::function<bool()> query);
 // Closes the top-level window as the window system's close button does.
 void closeWindow(Control& window);
+// Closes every other shown top-level window of the program (its modeless dialogues) as
+// their close buttons do, so that none outlives the main window.
+void closeOtherWindows(Control& window);
 
 void showMaximised(Control& window);
 void showMinimised(Control& window);

@@ -119,8 +119,9 @@ TEST_F(CaptionsDesktopTest, ModifyCaptionsOpensFromTheLabelsMenu) {
     ASSERT_TRUE(pointAtMenuRow(1, 19)) << "no Vector utilities menu";
     ASSERT_TRUE(pointAtMenuRow(2, 2, true)) << "no Labels menu";
     EXPECT_FALSE(windowNamed("^Modify captions").id.empty()) << "the captions dialog did not show";
-    // A utility dialog open without a source keeps "exit" from ending the program (as
-    // "Shift" does), so the fixture ends it.
+    // A utility dialog left open does not keep "exit" from ending the program.
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15)) << "the program outlived its main window";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/m_mapView.h"
 #include "app/m_pagePanel.h"
 #include "app/m_palette.h"
+#include "app/m_selOptions.h"
 #include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
 #include "app/m_statusPanel.h"
@@ -28,6 +29,7 @@
 #include "app_fixture.h"
 #include "controls/i_button.h"
 #include "controls/i_dlg.h"
+#include "controls/i_forms.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
@@ -46,7 +48,10 @@
 #include "furniture/i_Print.h"
 #include "furniture/testing/cups_queue.h"
 #include "layout/p_printDlg.h"
+#include "manager/p_aboutPages.h"
 #include "manager/p_manager.h"
+#include "style_ui/p_styleList.h"
+#include "style_ui/p_stylebox.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -54,6 +59,7 @@
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/string_grid.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/gui_test_hooks.h"
@@ -236,7 +242,16 @@ TEST_F(MainFormCloseTest, CloseRules) {
     ASSERT_TRUE(fs::exists(own));
     fs::remove(temp + "temp.geo");
     form->status->setView(form->mapPanel->getView());  // as the map view, shown, gives it
+    // A modeless dialogue left open closes with the main window, while the project lives.
+    auto* dialogue = new TqvDialogue(nullptr);
+    bool closedWithProject = false;
+    dialogue->onFree = [&](TObject*) {
+        closedWithProject = project != nullptr;
+        Tos::freeLater(dialogue, 0);
+    };
+    dialogue->show();
     EXPECT_TRUE(closeForm());
+    EXPECT_TRUE(closedWithProject);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_NE(readFileBytes(temp + "temp.geo").find("[live]"), std::string::npos);
     EXPECT_FALSE(fs::exists(own));
@@ -342,6 +357,40 @@ TEST_F(MainFormTest, TheLayerColumnAndThePageViewTakeTheirPlaces) {
     EXPECT_EQ(form->manager_->getTabs()->selected(), form->manager_->ProjComponents->layersT);
     column.sendLeftClick(5, column.height() - 5);
     EXPECT_FALSE(form->manager_->visible());
+}
+
+// The Project manager's metadata rows follow the map: each full redraw rebuilds them, so the
+// "centre xy" row shows where the view went.
+TEST_F(MainFormTest, EachMapRedrawRebuildsTheProjectManagersMetadataRows) {
+    start();
+    ASSERT_TRUE(form->manager_);
+    Tview& view = *project->fmap->view;
+    plat::StringGrid& grid = *form->manager_->ProjComponents->aboutP->metaP->vle;
+    const auto centreRow = [&grid] {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.cell(0, r) == "centre xy") return grid.cell(1, r);
+        return std::string("none");
+    };
+    view.centrex = 412345;
+    view.centrey = 98765;
+    EXPECT_NE(centreRow(), "412345, 98765");
+    form->mapPanel->doRedraw(form.get());
+    EXPECT_EQ(centreRow(), "412345, 98765");
+}
+
+TEST_F(MainFormTest, TheSelectionPanelsEditStyleOpensTheProjectManagerAtThatStyle) {
+    start();
+    Tstylesetrec& set = *form->mapPanel->map()->ssr;
+    const std::string text = "[styles]\r\n5.type=polygon\r\n6.type=polygon\r\n1001.type=point\r\n";
+    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+    set.loadFromFile(ini);
+    const std::string id = "6";
+    form->selOptions->onEditStyle(id);
+    EXPECT_TRUE(form->manager_->visible());
+    EXPECT_EQ(form->manager_->getTabs()->selected(), form->manager_->ProjComponents->styleT);
+    const TstyleListState& list = form->manager_->ProjComponents->styleP->listP->state;
+    ASSERT_GE(list.current(), 0);
+    EXPECT_EQ(list.rows()[static_cast<std::size_t>(list.current())].number, id);
 }
 
 TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheController) {

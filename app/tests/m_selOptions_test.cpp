@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "controls/i_Edit.h"
+#include "controls/i_button.h"
 #include "controls/i_combobox.h"
 #include "controls/i_textedit.h"
 #include "data_ui/p_entry.h"
@@ -156,6 +157,23 @@ TEST_F(SelOptionsTest, AStyleChosenForANewObjectAlsoBecomesItsTypesDefault) {
     EXPECT_EQ(map->ssr->polystyleID, "5");
     choose(6);
     EXPECT_EQ(map->ssr->polystyleID, "6");
+}
+
+TEST_F(SelOptionsTest, EditStyleHandsOnTheStyleChosenAndIsDisabledOverSeveralStyles) {
+    std::vector<std::string> asked;
+    panel->onEditStyle = [&](const std::string& id) { asked.push_back(id); };
+    const auto two = select(6, {"a", "b"});
+    const auto click = [&] {
+        TQVbutton& button = *panel->styleBut;
+        plat::sendMouseButton(button, MouseButton::Left, true, 5, 5);
+        plat::sendMouseButton(button, MouseButton::Left, false, 5, 5);
+    };
+    ASSERT_TRUE(panel->styleBut->visible());
+    click();
+    EXPECT_EQ(asked, std::vector<std::string>{"5"});
+    two[1]->styleNumber = 6;
+    view->doSelect(nullptr);
+    EXPECT_FALSE(panel->styleBut->enabled()) << "two styles occur";
 }
 
 TEST_F(SelOptionsTest, ShowMoreOffEndsThePanelUnderTheStyleListWithTheBinBox) {

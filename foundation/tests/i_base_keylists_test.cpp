@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 
+#include "foundation/i_base_text.h"
 #include "foundation/testing/foundation_fixture.h"
 
 TEST(KeyLists, FindsTrimmedCaseFreeNames) {
@@ -18,6 +20,40 @@ TEST(KeyLists, FindsTrimmedCaseFreeNames) {
     EXPECT_EQ(Tos::IndexOfKey(nullptr, "width"), -1);
     EXPECT_EQ(Tos::ReadS(&list, "missing", "dflt"), "dflt");
     EXPECT_EQ(Tos::ReadS("a=1\r\nb = two \r\n", "B", ""), "two");
+}
+
+// The lookup agrees with the plain definition (the first line whose text before its first
+// "=", trimmed, is the key in any letter case) over lines and keys made of the characters
+// that matter: letters of both cases, blanks, tabs, "=" and a character above ASCII.
+TEST(KeyLists, TheLookupAgreesWithThePlainDefinitionOnRandomLines) {
+    const auto plain = [](const TStringList& list, const std::string& key) {
+        for (int i = 0; i < list.count(); ++i) {
+            const std::string& line = list[i];
+            const std::size_t equals = line.find('=');
+            const std::string name = equals == std::string::npos ? std::string() : Tos::Trim(line.substr(0, equals));
+            if (name.size() == key.size() &&
+                std::equal(name.begin(), name.end(), key.begin(),
+                           [](char a, char b) { return lowerAscii(a) == lowerAscii(b); }))
+                return i;
+        }
+        return -1;
+    };
+    const std::string alphabet = "aAbB =\t\xC3";
+    std::mt19937 random(7);
+    const auto text = [&](int most) {
+        std::string t;
+        for (int n = static_cast<int>(random() % static_cast<unsigned>(most + 1)); n > 0; --n)
+            t += alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        TStringList list;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) list.add(text(6));
+        for (int k = 0; k < 8; ++k) {
+            const std::string key = k == 0 ? std::string() : k < 4 ? Tos::Trim(text(3)) : text(3);
+            ASSERT_EQ(Tos::IndexOfKey(&list, key), plain(list, key)) << "key \"" << key << "\" in\n" << list.text();
+        }
+    }
 }
 
 TEST(KeyLists, WritesInPlaceOrAppendsWithOneNotice) {

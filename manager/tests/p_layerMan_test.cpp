@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "controls/i_button.h"
+#include "foundation/testing/report_recorder.h"
 #include "manager/p_layerSetUp.h"
 #include "manager/p_livePages.h"
 #include "manager/tests/manager_fixture.h"
@@ -41,6 +43,18 @@ TEST_F(LayerListTest, ANewProjectListsOnlyTheLiveLayerWithTheButtonsDisabled) {
     EXPECT_FALSE(e.remove || e.up || e.down || e.copy);
     EXPECT_TRUE(list().livepage->visible());
     EXPECT_FALSE(list().layerSetup->visible());
+}
+
+// A button update that fails is told with the step it reached; the rows stay listed.
+TEST_F(LayerListTest, AFailedButtonUpdateIsToldWithItsStep) {
+    list().addLayer(drawing("a.dra"));
+    TreportRecorder recorder;
+    list().onLayerSelect = [](TObject*) { throw std::runtime_error("the page beside the list failed"); };
+    clickRow(*list().listBox, 0);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::warning, "TlayerMan updatbuttons 4"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Live layer", "a"}));
+    EXPECT_TRUE(list().livepage->visible()) << "what came before the failure stays done";
 }
 
 TEST_F(LayerListTest, ThreeFilesChosenAtOnceMakeOneLayerAndTheFirstIsRecent) {

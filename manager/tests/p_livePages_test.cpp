@@ -1,11 +1,15 @@
-// The live-layer pages through clicks: back-ups made and restored, the live layer saved as a
-// new layer, and the project's editing preferences.
+// The live-layer pages through clicks: the live layer's table on the Data tab, back-ups made
+// and restored, the live layer saved as a new layer, and the project's editing preferences.
 #include "manager/p_livePages.h"
 
 #include <gtest/gtest.h>
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
+#include "controls/i_tabs.h"
+#include "data_ui/p_dataPanels.h"
+#include "data_ui/p_dataStr.h"
+#include "data_ui/p_layDataPage.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/testing/report_recorder.h"
 #include "exchange/p_vecFile_picker.h"
@@ -16,6 +20,7 @@
 #include "project/p_styleLink.h"
 #include "controls/i_listbox.h"
 #include "manager/p_liveRules.h"
+#include "settings_ui/p_liveOptForms.h"
 #include "vector_tools/p_utility.h"
 
 namespace {
@@ -25,6 +30,70 @@ protected:
     TliveFilePage& file() const { return *list().livepage->fileP; }
     Tlivelayer& live() const { return *map->liveLayer; }
 };
+
+// The Data tab shows the live layer's objects as rows, rebuilt when the live layer changes;
+// an edit there marks the map changed; "Select extract on map" selects the objects of the
+// filtered rows and no others.
+TEST_F(LivePagesTest, TheDataTabShowsTheLiveLayerAndSelectsItsFilteredRows) {
+    for (const char* caption : {"a", "b", "c"}) live().getItem(live().add(1, Txyvalues{{0, 0}}))->setCaption(caption);
+    int liveRedraws = 0;
+    ownProject->onRedrawLiveLayer = [&](TObject*) { ++liveRedraws; };
+    form->livelayerchanged();
+    TlivePage& page = *list().livepage;
+    TlayDataPage& data = *page.dataP;
+    EXPECT_EQ(page.dataT->page(), static_cast<plat::Control*>(&data));
+    clickTab(*page.tabs, page.dataT);
+    ASSERT_NE(data.inPage->table()->ds, nullptr);
+    TdataStr& ds = *data.inPage->table()->ds;
+    ASSERT_EQ(ds.getrows(), 3);
+    EXPECT_EQ(form->lastTab, data.inT) << "the window sized for the attribute table";
+    map->setChanged(false);
+    ds.edit(2, 1, "changed");
+    EXPECT_TRUE(map->fchanged);
+
+    live().getItem(0)->state = 3;
+    TStringList lines;
+    lines.add("= 'c'");
+    ASSERT_TRUE(ds.applyFilters({{"caption", &lines}}));
+    ASSERT_EQ(ds.getrows(), 1);
+    ASSERT_TRUE(data.inPage->table()->onSelectExtract);
+    data.inPage->table()->onSelectExtract(&data);
+    EXPECT_EQ(live().getItem(0)->state, 0);
+    EXPECT_EQ(live().getItem(1)->state, 0);
+    EXPECT_EQ(live().getItem(2)->state, 3);
+    EXPECT_EQ(liveRedraws, 1);
+
+    live().getItem(live().add(1, Txyvalues{{5, 5}}))->setCaption("d");
+    form->livelayerchanged();
+    ASSERT_NE(data.inPage->table()->ds, nullptr);
+    EXPECT_EQ(data.inPage->table()->ds->getrows(), 4) << "rebuilt for the changed live layer";
+}
+
+// The Options tab edits the project's own list, the global value its fallback, and lists
+// the project's drawing layers to snap to, each tick the layer's flag.
+TEST_F(LivePagesTest, TheOptionsTabSnapsToTheProjectsDrawingLayersAndWritesItsList) {
+    list().addLayer(drawing("roads.dra"));
+    list().addLayer(drawing("rivers.dra", {{20, 0}}));
+    prefs->write("Highlight vertices", "yes");
+    form->setBounds(0, 0, 640, 528);
+    clickRow(*list().listBox, 0);
+    TlivePage& page = *list().livepage;
+    clickTab(*page.tabs, page.optT);
+    TliveOptEditPage& options = *page.optP;
+    ASSERT_TRUE(options.layerBox->visible());
+    ASSERT_EQ(options.layerBox->items(), (std::vector<std::string>{"roads", "rivers"}));
+    EXPECT_FALSE(options.layerBox->selected(1));
+    const plat::Rect r = plat::shownItemRect(*options.layerBox, 1);
+    plat::userClick(*options.layerBox, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(map->getitem(1)->snapTo);
+    EXPECT_FALSE(map->getitem(0)->snapTo);
+    TcheckBox& vertices = *options.boxes[2];
+    EXPECT_TRUE(vertices.checked()) << "the project's list lacks it: the global value";
+    plat::userClick(vertices, 5, 5);
+    EXPECT_EQ(Tos::ReadS(&ownProject->prefer, "Highlight vertices", ""), "no");
+    EXPECT_TRUE(prefs->readB("Highlight vertices", false)) << "the global value stays";
+    EXPECT_FALSE(live().showvertices) << "the live layer follows the project's list";
+}
 
 TEST_F(LivePagesTest, RestoreCountsTheBackUpsAndListsThemNewestFirst) {
     EXPECT_FALSE(file().restoreBut->enabled());

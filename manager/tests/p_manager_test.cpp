@@ -1,5 +1,5 @@
-// The Project manager window: pages by code, its width for a page, "OK", "Save project" and
-// "Save project as", and the close box.
+// The Project manager window: pages by code, its width for a page, the Units tab, "OK", "Save
+// project" and "Save project as", and the close box.
 #include "manager/p_manager.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "controls/i_button.h"
+#include "controls/i_combobox.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_units.h"
 #include "foundation/testing/report_recorder.h"
 #include "manager/p_livePages.h"
 #include "manager/p_object.h"
@@ -16,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "project/p_preferences.h"
+#include "settings_ui/p_prefPages.h"
 
 namespace {
 
@@ -35,6 +38,20 @@ TEST_F(ManagerWindowTest, CodesOutsideTheTableKeepTheTab) {
     EXPECT_EQ(selected(), form->ProjComponents->gazT);
     form->showPage(5);
     EXPECT_EQ(selected(), form->ProjComponents->unitsT);
+}
+
+// The Units tab edits the project map's units, shown in the display units at once.
+TEST_F(ManagerWindowTest, FootOnTheUnitsTabChangesTheDisplayUnitsAtOnce) {
+    units->LinearUnits = 2;
+    map->units.LinearUnits = 2;
+    form->setBounds(0, 0, 640, 528);
+    clickTab(*form->getTabs(), form->ProjComponents->unitsT);
+    TUnitTabs& page = *form->ProjComponents->unitP;
+    EXPECT_EQ(page.project(), ownProject.get());
+    plat::userPick(*page.unitP->rows[0], 6);  // foot
+    EXPECT_EQ(map->units.LinearUnits, 53);
+    EXPECT_EQ(units->LinearUnits, 53);
+    units->LinearUnits = 2;
 }
 
 TEST_F(ManagerWindowTest, FifteenOnAProjectWithoutLayersOpensTheLiveLayersActions) {

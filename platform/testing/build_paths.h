@@ -20,6 +20,8 @@ const char* standinLackingDir();
 const char* returnsWithoutCleanUpFile();
 // The stand-in for the desktop's file manager on a session bus (app_gui tests only).
 const char* fileManagerStubFile();
+// The stand-in for the sibling program, a window titled "Quorvale UK" (app_gui tests only).
+const char* siblingWindowStubFile();
 // The program that shows a page and ends the application object at once (platform_web
 // tests only).
 const char* webEngineEndFile();

@@ -7,7 +7,7 @@
 
 #include "foundation/testing/fuzz_support.h"
 #include "project/fuzz/input_folder.h"
-#include "project/fuzz/map_layer.h"
+#include "project/testing/map_layer.h"
 
 namespace {
 
