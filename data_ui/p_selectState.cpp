@@ -78,11 +78,11 @@ std::string dataToolSelectionText(int count) {
 
 namespace {
 
-void add(std::vector<TlistItem>& list, const std::string& text, int code) {
+void add(std::vector<TcodedText>& list, const std::string& text, int code) {
     list.push_back({os->wd("actions", text), code});
 }
 
-void oneObject(std::vector<TlistItem>& list, const TactionInputs& in) {
+void oneObject(std::vector<TcodedText>& list, const TactionInputs& in) {
     const std::string n = styleKeywords::ObjectName(in.gobType);
     add(list, "Delete " + n, 1);
     add(list, "Save " + n + " as", 2);
@@ -104,7 +104,7 @@ void oneObject(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set style of selection", 4);
 }
 
-void allObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
+void allObjects(std::vector<TcodedText>& list, const TactionInputs& in) {
     add(list, "Delete all objects", 1);
     add(list, "Save as", 2);
     if (in.isLive) {
@@ -117,7 +117,7 @@ void allObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set all objects to a single style", 4);
 }
 
-void someObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
+void someObjects(std::vector<TcodedText>& list, const TactionInputs& in) {
     add(list, "Delete selection", 1);
     add(list, "Save selection as", 2);
     if (in.isLive) {
@@ -132,7 +132,7 @@ void someObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set style of selection", 4);
 }
 
-void conversions(std::vector<TlistItem>& list, const TactionInputs& in) {
+void conversions(std::vector<TcodedText>& list, const TactionInputs& in) {
     const bool onePoly = in.polycnt == 1;
     if (in.polycnt > 0) {
         add(list, onePoly ? "Convert polygon to line" : "Convert polygons to lines", 21);
@@ -145,8 +145,8 @@ void conversions(std::vector<TlistItem>& list, const TactionInputs& in) {
 
 }  // namespace
 
-std::vector<TlistItem> dataActions(const TactionInputs& in) {
-    std::vector<TlistItem> list;
+std::vector<TcodedText> dataActions(const TactionInputs& in) {
+    std::vector<TcodedText> list;
     if (in.gobType == 0 || in.cnt == 0) return list;
     if (in.cnt == 1)
         oneObject(list, in);

@@ -69,4 +69,4 @@ struct TactionInputs {
     int polycnt = 0, multiPolyCnt = 0, linecnt = 0, pointcnt = 0, textcnt = 0;
 };
 // The action list: texts of group "actions", action codes as ids.
-std::vector<TlistItem> dataActions(const TactionInputs& in);
+std::vector<TcodedText> dataActions(const TactionInputs& in);

@@ -22,14 +22,14 @@ protected:
         page.chooseField(8);  // "name"
         page.setValueText("Main");
     }
-    static std::vector<int> codes(const std::vector<TlistItem>& items) {
+    static std::vector<int> codes(const std::vector<TcodedText>& items) {
         std::vector<int> out;
-        for (const TlistItem& i : items) out.push_back(i.id);
+        for (const TcodedText& i : items) out.push_back(i.id);
         return out;
     }
-    static std::vector<std::string> texts(const std::vector<TlistItem>& items) {
+    static std::vector<std::string> texts(const std::vector<TcodedText>& items) {
         std::vector<std::string> out;
-        for (const TlistItem& i : items) out.push_back(i.text);
+        for (const TcodedText& i : items) out.push_back(i.text);
         return out;
     }
     TcriterionState page;
