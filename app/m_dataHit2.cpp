@@ -149,6 +149,7 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     entry = new TdataEntry(this);
     entry->setVisible(false);
     entry->onSelectionChanged = [this](TObject*) { liveSelectionChanged(); };
+    entry->onBeforeAction = [this](TObject*) { forgetLiveSelection(); };
     entry->onActionDone = [this](TObject*) {
         hide();
         view_.doRedrawLivelayer(this);
@@ -197,6 +198,17 @@ void TdataHit2::liveSelectionChanged() {
     if (!map) return;
     view_.ui->selection.importSel(*map->liveLayer);
     view_.doRedrawLivelayer(this);
+}
+
+void TdataHit2::forgetLiveSelection() {
+    hits.clear();
+    layer = nullptr;
+    clearRecords();
+    // The objects may go: the editing selection forgets them without touching them.
+    view_.ui->selection.a.clear();
+    view_.ui->hitChoice = -1;
+    if (Tmap* map = view_.map()) map->liveLayer->hits().clear();
+    if (view_.panels.hideSelection) view_.panels.hideSelection();
 }
 
 void TdataHit2::clearRecords() {

@@ -15,8 +15,9 @@
 //   mouse, and read when the panel is made.
 // - For the options that list the hits, the record panel (TdataEntry) under the rows shows
 //   the current hit's attributes; an edit there marks the hit's layer changed. Its Select tab
-//   selects the live layer's objects (the editing selection follows); an action done on its
-//   Actions tab hides the box, whose hits it changed; the actions not built say so.
+//   selects the live layer's objects (the editing selection follows); before an action of its
+//   Actions tab changes them the box lets go of them, and hides after; the actions not built
+//   say so.
 // - Made as a child of the map view, it binds the view's data-hit calls (TmapViewPanels) and
 //   is freed with the view.
 #include <functional>
@@ -100,6 +101,9 @@ private:
     void clearRecords();
     // The record panel's selection became the editing selection, redrawn.
     void liveSelectionChanged();
+    // Before an action of the record panel changes the live layer's objects: the hits, the
+    // records and the editing selection let go of them.
+    void forgetLiveSelection();
     void copyToLive();
     void cutWithLine();
     void launch();

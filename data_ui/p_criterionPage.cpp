@@ -149,7 +149,13 @@ void TcriterionPage::Paint(plat::Canvas& canvas) {
 void TcriterionPage::drawField(plat::Canvas& c, int index, const plat::Rect& r, bool selected) {
     if (index < 0 || index >= static_cast<int>(state.fieldItems().size())) return;
     const TcriterionItem& item = state.fieldItems()[static_cast<std::size_t>(index)];
-    fieldBox->defaultDraw(c, -1, r);  // the row's fill
+    // The row's fill, and text from its top as the list's own rows have it.
+    c.setBrushColour(selected ? os->selColour : white);
+    c.fillRect(r);
+    c.setFontColour(selected ? white : black);
+    c.setOpaqueText(false);
+    c.setTextAlign(plat::taLeft | plat::taTop);
+    fieldBox->defaultDraw(c, index, r);
     const int category = fieldCategory(item.id);
     std::string text = item.text;
     if (category == catInternal || category == catExternal) {

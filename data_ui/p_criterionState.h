@@ -12,6 +12,7 @@
 class Tcriterion;
 class Tcriteria;
 
+// A list item: its text and the integer id kept with it.
 struct TcriterionItem {
     std::string text;
     int id = 0;

@@ -366,11 +366,13 @@ void TdataEntry::fillActions() {
 
 void TdataEntry::doAction() {
     const int code = actionP->chosenAction();
-    if (!flive || !(code == 1 || orderSelection(*flive, code))) {
+    if (!flive || !(code == 1 || isOrderAction(code))) {
         if (onAction) onAction(code);
         return;
     }
+    if (onBeforeAction) onBeforeAction(this);
     if (code == 1) flive->deleteSelected();
+    else orderSelection(*flive, code);
     flive->setChanged(true);
     if (onActionDone) onActionDone(this);
 }

@@ -100,8 +100,9 @@ public:
     TselectTabs* selectTabs = nullptr;
     TdataActionPage* actionP = nullptr;
     TNotifyEvent onChanged;
-    // The live layer's selection changed (Select); its objects changed (an action done here).
-    TNotifyEvent onSelectionChanged, onActionDone;
+    // The live layer's selection changed (Select); its objects are about to change and have
+    // changed (an action done here: the owner drops what it holds of them before).
+    TNotifyEvent onSelectionChanged, onBeforeAction, onActionDone;
     // An action of the Actions tab not carried out here, by its code.
     std::function<void(int code)> onAction;
 

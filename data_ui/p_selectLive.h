@@ -30,6 +30,7 @@ bool selectByChoice(Tlivelayer& live, Tcriteria& criteria);
 // keeping their order; 12 back one and 13 forward one for a single object. False for
 // another code.
 bool orderSelection(TgobArray& objects, int code);
+constexpr bool isOrderAction(int code) { return code >= 10 && code <= 13; }
 // The CSV summary of the live layer's selected objects written over the file (temporary
 // and rename); false, the old file kept, when it cannot be written.
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path);

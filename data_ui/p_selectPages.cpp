@@ -197,6 +197,7 @@ void TselectPage2::Paint(plat::Canvas& canvas) {
 
 TselectPage::TselectPage(plat::Control* aowner, int anOption) : TqvControl(aowner), option(anOption) {
     setColour(dlgColour);
+    withBackground = true;
     const auto click = [this](TObject* s) { doClick(s); };
     if (option == byStyle) {
         allBut = button(this, "layer", "Select all styles in selection", false);
@@ -251,7 +252,9 @@ void TselectPage::showStyles() {
         styleBox->suffix.push_back(styles.suffix(i));
     }
     styleBox->setItems(names);
-    for (int i = 0; i < styles.count(); ++i) styleBox->setSelected(i, styles.ticked(i));
+    std::vector<bool> ticks;
+    for (int i = 0; i < styles.count(); ++i) ticks.push_back(styles.ticked(i));
+    styleBox->setSelection(ticks);
 }
 
 void TselectPage::refreshTab() {
@@ -262,7 +265,9 @@ void TselectPage::refreshTab() {
 
 void TselectPage::stylesClicked() {
     if (!crit) return;
-    for (int i = 0; i < styles.count(); ++i) styles.setTicked(i, styleBox->selected(i), *crit);
+    std::vector<bool> shown;
+    for (int i = 0; i < styleBox->count(); ++i) shown.push_back(styleBox->selected(i));
+    styles.setTicks(shown, *crit);
     if (tab && tab->tabs()) tab->tabs()->setname(tab->index, styles.caption());
     redrawTabs(tab);
     allBut->setEnabled(styles.selectAllEnabled());
@@ -272,7 +277,7 @@ void TselectPage::stylesClicked() {
 void TselectPage::deselectStyles() {
     if (option != byStyle) return;
     styles.untickAll();
-    for (int i = 0; i < styleBox->count(); ++i) styleBox->setSelected(i, false);
+    styleBox->setSelection({});
     if (tab && tab->tabs()) tab->tabs()->setname(tab->index, styles.caption());
 }
 
@@ -291,7 +296,7 @@ void TselectPage::doClick(TObject* sender) {
     }
     if (option == byStyle) {
         if (sender == allBut) {
-            for (int i = 0; i < styleBox->count(); ++i) styleBox->setSelected(i, true);
+            styleBox->setSelection(std::vector<bool>(static_cast<std::size_t>(styleBox->count()), true));
         } else if (sender != styleBox) {
             return;
         }
@@ -338,6 +343,7 @@ void TselectPage::Resize() {
 
 TselectTabs::TselectTabs(plat::Control* aowner) : TqvTabPage(aowner) {
     setColour(dlgColour);
+    withBackground = true;
     topMargin = 28;
     tabs->backcolour = tabs->backcolour2 = dlgColour;
     styleT = add(os->wd("layer", "Select by Style") + " (" + os->wd("general", "All") + ")");

@@ -1,6 +1,7 @@
 #include "data_ui/p_selectState.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "foundation/i_base_os.h"
 #include "project/p_criteria.h"
@@ -14,21 +15,25 @@ Tcriterion& addCriterionResult(Tcriteria& criteria, const TcriterionState& page)
 }
 
 void TselStyleChoice::rebind(const std::vector<TstyleCount>& styles, Tcriteria& criteria) {
-    std::vector<int> remembered;
+    std::unordered_set<int> remembered;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (ticks[i]) remembered.push_back(items[i].style);
+        if (ticks[i]) remembered.insert(items[i].style);
     criteria.Styleswanted.clear();
     items = styles;
     ticks.assign(items.size(), remembered.empty());
     if (remembered.empty()) return;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        ticks[i] = std::find(remembered.begin(), remembered.end(), items[i].style) != remembered.end();
+    for (std::size_t i = 0; i < items.size(); ++i) ticks[i] = remembered.count(items[i].style) > 0;
     wantTicked(criteria);
 }
 
 void TselStyleChoice::setTicked(int index, bool ticked, Tcriteria& criteria) {
     if (index < 0 || index >= count()) return;
     ticks[static_cast<std::size_t>(index)] = ticked;
+    wantTicked(criteria);
+}
+
+void TselStyleChoice::setTicks(const std::vector<bool>& shown, Tcriteria& criteria) {
+    for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i] = i < shown.size() && shown[i];
     wantTicked(criteria);
 }
 

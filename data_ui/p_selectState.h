@@ -30,6 +30,8 @@ public:
     void rebind(const std::vector<TstyleCount>& styles, Tcriteria& criteria);
     // A tick changed: the wanted styles become the ticked styles.
     void setTicked(int index, bool ticked, Tcriteria& criteria);
+    // The ticks as the list shows them (missing ones unticked), the wanted styles with them.
+    void setTicks(const std::vector<bool>& shown, Tcriteria& criteria);
     void tickAll(Tcriteria& criteria);
     // Unticks every style (the caption then reads "None").
     void untickAll();

@@ -1,9 +1,11 @@
 #include "platform/list_box.h"
 
+#include <QItemSelection>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/pointer.h"
@@ -105,6 +107,22 @@ bool ListBox::selected(int index) const {
 
 void ListBox::setSelected(int index, bool value) {
     if (QListWidgetItem* item = native_->list->item(index)) item->setSelected(value);
+}
+
+void ListBox::setSelection(const std::vector<bool>& marks) {
+    QItemSelection selection;
+    const int n = std::min(count(), static_cast<int>(marks.size()));
+    for (int first = 0; first < n;) {
+        if (!marks[static_cast<std::size_t>(first)]) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < n && marks[static_cast<std::size_t>(last + 1)]) ++last;
+        selection.select(native_->list->model()->index(first, 0), native_->list->model()->index(last, 0));
+        first = last + 1;
+    }
+    native_->list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 int ListBox::topIndex() const {

@@ -36,6 +36,9 @@ public:
     void setMultiSelect(bool value);
     bool selected(int index) const;
     void setSelected(int index, bool value);
+    // Every item selected as marked (items past the marks unselected), in one change: for
+    // long lists, where one setSelected an item costs as much as the list.
+    void setSelection(const std::vector<bool>& marks);
     // The first item shown.
     int topIndex() const;
     void setTopIndex(int index);

@@ -1,6 +1,7 @@
 #include "project/p_styleLink.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -154,17 +155,18 @@ std::string TstyleLink::styleNameOf(int n) const {
 void TstyleLink::getStyleNames(TStringList& list, bool selectedOnly) {
     list.clear();
     styleCnt.clear();
+    std::unordered_map<int, int> indexOf;  // style number: its item
     const auto take = [&](TgobArray& g) {
         for (int i = 0; i < g.getcount(); ++i) {
             Tgob& ob = *g.getItem(i);
             if (selectedOnly && ob.state != 3) continue;
             const int n = bareStyleNumber(ob, true);
-            int index = Tos::ListIndexOfID(&list, n);
-            if (index < 0) {
-                index = Tos::addListID(&list, stylename(n), n);
+            const auto [at, added] = indexOf.try_emplace(n, list.count());
+            if (added) {
+                Tos::addListID(&list, stylename(n), n);
                 styleCnt.push_back(0);
             }
-            ++styleCnt[static_cast<std::size_t>(index)];
+            ++styleCnt[static_cast<std::size_t>(at->second)];
         }
     };
     if (livelayer) take(*livelayer);

@@ -17,6 +17,7 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
 #include "platform/testing/native_probe.h"
 #include "project/p_criteria.h"
 #include "project/p_livelayer.h"
@@ -139,6 +140,44 @@ TEST_F(CriterionPageTest, TwoTickedStylesAreTickedAgain) {
     ASSERT_TRUE(page.execute(*owner));
     EXPECT_TRUE(shown);
     EXPECT_EQ(c.value, "well|pump|tank");
+}
+
+// The field list as drawn: the chosen row filled in the selection colour, each row's text
+// inside its own row (a click on the text picks that field).
+TEST_F(CriterionPageTest, FieldRowsAreDrawnWithinTheirRows) {
+    TcriterionPage page(owner.get());
+    page.livelayer = live;
+    bool shown = false;
+    whenShown([&] {
+        TcriterionPage* p = shownPage();
+        if (!p) return;
+        shown = true;
+        struct Closer {
+            TQVdlg* dlg;
+            ~Closer() { dlg->cancel(); }  // also when a check below gives up
+        } closer{p->dlg};
+        clickField(*p, 8);  // "owner"
+        ASSERT_EQ(p->state.fieldname, "owner");
+        plat::Application::processEvents(0);
+        TlistBox& list = *p->fieldBox;
+        plat::Bitmap shot(list.width(), list.height());
+        list.renderTo(shot, true);
+        const plat::Rect chosen = plat::shownItemRect(list, 8);
+        int fillTop = -1;  // the rows stand below the list's frame
+        for (int y = 0; y < shot.height() && fillTop < 0; ++y)
+            if (shot.pixel(chosen.left + 3, y) == os->selColour) fillTop = y;
+        ASSERT_GE(fillTop, chosen.top) << "the chosen row is filled in the selection colour";
+        const int frame = fillTop - chosen.top;
+        ASSERT_LE(frame, 3);
+        // No text stands across the line between two rows.
+        for (int row = 1; row <= 8; ++row) {
+            const int y = plat::shownItemRect(list, row).top + frame;
+            for (int x = chosen.left + 30; x < chosen.right - 4; ++x)
+                ASSERT_NE(shot.pixel(x, y), 0) << "text across the top of row " << row;
+        }
+    });
+    page.execute(*owner);
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -316,6 +316,8 @@ TEST_F(SelectPagesTest, RecordPanelSelectsByItsOwnCriteriaAndActsOnTheSelection)
     int actions = 0;
     entry.onSelectionChanged = [&](TObject*) { ++changes; };
     entry.onActionDone = [&](TObject*) { ++actions; };
+    std::vector<int> countsBefore;  // what the owner sees when told an action is to come
+    entry.onBeforeAction = [&](TObject*) { countsBefore.push_back(live->getcount() * 10 + live->selCount()); };
     entry.onAction = [&](int code) { handedOn.push_back(code); };
     plat::Application::processEvents(0);
     clickTab(*entry.tabs, entry.selectT);
@@ -350,6 +352,7 @@ TEST_F(SelectPagesTest, RecordPanelSelectsByItsOwnCriteriaAndActsOnTheSelection)
     EXPECT_EQ(live->getItem(0), bob);
     EXPECT_EQ(actions, 2);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(countsBefore, (std::vector<int>{32, 32})) << "told before, not for the action handed on";
 }
 
 TEST_F(SelectPagesTest, OrderActionsMoveTheSelectionKeepingItsOrder) {

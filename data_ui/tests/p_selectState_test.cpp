@@ -78,6 +78,9 @@ TEST_F(SelectStateTest, StyleTicksSurviveARebinding) {
     EXPECT_EQ(styles.caption(), "Filter by Style (None)");
     styles.tickAll(crit);
     EXPECT_EQ(crit.Styleswanted.count(), 3);
+    styles.setTicks({true, false}, crit);  // as a list shows them: the third unticked too
+    EXPECT_EQ(crit.Styleswanted.commaText(), "1");
+    EXPECT_FALSE(styles.ticked(2));
 
     TselStyleChoice empty;
     empty.rebind({}, crit);

@@ -292,6 +292,29 @@ TEST(ListBox, TheOwnerDrawsTheItemsItChoosesAndTheToolkitTheRest) {
     }
 }
 
+TEST(ListBox, ASelectionOfRunsReplacesTheOneBefore) {
+    plat::Form form;
+    plat::ListBox list(&form);
+    list.setMultiSelect(true);
+    list.setItems({"a", "b", "c", "d", "e", "f"});
+    struct Case {
+        std::vector<bool> marks, shown;
+    };
+    const Case cases[] = {
+        {{true, true, false, true, false, true}, {true, true, false, true, false, true}},
+        {{false, true, true, true}, {false, true, true, true, false, false}},  // past the marks: none
+        {{}, {false, false, false, false, false, false}},
+        {{true, true, true, true, true, true, true, true}, {true, true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        list.setSelected(4, true);  // an earlier selection goes
+        list.setSelection(c.marks);
+        std::vector<bool> shown;
+        for (int i = 0; i < list.count(); ++i) shown.push_back(list.selected(i));
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(ListBox, ItemHeightIsTheShownRowHeight) {
     plat::Form form;
     plat::ListBox list(&form);
