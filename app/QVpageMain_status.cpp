@@ -10,6 +10,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "project/p_map.h"
+#include "raster_tools/p_bitmapPages.h"
 #include "vector_tools/p_utility.h"
 
 void TQuorvaleForm::makeStatusBar() {
@@ -23,6 +24,7 @@ void TQuorvaleForm::makeStatusBar() {
     os->onPercent = toBar;
     mapPanel->onPercent = toBar;
     if (utilities_) utilities_->onPercent = toBar;
+    if (bitmapPages) bitmapPages->onPercent = toBar;
     if (actions)
         actions->host.progress = [this](int value) {
             percent = value;

@@ -148,6 +148,12 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     cutBut->setVisible(false);
     entry = new TdataEntry(this);
     entry->setVisible(false);
+    entry->onSelectionChanged = [this](TObject*) { liveSelectionChanged(); };
+    entry->onActionDone = [this](TObject*) {
+        hide();
+        view_.doRedrawLivelayer(this);
+    };
+    entry->onAction = [](int) { reportNotice(word("general", "not available")); };
     onMouseDown = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseDown(x, y); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) { mouseMove(x, y); };
     onMouseUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseUp(x, y); };
@@ -178,7 +184,16 @@ void TdataHit2::showRecords() {
     entry->onChanged = [this](TObject*) {
         for (int i = 0; i < hits.count(); ++i) hits.at(i).array->setChanged(true);
     };
+    Tmap* map = view_.map();
+    entry->setSelectTarget(layer || !map ? nullptr : map->liveLayer.get(), layer);
     entry->setVisible(true);
+}
+
+void TdataHit2::liveSelectionChanged() {
+    Tmap* map = view_.map();
+    if (!map) return;
+    view_.ui->selection.importSel(*map->liveLayer);
+    view_.doRedrawLivelayer(this);
 }
 
 void TdataHit2::clearRecords() {

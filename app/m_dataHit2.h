@@ -14,7 +14,9 @@
 // - The size is written to "data box width" and "data box height" after each resize by the
 //   mouse, and read when the panel is made.
 // - For the options that list the hits, the record panel (TdataEntry) under the rows shows
-//   the current hit's attributes; an edit there marks the hit's layer changed.
+//   the current hit's attributes; an edit there marks the hit's layer changed. Its Select tab
+//   selects the live layer's objects (the editing selection follows); an action done on its
+//   Actions tab hides the box, whose hits it changed; the actions not built say so.
 // - Made as a child of the map view, it binds the view's data-hit calls (TmapViewPanels) and
 //   is freed with the view.
 #include <functional>
@@ -96,6 +98,8 @@ private:
     // The record panel bound to the hits' objects (a view layer of them), or emptied.
     void showRecords();
     void clearRecords();
+    // The record panel's selection became the editing selection, redrawn.
+    void liveSelectionChanged();
     void copyToLive();
     void cutWithLine();
     void launch();

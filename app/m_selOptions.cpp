@@ -10,6 +10,7 @@
 #include "controls/i_combobox.h"
 #include "controls/i_glyphs.h"
 #include "controls/i_textedit.h"
+#include "data_ui/p_gobEntry.h"
 #include "editing/e_rgnUI.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_log.h"
@@ -83,6 +84,9 @@ TselOptions::TselOptions(TMapPanel2& view)
         live.lastTextHt = metres;
         if (live.fview) live.lasttextmp = live.fview->mp();
     };
+    ge = new TQVgobEntry(this);
+    ge->setVisible(false);
+    ge->onChanged = [this](TObject*) { redrawLive(); };
     timer->onTimer = [this] { doClick(nullptr); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) {
         const Box box = boxAt(x, y);
@@ -145,9 +149,12 @@ void TselOptions::setcnt(int value) {
     caption = TselState::caption(state.count, obType);
     fillFields();
     fillTextPage(selection);
+    ge->setgob(selection.front());
+    ge->setga(selection.front()->g);
     const int textPage = selection.front()->obType() == 20 ? kTextPageHeight : 0;
+    const int attributes = ge->naturalHeight() * 100 / std::max(1, sp(100));  // in design pixels
     layout_ = state.layout(preference("Show Z attribute", false), preference("Show QV3 object ID as attribute", false),
-                           textPage, 0);
+                           textPage, attributes);
     place();
     setBounds(boundsRect().left, boundsRect().top, sp(TselState::width),
               sp(showMore ? layout_.fullHeight : layout_.shortHeight()));
@@ -227,6 +234,8 @@ void TselOptions::place() {
     if (l.textPageTop >= 0) te->setBounds(0, sp(l.textPageTop), w, te->fnatural);
     idEdit->setVisible(more && l.idTop >= 0);
     if (l.idTop >= 0) idEdit->setBounds(field, sp(l.idTop), sp(120), sp(20));
+    ge->setVisible(more && ge->naturalHeight() > 0);
+    ge->setBounds(0, sp(l.dataY), w, std::max(1, sp(l.fullHeight) - sp(l.dataY)));
 }
 
 void TselOptions::Resize() { place(); }

@@ -13,8 +13,9 @@
 // - A selection naming objects the live layer no longer holds is neither shown nor edited.
 // - A text object shown first brings the text object page (TtextEdit) below the style list;
 //   its changes redraw the live layer, and a new height becomes the live layer's height for
-//   its next text. The attribute editor of another subsystem is not there: the panel shows
-//   without it.
+//   its next text.
+// - With "Show more", the attribute editor (TQVgobEntry) below the fields edits the columns
+//   of every selected object at once; its changes redraw the live layer.
 // - Made as a child of the map view, it binds the view's selection-panel calls
 //   (TmapViewPanels) and the controller's box and rotation callbacks; freed with the view.
 #include <functional>
@@ -33,6 +34,7 @@ class Tedit;
 class Tgob;
 class Tmemo;
 class TQVbutton;
+class TQVgobEntry;
 class TrgnUI;
 class TtextEdit;
 namespace plat {
@@ -42,8 +44,8 @@ class DelayTimer;
 
 class TselOptions : public TqvControl {
 public:
-    // What the timer applies: 0 caption, justification and rotation; 2 the object id (1, the
-    // attribute editor's, has no editor here).
+    // What the timer applies: 0 caption, justification and rotation; 2 the object id (the
+    // attribute editor writes its edits itself).
     static constexpr int tagCaption = 0, tagId = 2;
     // The title-bar boxes.
     enum Box { noBox = -1, moreBox = 1, binBox = 2, closeBox = 3, saveBox = 4, multiBox = 5 };
@@ -79,6 +81,7 @@ public:
     TQVbutton* delBut = nullptr;
     TQVbutton* styleBut = nullptr;
     TtextEdit* te = nullptr;  // the text object page
+    TQVgobEntry* ge = nullptr;  // the attribute editor
     std::unique_ptr<plat::DelayTimer> timer;  // 1000 ms: the pending edits applied
     TselState state;
     std::string caption;

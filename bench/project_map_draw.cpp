@@ -1,6 +1,7 @@
 // The map's draw loop: one layer of 100,000 styled polygons of 20 vertices drawn into a
 // 3840 x 2160 view (aim: 200 ms on one core), and a view showing 1 % of them (aim: 10 ms);
-// beside them cairo filling and outlining the same screen polygons.
+// beside them cairo filling and outlining the same screen polygons. The same layer with its
+// fill coloured by a simple modifier on a column (aim: 1.2 times the unmodified draw).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -82,6 +83,26 @@ void BM_mapDraw100kPolygons(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
 BENCHMARK(BM_mapDraw100kPolygons)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Filled and outlined, the fill colour by a simple range on the column "pop" (0 to 100).
+void BM_mapDraw100kPolygonsFillModified(benchmark::State& state) {
+    MapScope scope;
+    Tlayer& lay = *scope.map.getitem(0);
+    TgobArray& g = *lay.drawingOf(0);
+    g.addColumn("pop", "", 1);
+    for (int i = 0; i < g.getcount(); ++i) g.getItem(i)->setcol(0, std::to_string(i % 101));
+    lay.styleLink->setProperty("modify fill", "simple,min colour=white,min data=0,max colour=black:50,max data=100,data=pop");
+    for (auto _ : state) scope.map.Draw();
+    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
+    // The first polygon (pop 0) lies at the lower left, filled white, not the style's green.
+    const double cell = polygonGridCell(kPolygons, kWidth, kHeight);
+    std::int32_t x = 0, y = 0;
+    scope.map.view->screenXY(cell / 2, cell / 2, x, y);
+    if ((scope.screen.pixel(x, y) & 0xFFFFFF) == 0x00FF00) state.SkipWithError("the modifier did not colour the fill");
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+    state.SetItemsProcessed(state.iterations() * kPolygons);
+}
+BENCHMARK(BM_mapDraw100kPolygonsFillModified)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A tenth of the width and height: 1 % of the polygons, drawn ten times larger.
 void BM_mapDrawOnePercent(benchmark::State& state) {

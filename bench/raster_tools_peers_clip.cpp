@@ -1,10 +1,12 @@
 // The raster utilities beside GDAL on a 5,000 x 5,000 8-bit TIFF (the largest that loads
 // whole within the image limit): the clip to a box of 4,000 x 4,000 pixels beside
-// gdal_translate -srcwin of the same box, the clip to 1,000 polygons, the four-corner stretch
-// (method 5), the stretch through 50 reference points (method 6) beside gdalwarp -tps with
-// the same points as ground control points, and "Remove spots" on a 5,000² monochrome image.
-// Each of ours loads the file, works and saves (image and world file). Aims, for 10,000²
-// images: box 1 s, polygons 1.5 s, method 5 0.5 s, spots 1 s; method 6 on 5,000² 2 s.
+// gdal_translate -srcwin of the same box, the clip to 1,000 polygons, both also from a
+// 10,000 x 10,000 file (read only where the clip takes pixels) beside gdal_translate
+// -srcwin, the four-corner stretch (method 5), the stretch through 50 reference points
+// (method 6) beside gdalwarp -tps with the same points as ground control points, and "Remove
+// spots" on a 5,000² monochrome image. Each of ours loads the file, works and saves (image
+// and world file). Aims, for 10,000² images: box 1 s, polygons 1.5 s, method 5 0.5 s, spots
+// 1 s; method 6 on 5,000² 2 s.
 //   taskset -c 3 build/release/bench/raster_tools_peers_clip
 #include <benchmark/benchmark.h>
 
@@ -15,8 +17,10 @@
 #include <string>
 
 #include "controls/i_waitstate.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_report.h"
 #include "platform/bitmap.h"
+#include "platform/tiff_writer.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_calibImage.h"
 #include "raster_tools/p_clipImage.h"
@@ -27,7 +31,7 @@
 
 namespace {
 
-constexpr int kSide = 5000;
+constexpr int kSide = 5000, kLarge = 10000, kBand = 500;
 
 class Inputs : public OsScope {
 public:
@@ -54,7 +58,8 @@ public:
                 }
             }
         TbitMan& man = sharedBitman();
-        ok = man.savetofile(grey, image(), 0, 0, 1) && man.savetofile(mono, path("mono.tif"), 0, 0, 1);
+        ok = man.savetofile(grey, image(), 0, 0, 1) && man.savetofile(mono, path("mono.tif"), 0, 0, 1) &&
+             writeLarge(grey.colourTable());
         for (int i = 0; i < 1000; ++i) {
             const double x = 100 + (i % 40) * 120.0, y = 100 + (i / 40) * 190.0;
             polygons.add(6, TpolyXyValues{{{x, y}, {x + 100, y}, {x + 100, y + 150}, {x, y + 150}, {x, y}}});
@@ -73,6 +78,7 @@ public:
         setReporter(former);
     }
     std::string image() const { return path("grey.tif"); }
+    std::string large() const { return path("large.tif"); }
 
     bool ok = false;
     TgobArray polygons;
@@ -81,6 +87,23 @@ public:
     std::map<std::string, double> oursMs;
 
 private:
+    // The 10,000 x 10,000 8-bit image, beyond the image limit: written in bands, 1 m a
+    // pixel from (0, 0) by its world file.
+    bool writeLarge(const std::vector<int>& colours) {
+        plat::Bitmap band;
+        band.setPixelFormat(plat::PixelFormat::pf8bit);
+        band.setColourTable(colours);
+        band.setSize(kLarge, kBand);
+        plat::TiffStripWriter writer;
+        if (!writer.open(large(), kLarge, kLarge, plat::PixelFormat::pf8bit, colours)) return false;
+        for (int top = 0; top < kLarge; top += kBand) {
+            for (int y = 0; y < kBand; ++y)
+                for (int x = 0; x < kLarge; ++x) band.scanLine(y)[x] = static_cast<std::uint8_t>((x ^ (top + y)) & 255);
+            if (!writer.writeRows(band, kBand)) return false;
+        }
+        return writer.close() && saveFileAtomically(path("large.tfw"), "1\n0\n0\n-1\n0.5\n9999.5\n");
+    }
+
     Treporter former;
 };
 
@@ -124,6 +147,26 @@ void BM_ClipPolygons(benchmark::State& state) {
     });
 }
 
+// The 10,000² image clipped from its file: to a box of 4,000 x 4,000 pixels, and to the
+// 1,000 polygons.
+void BM_ClipBoxLarge(benchmark::State& state) {
+    timed(state, "large box", [] {
+        TclipBox clip;
+        clip.open({0, 0, kLarge, kLarge}, 1);
+        clip.box = {3000, 3000, 7000, 7000};
+        return TclipImage().saveFromFile(inputs().large(), clip, nullptr, false, inputs().path("largebox.tif"));
+    });
+}
+
+void BM_ClipPolygonsLarge(benchmark::State& state) {
+    timed(state, "large polygons", [] {
+        TclipBox clip;
+        clip.open({0, 0, kLarge, kLarge}, 1);
+        return TclipImage().saveFromFile(inputs().large(), clip, &inputs().polygons, false,
+                                         inputs().path("largepolygons.tif"));
+    });
+}
+
 void BM_FourCorners(benchmark::State& state) {
     timed(state, "corners", [] {
         return TcalibImage().saveFourCorners(inputs().image(), placedPoints(5, kSide, kSide), inputs().path("corners.tif"),
@@ -161,6 +204,10 @@ void BM_GdalTranslateSrcwin(benchmark::State& state) {
     peer(state, "box", "gdal_translate -q -srcwin 500 500 4000 4000 grey.tif peer_box.tif");
 }
 
+void BM_GdalTranslateSrcwinLarge(benchmark::State& state) {
+    peer(state, "large box", "gdal_translate -q -srcwin 3000 3000 4000 4000 large.tif peer_largebox.tif");
+}
+
 void BM_GdalwarpTps(benchmark::State& state) {
     std::string gcps;
     for (const TcalibPt& p : inputs().points)
@@ -175,6 +222,9 @@ void BM_GdalwarpTps(benchmark::State& state) {
 BENCHMARK(BM_ClipBox)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalTranslateSrcwin)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClipPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClipBoxLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalTranslateSrcwinLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClipPolygonsLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FourCorners)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ManyPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalwarpTps)->Unit(benchmark::kMillisecond)->Iterations(3);

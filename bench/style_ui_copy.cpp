@@ -1,6 +1,8 @@
 // Copying between style sets and older style files: 5,000 styles that use 500 custom symbols
-// copied into an empty set through the working copy and confirmed (aim 200 ms), and a
-// 5,000-record .stl imported by all four kinds into a style set (aim 300 ms). No peer.
+// copied into an empty set through the working copy and confirmed (aim 200 ms), 4,000 of them
+// inserted after the first style of a set that holds them all already (every name taken, so
+// every copy renamed " (1)"; 9,000 polygons still fit their band), and a 5,000-record .stl
+// imported by all four kinds into a style set (aim 300 ms). No peer.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kStyles = 5000, kSymbols = 500, kRecords = 5000;
+constexpr int kStyles = 5000, kSymbols = 500, kRecords = 5000, kInserted = 4000;
 
 std::unique_ptr<Tstylesetrec> sourceSet() {
     std::string text = "[styles]\n";
@@ -53,6 +55,29 @@ void BM_FiveThousandStylesWithTheirSymbolsCopied(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FiveThousandStylesWithTheirSymbolsCopied)->Unit(benchmark::kMillisecond);
+
+void BM_FourThousandStylesInsertedAmongTheirNamesakes(benchmark::State& state) {
+    const WidgetFreeScope services;
+    const std::unique_ptr<Tstylesetrec> source = sourceSet();
+    for (auto _ : state) {
+        Tstylesetrec into;
+        into.assign(*source);
+        TstyleImportState copy(10);
+        copy.ssr = source.get();
+        copy.ssr2 = &into;
+        copy.overwrite = false;
+        copy.show();
+        copy.selectRight({kSymbols});  // the first style
+        std::vector<int> chosen;
+        for (int row = kSymbols; row < kSymbols + kInserted; ++row) chosen.push_back(row);
+        copy.selectLeft(chosen);
+        copy.copySelected();
+        copy.confirm();
+        benchmark::DoNotOptimize(into.getcount());
+        into.changed = false;
+    }
+}
+BENCHMARK(BM_FourThousandStylesInsertedAmongTheirNamesakes)->Unit(benchmark::kMillisecond);
 
 void BM_FiveThousandOlderStylesImported(benchmark::State& state) {
     const WidgetFreeScope services;

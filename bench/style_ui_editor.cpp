@@ -1,15 +1,19 @@
 // The style editor over a set of 10,000 styles: the "Edit style set" dialog's file opened
-// (aim 300 ms), the style list refilled as a search is typed (aim 30 ms a key), one change
+// (aim 300 ms), the style list refilled as a search is typed (aim 30 ms a key; its rules, and
+// the tab's rows drawn with their previews, laid out and painted), one change
 // routed through a style at the end of a 5-deep "based on" chain (aim 0.2 ms, preview left
 // out), and a hatched, labelled polygon drawn by the preview (aim 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "platform/application.h"
+#include "platform/form.h"
 #include "services_support.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
 #include "style_ui/p_styleItemState.h"
+#include "style_ui/p_styleList.h"
 #include "style_ui/p_styleListState.h"
 #include "style_ui/p_stylePreview.h"
 #include "style_ui/p_styleStore.h"
@@ -59,6 +63,28 @@ void BM_ListRefilledOnEachKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListRefilledOnEachKey)->Unit(benchmark::kMillisecond);
+
+void BM_ListRowsRefilledAndPaintedOnEachKey(benchmark::State& state) {
+    const OsScope services;
+    const std::string file = writeStyleFile(services);
+    Tstylesetrec set(file);
+    plat::Form form;
+    form.setBounds(0, 0, 640, 520);
+    Tstylesetedit list(&form);
+    list.setBounds(0, 0, 640, 520);
+    form.show();
+    list.setSSR(&set);
+    const std::string typed[] = {"s", "st", "sty", "styl", "style", "style ", "style 1", "style 12", "*9", ""};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        list.state.setNameSearch(typed[k++ % std::size(typed)]);
+        list.showState();
+        plat::Application::paintPending();
+        benchmark::DoNotOptimize(list.list->count());
+    }
+    set.changed = false;
+}
+BENCHMARK(BM_ListRowsRefilledAndPaintedOnEachKey)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeThroughFiveDeepChain(benchmark::State& state) {
     const WidgetFreeScope services;

@@ -1,6 +1,7 @@
 // Ranges and legends in the style editor: the band bar of a 200-band range redrawn (aim
 // 5 ms) and one drag move on it (aim 1 ms); a legend list entry of a set of 500 legend
-// definitions measured and drawn (aim 3 ms an entry); a 300-dpi A4 legend rendered and
+// definitions measured and drawn (aim 3 ms an entry), with the legend pass's trace and
+// without it; a 300-dpi A4 legend rendered and
 // saved as TIFF (aim 200 ms), beside gdal_translate writing the same pixels as TIFF.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "controls/i_listbox.h"
+#include "foundation/i_base_log.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "raster/i_Render.h"
@@ -83,8 +85,10 @@ std::string legendSet() {
     return text;
 }
 
+// Argument 1: with the legend pass's trace to log.txt, as the program runs; 0: without it.
 void BM_LegendListEntryMeasuredAndDrawn(benchmark::State& state) {
     const OsScope services;
+    const TscopedValue<bool> trace(logging, state.range(0) != 0);
     const std::string file = services.path("legends.QVstyles");
     os->WriteTextFile(file, legendSet());
     Tstylesetrec set(file);
@@ -102,7 +106,7 @@ void BM_LegendListEntryMeasuredAndDrawn(benchmark::State& state) {
     }
     set.changed = false;
 }
-BENCHMARK(BM_LegendListEntryMeasuredAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegendListEntryMeasuredAndDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // An A4 legend (210 x 297 mm at 300 dpi: 2480 x 3508 pixels) of 40 items in two columns.
 void BM_A4LegendImageSaved(benchmark::State& state) {

@@ -2,14 +2,21 @@
 
 #include "controls/i_button.h"
 #include "controls/i_input.h"
+#include "controls/i_listbox.h"
 #include "controls/i_messages.h"
 #include "controls/i_tabs.h"
+#include "data_ui/p_dataActionPage.h"
+#include "data_ui/p_selectLive.h"
+#include "data_ui/p_selectPages.h"
 #include "data_ui/p_tableDialogForms.h"
 #include "database/i_sql_core.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "platform/desktop.h"
+#include "project/p_criteria.h"
+#include "project/p_layer.h"
+#include "project/p_livelayer.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -259,14 +266,58 @@ void TdataTable::clear() {
 
 // --- TdataEntry ---
 
-TdataEntry::TdataEntry(plat::Control* aowner) : TQVstrEntry(aowner) {
+TdataEntry::TdataEntry(plat::Control* aowner) : TQVstrEntry(aowner), criteria(std::make_unique<Tcriteria>()) {
     table->onDataChanged = [this](TObject* s) { doEdited(s); };
-    selectT = addTab(os->wd("data", "Select"), nullptr);
-    actionT = addTab(os->wd("data", "Actions"), nullptr);
+    selectTabs = new TselectTabs(this);
+    selectTabs->setCriteria(criteria.get());
+    selectTabs->onSelection = [this](TObject*) {
+        if (!flive) return;
+        selectByChoice(*flive, *criteria);
+        if (onSelectionChanged) onSelectionChanged(this);
+    };
+    actionP = new TdataActionPage(this);
+    actionP->onAction = [this](TObject*) { doAction(); };
+    selectT = addTab(os->wd("data", "Select"), selectTabs);
+    actionT = addTab(os->wd("data", "Actions"), actionP);
     actionT->id = 99;
+    onClickTab = [this](TObject* tab) {
+        if (tab == selectT) selectTabs->reenter();
+        else if (tab == actionT) fillActions();
+    };
 }
 
-TdataEntry::~TdataEntry() { table->onDataChanged = nullptr; }
+TdataEntry::~TdataEntry() {
+    table->onDataChanged = nullptr;
+    onClickTab = nullptr;
+}
+
+void TdataEntry::setSelectTarget(Tlivelayer* live, Tlayer* layer) {
+    flive = live;
+    flayer = live ? nullptr : layer;
+    if (flive) selectTabs->setLive(flive);
+    else selectTabs->setLay(flayer);
+}
+
+void TdataEntry::fillActions() {
+    TgobArray* objects = flive ? flive : flayer && flayer->getcount() > 0 ? flayer->drawingOf(0) : nullptr;
+    Tgob* first = nullptr;  // the object the actions for one object name
+    for (int i = 0; objects && !first && i < objects->getcount(); ++i)
+        if (objects->getItem(i)->state == 3) first = objects->getItem(i);
+    actionP->inputs = objects ? actionInputsOf(*objects, flive != nullptr, first) : TactionInputs{};
+    actionP->listBox->setItems({});
+    actionP->reenter();
+}
+
+void TdataEntry::doAction() {
+    const int code = actionP->chosenAction();
+    if (!flive || !(code == 1 || orderSelection(*flive, code))) {
+        if (onAction) onAction(code);
+        return;
+    }
+    if (code == 1) flive->deleteSelected();
+    flive->setChanged(true);
+    if (onActionDone) onActionDone(this);
+}
 
 void TdataEntry::setg(TgobArray* array) {
     fg = array;

@@ -8,7 +8,10 @@
 // - TdataTable: a table view that owns its controller (the table editor and the layer data
 //   pages embed it).
 // - TdataEntry: the Data tool's record panel, the record form over the objects hit by a
-//   click, with the "Select" and "Actions" tabs (their pages come with the selection pages).
+//   click, with the "Select" tab (TselectTabs over criteria of the panel's own: each change
+//   selects the live layer's objects by them) and the "Actions" tab (TdataActionPage, filled
+//   from the selection when shown). Of the actions it carries out delete and the four
+//   orders on the live layer; the others go to onAction.
 // - TdatabaseForm: the table editor, a tabbed page over a data file, a database (a tab a
 //   table) or a layer's attributes in a TdataTable, inside a window of its own. Its update
 //   writes a CSV or dBase copy back and raises onUpdate (the opener reloads the layers of
@@ -21,6 +24,12 @@
 #include "data_ui/p_Table.h"
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_entry.h"
+
+class Tcriteria;
+class TdataActionPage;
+class Tlayer;
+class Tlivelayer;
+class TselectTabs;
 
 class TdataDisplays {
 public:
@@ -70,6 +79,8 @@ public:
     explicit TdataEntry(plat::Control* aowner);
     ~TdataEntry() override;
     void setg(TgobArray* array);
+    // What the Select and Actions tabs serve: the live layer, else the layer (or neither).
+    void setSelectTarget(Tlivelayer* live, Tlayer* layer);
 
     TgobArray* fg = nullptr;
     bool fchanged = false;
@@ -77,10 +88,22 @@ public:
     TdataDisplays displays{ds};
     Ttab* selectT = nullptr;
     Ttab* actionT = nullptr;
+    std::unique_ptr<Tcriteria> criteria;  // the Select tab's own
+    TselectTabs* selectTabs = nullptr;
+    TdataActionPage* actionP = nullptr;
     TNotifyEvent onChanged;
+    // The live layer's selection changed (Select); its objects changed (an action done here).
+    TNotifyEvent onSelectionChanged, onActionDone;
+    // An action of the Actions tab not carried out here, by its code.
+    std::function<void(int code)> onAction;
 
 private:
     void doEdited(TObject* sender);
+    void fillActions();
+    void doAction();
+
+    Tlivelayer* flive = nullptr;
+    Tlayer* flayer = nullptr;
 };
 
 class TqvDialogue;

@@ -1,8 +1,11 @@
 #include "data_ui/p_selectLive.h"
 
+#include <array>
+
 #include "database/i_sql_core.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
+#include "project/p_criteria.h"
 #include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
@@ -80,6 +83,42 @@ TactionInputs actionInputsOf(const TgobArray& layer, bool isLive, const Tgob* go
         in.isLast = at == layer.getcount() - 1;
     }
     return in;
+}
+
+bool selectByChoice(Tlivelayer& live, Tcriteria& criteria) {
+    const bool filtered = criteria.isFiltered();
+    if (filtered && criteria.count() > 0) live.selectByCriteria(criteria);
+    else
+        for (int i = 0; i < live.getcount(); ++i) live.getItem(i)->state = filtered ? 3 : 0;
+    if (criteria.Styleswanted.count() > 0 && live.styleLink) {
+        live.styleLink->ssr = live.getSSR();
+        for (int i = 0; i < live.getcount(); ++i) {
+            Tgob& ob = *live.getItem(i);
+            if (ob.state == 3 && criteria.Styleswanted.indexOf(std::to_string(live.styleLink->getStyleNumber(ob))) < 0)
+                ob.state = 0;
+        }
+    }
+    return live.selCount() > 0;
+}
+
+bool orderSelection(TgobArray& objects, int code) {
+    std::vector<int> chosen, others;
+    for (int i = 0; i < objects.getcount(); ++i) (objects.getItem(i)->state == 3 ? chosen : others).push_back(i);
+    switch (code) {
+        case 10:
+        case 11: {
+            TiList order;
+            for (const std::vector<int>* part : code == 10 ? std::array{&chosen, &others} : std::array{&others, &chosen})
+                order.insert(order.end(), part->begin(), part->end());
+            objects.reorder(order);
+            return true;
+        }
+        case 12:
+        case 13:
+            if (chosen.size() == 1) code == 12 ? objects.BackOne(chosen[0]) : objects.UpOne(chosen[0]);
+            return true;
+        default: return false;
+    }
 }
 
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path) {

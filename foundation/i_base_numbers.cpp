@@ -175,6 +175,9 @@ std::string Tos::DoubleToStringUK(double d, int maxdecplaces) {
 bool Tos::StrToDouble(const std::string& s, double& d) const {
     if (UKformatDecimals) return StrToDoubleUK(s, d);
     if (s.empty()) return false;
+    // A text without either separator (the point aside) is read as it stands, with no copy.
+    const auto absent = [&s](char16_t c) { return c != 0 && c < 0x80 && s.find(static_cast<char>(c)) == std::string::npos; };
+    if (absent(thousandseparator) && (decimalseparator == u'.' || absent(decimalseparator))) return parseDecimal(s, d);
     std::string text = replaceAll(s, separatorText(thousandseparator), "");
     text = replaceAll(text, separatorText(decimalseparator), ".");
     return parseDecimal(text, d);
@@ -187,6 +190,7 @@ double Tos::StrToDouble(const std::string& s) const {
 
 bool Tos::StrToDoubleUK(const std::string& s, double& d) {
     if (s.empty()) return false;
+    if (s.find(',') == std::string::npos) return parseDecimal(s, d);
     return parseDecimal(replaceAll(s, ",", ""), d);
 }
 

@@ -228,6 +228,11 @@ public:
             painter_.setBackgroundMode(Qt::OpaqueMode);
             painter_.setBackground(toQColor(impl.hatchBackground));
             setBrush(QBrush(toQColor(impl.brushColour), Qt::CrossPattern));
+        } else if (impl.brushStyle == BrushStyle::BackwardDiagonal) {
+            modes_ = true;
+            painter_.save();
+            painter_.setBackgroundMode(Qt::TransparentMode);
+            setBrush(QBrush(toQColor(impl.brushColour), Qt::BDiagPattern));
         } else {
             setBrush(keptBrush(impl));
         }
@@ -884,6 +889,9 @@ void Canvas::fillRect(const Rect& rect) {
         case BrushStyle::Cross:
             painter.fillRect(toQRect(rect), toQColor(impl_->hatchBackground));
             painter.fillRect(toQRect(rect), QBrush(toQColor(impl_->brushColour), Qt::CrossPattern));
+            break;
+        case BrushStyle::BackwardDiagonal:
+            painter.fillRect(toQRect(rect), QBrush(toQColor(impl_->brushColour), Qt::BDiagPattern));
             break;
         case BrushStyle::Solid:
             if (!fillInPlace(*impl_, toQRect(rect), impl_->brushColour))

@@ -24,7 +24,7 @@ constexpr int taTop = 0, taBottom = 8, taBaseline = 24, taVertical = 24;
 // Stretch modes as GDI numbers them: colour on colour drops pixels, halftone averages.
 constexpr int stretchColorOnColor = 3, stretchHalftone = 4;
 
-enum class BrushStyle { Solid, Clear, Cross };
+enum class BrushStyle { Solid, Clear, Cross, BackwardDiagonal };
 
 // Text metrics of the current font in pixels.
 struct TextMetrics {
@@ -66,7 +66,8 @@ public:
     const Pen& pen() const;
     void setPen(const Pen& pen);
     // The brush fills in its colour; a cross hatch draws its lines in the brush colour on
-    // the hatch background.
+    // the hatch background; a backward diagonal hatch ("/") draws its lines alone, what lies
+    // under them showing between.
     BrushStyle brushStyle() const;
     void setBrushStyle(BrushStyle style);
     int hatchBackground() const;

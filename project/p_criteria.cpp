@@ -127,13 +127,16 @@ void Tcriterion::parse(const std::string& text, std::string& buffer, std::size_t
             } else {
                 buffer += c;
             }
-        } else if (c == '\'') {
-            value = buffer;
-            valueEnd = buffer.size();
         } else {
             buffer += c;
         }
     }
+    // The value runs to the last quote: quotes inside it are its own ("it's").
+    if (opcode == -1) return;
+    const std::size_t close = buffer.rfind('\'');
+    if (close == std::string::npos) return;
+    value = buffer.substr(0, close);
+    valueEnd = close + 1;
 }
 
 void Tcriterion::setdef(const std::string& text) {
@@ -164,7 +167,7 @@ void Tcriterion::setdef(const std::string& text) {
         parse(text, buffer, valueEnd);
     }
     if (!bare) {
-        v = os->StrToDouble(Tos::Trim(buffer));
+        v = os->StrToDouble(Tos::Trim(valueEnd > 0 ? value : buffer));
         return;
     }
     const std::string drawing = value;

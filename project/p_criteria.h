@@ -4,8 +4,9 @@
 // The users compare attribute, area, length, caption, type, style and time values
 // themselves; this unit owns the text form, the list and the spatial and seed tests.
 //
-// Text forms: "`field` operator 'value'"; "styles:`field` operator 'value'" (kind 17);
-// "internal sql=..." (12) and "external sql=..." (13); and the bare spatial form
+// Text forms: "`field` operator 'value'", the value running to the last quote (quotes
+// within it are kept; the written form is unchanged); "styles:`field` operator 'value'"
+// (kind 17); "internal sql=..." (12) and "external sql=..." (13); and the bare spatial form
 // "operator 'drawing.dra'", followed for "closer than" and "not closer than" by the distance
 // with 6 decimals (kind 2). An operator the style keywords do not know reads as "=" (4).
 // Reading a text keeps the kind unless the text or its field name sets one. A criterion

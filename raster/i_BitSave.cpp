@@ -122,7 +122,7 @@ bool TrasterSaving::saveBitmap(const plat::Bitmap& bm, const std::string& filena
     return commitImage(filename, type, p, [&](TsaveTemporary& temporary) {
         Twic wic;
         std::vector<std::uint8_t> bytes;
-        if (!wic.encode(bm, filename, bytes)) return refuse(wic.err());
+        if (!wic.encode(bm, filename, bytes, p.dpi)) return refuse(wic.err());
         return os->FileWrite(temporary.handle(), bytes.data(), std::uint32_t(bytes.size())) ||
                refuse("cannot write " + filename);
     });
@@ -150,6 +150,15 @@ bool TrasterSaving::saveCalibratedAllWays(const plat::Bitmap& bm, const std::str
 bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
                                bool UseQVcalibration) {
     return savetofile(bm, filename, x1 + mp * bm.width() / 2, y1 + mp * bm.height() / 2, mp, 0, UseQVcalibration);
+}
+
+bool TrasterSaving::saveWithResolution(const plat::Bitmap& bm, const std::string& filename, double x1, double y1,
+                                      double mp, double dpi) {
+    return saveBitmap(bm, filename, [&](int type, int width, int height) {
+        Tplacement p = placementOf(type, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0, false, false);
+        p.dpi = dpi > 0 && std::isfinite(dpi) ? dpi : 0;
+        return p;
+    });
 }
 
 bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename) {

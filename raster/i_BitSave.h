@@ -50,6 +50,10 @@ public:
     bool savetofile(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
                     bool UseQVcalibration = false);
     bool savetofile(const plat::Bitmap& bm, const std::string& filename);
+    // As savetofile from the lower-left corner, the image's resolution dpi dots an inch both
+    // ways (none for 0; ECW files keep none).
+    bool saveWithResolution(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
+                            double dpi);
     // Saves bm with every calibration the image can carry, as CalibrateAllWays writes them
     // onto a saved image: the world file; unrotated, also the trailer and, for a TIFF, the
     // GeoTIFF tags; the image and its world file committed as one set.
@@ -90,6 +94,7 @@ private:
         int width = 0, height = 0;
         double centrex = 0, centrey = 0, mp = 0, rotation = 0;
         bool worldFile = false, tags = false, trailer = false;
+        double dpi = 0;  // the image's resolution; none for 0
     };
     // By savetofile's rules; withTrailer adds the trailer to any type but PNG (convertFile).
     static Tplacement placementOf(int type, int width, int height, double centrex, double centrey, double mp,

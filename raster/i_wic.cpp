@@ -227,8 +227,8 @@ bool Twic::lockRows(int y, int count, plat::ImageLock& rows) {
     return true;
 }
 
-bool Twic::encode(const plat::Bitmap& bm, const std::string& filename, std::vector<std::uint8_t>& bytes) {
-    if (plat::encodeBitmap(bm, wicEncoderOf(os->getFileType(filename)), 0, 0, bytes)) return true;
+bool Twic::encode(const plat::Bitmap& bm, const std::string& filename, std::vector<std::uint8_t>& bytes, double dpi) {
+    if (plat::encodeBitmap(bm, wicEncoderOf(os->getFileType(filename)), dpi, dpi, bytes)) return true;
     setErr("saveAs: the bitmap could not be encoded");
     return false;
 }

@@ -49,8 +49,9 @@ public:
     std::uint16_t getMaxWord();
     // Encodes the bitmap by the file's type: BMP, TIFF, JPEG, PNG or GIF; any other a BMP.
     bool saveAs(const plat::Bitmap& bm, const std::string& filename);
-    // The bytes saveAs would write.
-    bool encode(const plat::Bitmap& bm, const std::string& filename, std::vector<std::uint8_t>& bytes);
+    // The bytes saveAs would write; with dpi above 0, the image's resolution both ways.
+    bool encode(const plat::Bitmap& bm, const std::string& filename, std::vector<std::uint8_t>& bytes,
+                double dpi = 0);
 
     // pf32bit while no image of a supported form is open.
     plat::PixelFormat format() const { return fformat; }

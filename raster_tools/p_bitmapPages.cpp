@@ -37,14 +37,19 @@ bool TbitmapPages::has(int itemCode) {
 }
 
 bool TbitmapPages::open(int itemCode) {
+    const auto merge = [this](int fileClass) {
+        auto* page = new TmergePage(settings(), fileClass);
+        page->onPercent = onPercent;
+        return page->display();
+    };
     if (itemCode == kTerrainMerge || itemCode == kContourMerge) {
-        keep((new TmergePage(settings(), mergeClass::terrain))->display());
+        keep(merge(mergeClass::terrain));
         return true;
     }
     const TbitOpening opening = bitOpening(itemCode);
     TqvDialogue* shown = nullptr;
     switch (opening.page) {
-        case TbitPage::mergeClip: shown = (new TmergePage(settings(), mergeClass::raster))->display(); break;
+        case TbitPage::mergeClip: shown = merge(mergeClass::raster); break;
         case TbitPage::rasterToVector: shown = (new Tr2v2Page())->display(); break;
         case TbitPage::floodFill: shown = (new Tr2vFloodPage())->display(); break;
         case TbitPage::wms: shown = (new TwmsTabs())->display(); break;

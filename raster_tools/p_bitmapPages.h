@@ -31,6 +31,9 @@ public:
     // The dialogues open now, oldest first.
     std::vector<TqvDialogue*> openDialogues() const;
 
+    // The program's progress display, handed to each merge page it opens.
+    TNotifyEvent onPercent;
+
 private:
     void keep(TqvDialogue* shown);
     void closed(TObject* dialogue);

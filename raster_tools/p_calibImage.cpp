@@ -1,6 +1,11 @@
 #include "raster_tools/p_calibImage.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "controls/i_waitstate.h"
 #include "foundation/i_base_log.h"
@@ -70,6 +75,44 @@ bool TcalibImage::saveTurned(const std::string& image, const TcalibPts& pts, con
     return saveNew(bm, target, x1, y1, r.mp, ownRecord);
 }
 
+void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t) {
+    const xyrec &t0 = t.target[0], &t1 = t.target[1], &t2 = t.target[2];
+    const xyrec &s0 = t.source[0], &s1 = t.source[1], &s2 = t.source[2];
+    // p - t0 = (t1 - t0) l1 + (t2 - t0) l2; the source point is s0 + (s1 - s0) l1 + (s2 - s0) l2
+    const double ax = t1.x - t0.x, ay = t1.y - t0.y, bx = t2.x - t0.x, by = t2.y - t0.y;
+    const double det = ax * by - bx * ay;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return;
+    const double l1x = by / det, l1y = -bx / det, l2x = -ay / det, l2y = ax / det;
+    const double ux = s1.x - s0.x, uy = s1.y - s0.y, vx = s2.x - s0.x, vy = s2.y - s0.y;
+    // source x and y change by these for one target pixel right or down
+    const double sxdx = ux * l1x + vx * l2x, sydx = uy * l1x + vy * l2x;
+    const double sxdy = ux * l1y + vx * l2y, sydy = uy * l1y + vy * l2y;
+    constexpr double kEdge = 1e-9;  // centres on an edge belong to the triangle
+    const int top = std::max(0, static_cast<int>(std::floor(std::min({t0.y, t1.y, t2.y}) - 0.5)));
+    const int bottom = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({t0.y, t1.y, t2.y}) - 0.5)));
+    const std::array<std::pair<const xyrec*, const xyrec*>, 3> edges{{{&t0, &t1}, {&t1, &t2}, {&t2, &t0}}};
+    for (int y = top; y <= bottom; ++y) {
+        const double yc = y + 0.5;
+        double xl = std::numeric_limits<double>::infinity(), xr = -xl;
+        for (const auto& [p, q] : edges) {
+            if (yc < std::min(p->y, q->y) - kEdge || yc > std::max(p->y, q->y) + kEdge) continue;
+            const double x = p->y == q->y ? std::min(p->x, q->x) : p->x + (yc - p->y) * (q->x - p->x) / (q->y - p->y);
+            const double x2 = p->y == q->y ? std::max(p->x, q->x) : x;
+            xl = std::min(xl, x), xr = std::max(xr, x2);
+        }
+        const int first = std::max(0, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
+        const int last = std::min(target.width() - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
+        if (first > last) continue;
+        const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
+        double sx = s0.x + dx * sxdx + dy * sxdy, sy = s0.y + dx * sydx + dy * sydy;
+        std::uint8_t* row = target.scanLine(y);
+        for (int x = first; x <= last; ++x, sx += sxdx, sy += sydx) {
+            const int px = static_cast<int>(std::floor(sx)), py = static_cast<int>(std::floor(sy));
+            if (px >= 0 && py >= 0 && px < source.width() && py < source.height()) row[x] = source.scanLine(py)[px];
+        }
+    }
+}
+
 bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap& out, double from,
                        int trianglesPerStep) {
     TwaitMan& wait = *waitMan();
@@ -78,7 +121,10 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
     if (out.pixelFormat() != source.pixelFormat()) out.setPixelFormat(source.pixelFormat());
     out.setSize(plan.width, plan.height);
     out.fill(0xFFFFFF);
-    plat::Canvas from_(source), to(out);
+    // 8-bit pixels are copied as they are; other forms through the triangle warper's canvases
+    const bool indexed = source.pixelFormat() == plat::PixelFormat::pf8bit;
+    std::optional<plat::Canvas> from_, to;
+    if (!indexed) from_.emplace(source), to.emplace(out);
     Tstretch& stretch = sharedBitman().stretch;
     const std::size_t steps = plan.triangles.size() / static_cast<std::size_t>(trianglesPerStep);
     for (std::size_t i = 0; i < plan.triangles.size(); ++i) {
@@ -87,7 +133,11 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
             if (wait.aborted()) return !(aborted = true);
         }
         const TwarpTriangle& t = plan.triangles[i];
-        stretch.triD(from_, to, t.source[0].x, t.source[0].y, t.source[1].x, t.source[1].y, t.source[2].x,
+        if (indexed) {
+            warpIndexed(source, out, t);
+            continue;
+        }
+        stretch.triD(*from_, *to, t.source[0].x, t.source[0].y, t.source[1].x, t.source[1].y, t.source[2].x,
                      t.source[2].y, t.target[0].x, t.target[0].y, t.target[1].x, t.target[1].y, t.target[2].x,
                      t.target[2].y);
     }

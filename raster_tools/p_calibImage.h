@@ -48,6 +48,11 @@ private:
     bool refuse(const std::string& why);
 };
 
+// One triangle of an 8-bit image copied onto another image of its palette: each target pixel
+// whose centre lies in the target triangle (edges in) takes the source pixel under the
+// affine image of that centre (the map taking target corner k to source corner k); centres
+// that fall outside the source leave their pixels.
+void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t);
 // Reloads the file in every layer of the project's map that shows it; the project redraws
 // when any did.
 void refreshShownFile(const std::string& filename);

@@ -6,6 +6,8 @@
 
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
+#include "platform/rect.h"
+#include "raster/i_BitBase.h"
 #include "platform/region_polygon.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_calibImage.h"
@@ -119,17 +121,18 @@ void clippedImage(const plat::Bitmap& source, const TclipPlan& plan, plat::Bitma
     }
 }
 
-bool TclipImage::save(const plat::Bitmap& source, TclipBox& clip, const TgobArray* polygons, bool inverted,
-                      const std::string& target) {
+bool TclipImage::planClip(TclipBox& clip, const TgobArray* polygons, bool inverted, TclipPlan& plan) {
     if (polygons) clip.box = polygonClipBox(polygons, clip.extent, inverted);
-    TclipPlan plan;
     std::string why;
-    if (!clip.plan(plan, why)) {
-        setErr(why);
-        return false;
-    }
+    if (clip.plan(plan, why)) return true;
+    setErr(why);
+    return false;
+}
+
+bool TclipImage::finish(const plat::Bitmap& part, const TclipPlan& from, const TclipPlan& plan,
+                        const TgobArray* polygons, bool inverted, const std::string& target) {
     plat::Bitmap out;
-    clippedImage(source, plan, out);
+    clippedImage(part, from, out);
     if (polygons) {
         plat::Bitmap mask;
         clipMask(mask, plan.width, plan.height, plan.x1 + plan.width * plan.mp / 2,
@@ -143,4 +146,33 @@ bool TclipImage::save(const plat::Bitmap& source, TclipBox& clip, const TgobArra
     }
     refreshShownFile(target);
     return true;
+}
+
+bool TclipImage::save(const plat::Bitmap& source, TclipBox& clip, const TgobArray* polygons, bool inverted,
+                      const std::string& target) {
+    TclipPlan plan;
+    return planClip(clip, polygons, inverted, plan) && finish(source, plan, plan, polygons, inverted, target);
+}
+
+bool TclipImage::saveFromFile(const std::string& image, TclipBox& clip, const TgobArray* polygons, bool inverted,
+                              const std::string& target) {
+    TclipPlan plan;
+    if (!planClip(clip, polygons, inverted, plan)) return false;
+    std::int32_t width = 0, height = 0;
+    if (!getWidthHeight(image, width, height)) {
+        setErr("cannot open " + image);
+        return false;
+    }
+    const plat::Rect wanted{plan.shiftx, plan.shifty, plan.shiftx + plan.width, plan.shifty + plan.height};
+    const plat::Rect box = plat::intersect(wanted, plat::Rect{0, 0, width, height});
+    TclipPlan from = plan;  // the part read holds the box alone
+    from.shiftx -= box.left;
+    from.shifty -= box.top;
+    plat::Bitmap part;
+    TbitMan& man = sharedBitman();
+    if (plat::isEmpty(box) || !man.GetAsBmp(part, image, box)) {
+        setErr(plat::isEmpty(box) ? std::string(kInvalidValues) : man.err());
+        return false;
+    }
+    return finish(part, from, plan, polygons, inverted, target);
 }

@@ -36,4 +36,15 @@ public:
     // as it stands, or with polygons by their box and mask. False with the reason in err().
     bool save(const plat::Bitmap& source, TclipBox& clip, const TgobArray* polygons, bool inverted,
               const std::string& target);
+    // The same, reading from the image file only the pixels the clip takes (TIFFs by their
+    // strips or tiles, BMPs by rows): an image beyond the image limit clips as long as the
+    // clip itself keeps within it.
+    bool saveFromFile(const std::string& image, TclipBox& clip, const TgobArray* polygons, bool inverted,
+                      const std::string& target);
+
+private:
+    bool planClip(TclipBox& clip, const TgobArray* polygons, bool inverted, TclipPlan& plan);
+    // The clip of `part` by the plan `from` (part's own shift), masked and saved by `plan`.
+    bool finish(const plat::Bitmap& part, const TclipPlan& from, const TclipPlan& plan, const TgobArray* polygons,
+                bool inverted, const std::string& target);
 };

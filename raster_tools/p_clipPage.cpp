@@ -1,17 +1,21 @@
 #include "raster_tools/p_clipPage.h"
 
+#include <algorithm>
+
 #include "controls/i_checkbox.h"
 #include "controls/i_messages.h"
 #include "controls/i_preview.h"
 #include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_Font.h"
+#include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_units.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/image_limits.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapOps.h"
 #include "raster_tools/p_clipImage.h"
@@ -23,6 +27,7 @@ namespace {
 const char* const kEdgeCaptions[4] = {"West edge", "South edge", "East edge", "North edge"};
 constexpr TclipEdge kEdges[4] = {TclipEdge::west, TclipEdge::south, TclipEdge::east, TclipEdge::north};
 constexpr int kRed = 0x0000FF, kWhite = 0xFFFFFF, kNavy = 0x800000;
+constexpr int kPreviewSide = 2000;  // the longer side of a reduced image, at most
 
 }  // namespace
 
@@ -94,11 +99,15 @@ bool TclipPage::openImage(const std::string& filename) {
         return false;
     }
     auto loaded = std::make_unique<plat::Bitmap>();
-    if (!man.GetAsBmp(*loaded, filename)) {
+    const bool whole = plat::fitsImageLimit(w, h);
+    if (whole ? !man.GetAsBmp(*loaded, filename) : !reducedImage(filename, w, h, *loaded)) {
         reportError(man.err());
         return false;
     }
     rawbm = std::move(loaded);
+    wholeImage = whole;
+    imageWidth = w;
+    imageHeight = h;
     polys.reset();
     polyName.clear();
     fname = filename;
@@ -112,6 +121,22 @@ bool TclipPage::openImage(const std::string& filename) {
     if (option == 11) showEdges();
     invalidate();
     preview->ZoomToExtentPlus();
+    return true;
+}
+
+// An image beyond the image limit, shown reduced: drawn into a bitmap of at most
+// kPreviewSide pixels a side, the file read in bands.
+bool TclipPage::reducedImage(const std::string& filename, int w, int h, plat::Bitmap& bm) {
+    TBitmapRead reader;
+    if (!reader.loadFromFile(filename)) {
+        sharedBitman().setErr(reader.err().empty() ? "cannot open " + filename : reader.err());
+        return false;
+    }
+    const int factor = std::max(w, h) / kPreviewSide + 1;
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.setSize(std::max(1, w / factor), std::max(1, h / factor));
+    plat::Canvas canvas(bm);
+    reader.Draw(canvas, {0, 0, bm.width(), bm.height()}, {0, 0, w, h});
     return true;
 }
 
@@ -140,7 +165,9 @@ void TclipPage::edgeTyped(int edge) {
 bool TclipPage::saveTo(const std::string& filename) {
     if (fname.empty()) return false;
     TclipImage work;
-    const bool ok = work.save(*rawbm, clip, option == 12 ? polys.get() : nullptr, invertBox->checked(), filename);
+    const TgobArray* polygons = option == 12 ? polys.get() : nullptr;
+    const bool ok = wholeImage ? work.save(*rawbm, clip, polygons, invertBox->checked(), filename)
+                               : work.saveFromFile(fname, clip, polygons, invertBox->checked(), filename);
     if (!ok) {
         reportError(work.err());
         return false;
@@ -154,7 +181,7 @@ void TclipPage::redrawImage(plat::Canvas& canvas) {
     if (!fname.empty()) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         preview->CanvasXY(0, 0, x0, y0);
-        preview->CanvasXY(rawbm->width(), rawbm->height(), x1, y1);
+        preview->CanvasXY(imageWidth, imageHeight, x1, y1);
         canvas.stretchDraw({x0, y0, x1, y1}, *rawbm, {0, 0, rawbm->width(), rawbm->height()}, plat::stretchColorOnColor);
         ppp = preview->zoom() > 0 ? 1 / preview->zoom() : 1;
         if (option == 12 && polys) maskPreview(canvas);

@@ -3,6 +3,8 @@
 // and edges dragged on the preview) or to the polygons of a drawing (option 12, with
 // "Invert clip"), saved as a new georeferenced image. The box and its rules are TclipBox's,
 // the images TclipImage's; the page shows them and hands them the user's changes.
+//
+// An image beyond the image limit is shown reduced, and its clip read from the file alone.
 #include <memory>
 #include <string>
 
@@ -43,7 +45,9 @@ public:
     TcheckBox* invertBox;
     TclipBox clip;
     std::unique_ptr<TgobArray> polys;
-    std::unique_ptr<plat::Bitmap> rawbm;
+    std::unique_ptr<plat::Bitmap> rawbm;  // the image, or a reduced copy when not wholeImage
+    bool wholeImage = true;
+    int imageWidth = 0, imageHeight = 0;  // of the image file
     std::string fname, polyName;
     double ppp = 1;
 
@@ -52,6 +56,7 @@ protected:
 
 private:
     void reenter();
+    static bool reducedImage(const std::string& filename, int w, int h, plat::Bitmap& bm);
     void showEdges();
     void redrawImage(plat::Canvas& canvas);
     void boxOverlay(plat::Canvas& canvas);

@@ -13,6 +13,7 @@
 #include "raster/i_BitBase.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_Draw.h"
+#include "raster/i_wic.h"
 #include "raster/p_3d.h"
 #include "raster/p_3d_render.h"
 #include "vector/i_Dra_layer.h"
@@ -55,6 +56,15 @@ void paste(plat::Bitmap& out, plat::Bitmap part, int ox, int oy) {
     }
 }
 
+// The box of the file's image, and the image's horizontal resolution (0 when it keeps none).
+bool readPart(const std::string& file, const plat::Rect& box, plat::Bitmap& part, double& dpi) {
+    Twic wic;
+    if (!wic.loadFromFile(file) || !wic.extract(box) || !wic.fbm) return false;
+    part = *wic.fbm;
+    dpi = wic.wic ? wic.wic->dpiX() : 0;
+    return true;
+}
+
 }  // namespace
 
 TColor fadedColour(TColor c) {
@@ -76,7 +86,7 @@ bool TmergeImage::imageTooLarge(double width, double height) {
 
 bool TmergeImage::saveImage(const plat::Bitmap& image, double x1, double y1, int bitdepth) {
     TbitMan& man = sharedBitman();
-    if (!man.savetofile(image, target, x1, y1, mp)) {
+    if (!man.saveWithResolution(image, target, x1, y1, mp, dpi)) {
         setErr(man.err());
         return false;
     }
@@ -98,7 +108,7 @@ bool TmergeImage::singleImage() {
                             roundi((t.y2 - bottom()) / mp)};
     const plat::Rect box = plat::intersect(wanted, plat::Rect{0, 0, width, height});
     if (plat::isEmpty(box) || imageTooLarge(box.width(), box.height())) return false;
-    if (!sharedBitman().GetAsBmp(bm, filelist[0], box)) return false;
+    if (!readPart(filelist[0], box, bm, dpi)) return false;
     if (target.empty()) return true;
     return saveImage(bm, t.x1 + box.left * mp, t.y2 - box.bottom * mp, depthOf(bm));
 }
@@ -120,7 +130,9 @@ bool TmergeImage::mosaic() {
                                 roundi((right() - t.x1) / mp), roundi((t.y2 - bottom()) / mp)};
         const plat::Rect box = plat::intersect(wanted, plat::Rect{0, 0, width, height});
         plat::Bitmap part;
-        if (plat::isEmpty(box) || !sharedBitman().GetAsBmp(part, filelist[i], box)) continue;
+        double resolution = 0;
+        if (plat::isEmpty(box) || !readPart(filelist[i], box, part, resolution)) continue;
+        if (dpi == 0) dpi = resolution;
         if (!started) {
             const int w = roundi(extentx / mp), h = roundi(extenty / mp);
             if (imageTooLarge(w, h)) return false;

@@ -11,7 +11,8 @@
 // - An image whose pixels times 3 reach the raster manager's largest bitmap is refused
 //   before anything is read (reported, false).
 // - Saves go through the raster manager: the image and its world file committed as one set,
-//   the calibration recorded.
+//   the calibration recorded. The image keeps the resolution (dpi) of its source, of the first
+//   meeting tile that has one when merged.
 // - The preview: the rectangle white with a dotted red outline on the faded dialogue colour,
 //   the result drawn over it (drawings, contours in dark red, grids shaded).
 #include <memory>

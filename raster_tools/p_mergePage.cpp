@@ -250,7 +250,11 @@ void TmergePage::tabChanged() {
     if (previewShown() && !plat::isEmpty(imageBox)) {
         plat::Application::setBusyCursor(true);
         mg.previewBox = imageBox;
-        mg.onPercent = [this](TObject*) { invalidate(imageBox); };
+        setPercent(-1);
+        mg.onPercent = [this](TObject*) {
+            setPercent(mg.percent());  // the page's own, passed on to onPercent
+            invalidate(imageBox);
+        };
         mg.target.clear();
         mg.makeExtract();
         mg.onPercent = nullptr;

@@ -72,6 +72,15 @@ void TrubberSheet::moveCurrent(const Tview& view, double dx, double dy) {
     tf.update(view, rd, ag, node);
 }
 
+std::vector<int> TrubberSheet::movable() const {
+    std::vector<int> objects;
+    if (hit < 0 || hit >= static_cast<int>(tf.axy.size())) return objects;
+    const TtriBox box = tf.oldBoxAround(hit);
+    for (int i = 0; i < rd.getcount(); ++i)
+        if (TtriFix::meets(*rd.getItem(i), box)) objects.push_back(i);
+    return objects;
+}
+
 void TrubberSheet::deleteAt(double x, double y, double snap) {
     const int node = tf.find(x, y, snap);
     if (node < 0) return;

@@ -12,6 +12,7 @@
 // - A deleted node's neighbours are not known any more, so the whole drawing is carried again
 //   from its old vertices, as after loading control points.
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_view.h"
 #include "raster_tools/p_rubberGrid.h"
@@ -32,6 +33,9 @@ public:
     void deleteAt(double x, double y, double snap);
     // The current node moved by (dx, dy) metres, as the close-up box's drags move it.
     void moveCurrent(const Tview& view, double dx, double dy);
+    // The objects that moving the taken node can bend (their old boxes meet its triangles), in
+    // index order; none without a taken node.
+    std::vector<int> movable() const;
 
     // The first grid laid again and the drawing back as loaded; the grid size free again.
     void clearChanges();

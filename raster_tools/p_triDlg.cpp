@@ -17,6 +17,8 @@
 #include "platform/canvas.h"
 #include "platform/pen.h"
 #include "platform/pointer.h"
+#include "project/p_map.h"
+#include "project/p_project.h"
 #include "raster/i_BitMan.h"
 #include "style/i_style.h"
 #include "vector/i_Dra_read.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-constexpr int kDrawing = 1, kCsv = 27, kTri = 189;
+constexpr int kDrawing = 1, kCsv = 27, kTri = 189, kProject = 17, kEcw = 14, kSid = 131;
 constexpr int kImageTypes[] = {3, 4, 5};
 constexpr TColor kBlue = 0xFF0000, kRed = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 constexpr TColor kBackPen = 0x000080;     // red 128
@@ -46,6 +48,13 @@ private:
     double& size;
     double saved;
 };
+
+// The raster manager reads ECW and MrSID only where their add-ons are present.
+bool readableImage(int type) {
+    const TbitMan& man = sharedBitman();
+    return std::find(std::begin(kImageTypes), std::end(kImageTypes), type) != std::end(kImageTypes) ||
+           (type == kEcw && man.fIsECW) || (type == kSid && man.fIsSid);
+}
 
 plat::Point pixelOf(const Tview& view, const xyrec& p) {
     std::int32_t x = 0, y = 0;
@@ -78,7 +87,7 @@ void drawTriangulation(plat::Canvas& canvas, const Tview& view, const TtriFix& f
 TtriDlg::TtriDlg()
     : TbitmapPage("actions"),
       chooseBut(new TvecOpenFileButton(this, "rubber", kDrawing, fileTypes({kDrawing}))),
-      BackBut(new TvecOpenFileButton(this, "rubber", kDrawing, fileTypes({kDrawing, 3, 4, 5}))),
+      BackBut(new TvecOpenFileButton(this, "rubber", kDrawing, backgroundTypes())),
       loadCtrlBut(new TvecOpenFileButton(this, "rubber", kTri, fileTypes({kCsv, kTri}))),
       saveBut(new TvecSaveFileButton(this, "rubber", kDrawing, fileTypes({kDrawing}))),
       saveCtrlBut(new TvecSaveFileButton(this, "rubber", kTri, fileTypes({kCsv, kTri}))),
@@ -88,6 +97,7 @@ TtriDlg::TtriDlg()
       tools(new TQVtools(this)),
       basebm(std::make_unique<plat::Bitmap>()),
       topbm(std::make_unique<plat::Bitmap>()),
+      dragbm(std::make_unique<plat::Bitmap>()),
       basebm2(std::make_unique<plat::Bitmap>()),
       topbm2(std::make_unique<plat::Bitmap>()) {
     xdivide = os->gp(300);
@@ -138,6 +148,13 @@ TtriDlg::TtriDlg()
 
 TtriDlg::~TtriDlg() = default;
 
+bSet TtriDlg::backgroundTypes() {
+    bSet types = fileTypes({kDrawing, 3, 4, 5, kProject});
+    for (const int type : {kEcw, kSid})
+        if (readableImage(type)) types.set(static_cast<std::size_t>(type));
+    return types;
+}
+
 TqvDialogue* TtriDlg::show() {
     const plat::Rect area = os->workarea();
     TqvDialogue* d = display(area.width() - 100, area.height() - 150, wd("Rubber sheet"),
@@ -173,7 +190,7 @@ void TtriDlg::doLayout() {
 void TtriDlg::showEnabled() {
     const bool loaded = sheet.loaded();
     BackBut->setEnabled(loaded);
-    opacityBox->setEnabled(loaded && (crd.getcount() > 0 || tile));
+    opacityBox->setEnabled(loaded && (crd.getcount() > 0 || tile || backProject));
     gridBox->setEnabled(loaded && !sheet.changed);
     clearCtrlBut->setEnabled(loaded && sheet.changed);
     loadCtrlBut->setEnabled(loaded);
@@ -187,6 +204,12 @@ void TtriDlg::showEnabled() {
 // button's place.
 void TtriDlg::liveStart() {
     if (!livelayer) return;
+    if (livelayer->getcount() == 0) {
+        // nothing to bend, and no other file to choose on the live layer's page
+        reportWarning(os->wd("general", "The live layer is empty"));
+        if (TqvDialogue* d = dialogue()) d->close();
+        return;
+    }
     chooseBut->setVisible(false);
     saveBut->setVisible(false);
     saveLiveBut = new TQVbutton(this);
@@ -225,11 +248,15 @@ bool TtriDlg::load(const std::string& filename) {
 void TtriDlg::loadcontext(const std::string& filename) {
     crd.clear();
     tile.reset();
+    backMap.reset();
+    backProject.reset();
     fcontext = filename;
     const int type = os->getFileType(filename);
     if (type == kDrawing) {
         if (!readDra(crd, filename)) crd.clear();
-    } else if (std::find(std::begin(kImageTypes), std::end(kImageTypes), type) != std::end(kImageTypes)) {
+    } else if (type == kProject) {
+        loadProject(filename);
+    } else if (readableImage(type)) {
         int w = 0, h = 0;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
         TbitMan& man = sharedBitman();
@@ -243,6 +270,20 @@ void TtriDlg::loadcontext(const std::string& filename) {
     }
     showEnabled();
     preview->redraw();
+}
+
+// The map of the project file alone, read while it is the current project.
+void TtriDlg::loadProject(const std::string& filename) {
+    auto own = std::make_unique<Tproject>();
+    auto map = std::make_unique<Tmap>(own.get());
+    bool read = false;
+    {
+        const TscopedValue<Tproject*> current(project, own.get());
+        read = own->loadFromFile(nullptr, filename);
+    }
+    if (!read) return;  // as an unreadable drawing: no background
+    backProject = std::move(own);
+    backMap = std::move(map);
 }
 
 void TtriDlg::clearChanges() {
@@ -311,6 +352,7 @@ void TtriDlg::setOpacity(int percent) {
 void TtriDlg::redrawPreview(plat::Canvas& canvas) {
     Tview* view = preview->View();
     if (loading || !sheet.loaded() || !view) return;
+    endDrag();
     plat::Application::setBusyCursor(true);
     vw.assign(*view);
     vw.box = {0, 0, preview->canvasWidth(), preview->canvasHeight()};
@@ -343,22 +385,60 @@ void TtriDlg::drawBase(plat::Canvas& canvas, Tview& view) {
         df.Draw(*tile, tileX1, tileY2, tileMp);
         df.EndDraw();
     }
+    if (backProject) backProject->Draw(view);
     view.canvas = nullptr;
     sharedBitman().blend.Tint(canvas, view.box, kWhite, 100 - opacity);
 }
 
-// The modified drawing over the cached background.
-void TtriDlg::composeTop() {
+void TtriDlg::quickDraw(plat::Canvas& canvas, TgobArray& layer) {
     const TplainStyle plain(2);
-    topbm->setSize(basebm->width(), basebm->height());
-    plat::Canvas c(*topbm);
-    c.copyRect(vw.box, *basebm, vw.box, plat::Canvas::srcCopy);
-    vw.canvas = &c;
+    vw.canvas = &canvas;
     df.directColour = true;
     df.pencolour = kBlack;
     df.brushcolour = kPaleYellow;
-    df.QuickDraw(vw, sheet.ag);
+    df.QuickDraw(vw, layer);
     vw.canvas = nullptr;
+}
+
+// The modified drawing over the cached background; while a node is dragged, the objects it
+// can bend over the background with the others.
+void TtriDlg::composeTop() {
+    topbm->setSize(basebm->width(), basebm->height());
+    plat::Canvas c(*topbm);
+    const bool cached = dragCached && dragbm->width() == basebm->width() && dragbm->height() == basebm->height();
+    c.copyRect(vw.box, cached ? *dragbm : *basebm, vw.box, plat::Canvas::srcCopy);
+    if (!cached) {
+        quickDraw(c, sheet.ag);
+        return;
+    }
+    TgobArray moving;  // a view of the modified drawing's objects
+    for (const int i : movingObjects)
+        if (i < sheet.ag.getcount()) moving.place(sheet.ag.getItem(i));
+    quickDraw(c, moving);
+}
+
+void TtriDlg::startDrag() {
+    endDrag();
+    if (sheet.hit < 0 || basebm->width() == 0) return;
+    movingObjects = sheet.movable();
+    TgobArray still;
+    std::size_t next = 0;
+    for (int i = 0; i < sheet.ag.getcount(); ++i) {
+        if (next < movingObjects.size() && movingObjects[next] == i)
+            ++next;
+        else
+            still.place(sheet.ag.getItem(i));
+    }
+    dragbm->setSize(basebm->width(), basebm->height());
+    plat::Canvas c(*dragbm);
+    c.copyRect(vw.box, *basebm, vw.box, plat::Canvas::srcCopy);
+    quickDraw(c, still);
+    dragCached = true;
+}
+
+void TtriDlg::endDrag() {
+    dragCached = false;
+    movingObjects.clear();
 }
 
 void TtriDlg::repaint(plat::Canvas& canvas) {
@@ -489,6 +569,7 @@ void TtriDlg::down(int x, int y) {
     const bool wasChanged = sheet.changed;
     sheet.press(wx, wy, snap());
     if (sheet.changed != wasChanged) showEnabled();
+    startDrag();
     redrawTop();
 }
 
@@ -520,6 +601,7 @@ void TtriDlg::moved(int x, int y) {
 void TtriDlg::up(int x, int y) {
     if (!sheet.loaded() || !dragging) return;
     dragging = false;
+    endDrag();
     if (tools->tool() == toolZoom) {
         preview->ZoomToBox(downx, downy, x, y);
         return;
@@ -538,6 +620,7 @@ void TtriDlg::keyUp(int key) {
     double wx = 0, wy = 0;
     if (!worldAt(mousex, mousey, wx, wy)) return;
     const std::size_t before = sheet.tf.tri.fxy.size();
+    endDrag();
     sheet.deleteAt(wx, wy, snap());
     if (sheet.tf.tri.fxy.size() == before) return;
     showEnabled();

@@ -1,6 +1,7 @@
 #pragma once
 // The Rubber sheet page (TtriDlg): a drawing (a .dra file, or a copy of the live layer) laid
-// under a grid of control points, drawn over a faint background drawing or calibrated image,
+// under a grid of control points, drawn over a faint background drawing, calibrated image or
+// project (ECW and MrSID images offered only where the raster manager reads them),
 // and bent as the Edit tool moves, adds and deletes control points. The state and its rules
 // are TrubberSheet's; the page shows them and hands it the user's presses and drags.
 //
@@ -9,10 +10,14 @@
 // - The grid size can be chosen until the first change, "Clear changes" after it.
 // - Working on the live layer changes it only through "Save to live layer", which replaces its
 //   objects by the modified drawing, raises onNeedRedrawlivelayer and closes the dialogue.
-// - Dragging redraws only the modified drawing over the cached background; the close-up box
-//   (Edit tool) redraws its content only while a button is down or on a full redraw.
+// - An empty live layer is told ("The live layer is empty") and the dialogue closes.
+// - Dragging redraws only the objects the dragged node can bend, over the cached background
+//   with the other objects drawn once at the press; its release draws the whole drawing again
+//   in its order. The close-up box (Edit tool) redraws its content only while a button is
+//   down or on a full redraw.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/delay_timer.h"
 #include "platform/rect.h"
@@ -25,6 +30,8 @@ class Bitmap;
 }
 class TcomboBox;
 class TQVbutton;
+class Tmap;
+class Tproject;
 class TQVtools;
 class Tslider;
 class TvecOpenFileButton;
@@ -48,7 +55,7 @@ public:
 
     // The file to modify chosen ("live": the live layer); false when it yields no objects.
     bool load(const std::string& filename);
-    // The background: a drawing or a calibrated image; another type shows none.
+    // The background: a drawing, a calibrated image or a project; another type shows none.
     void loadcontext(const std::string& filename);
     // The buttons' actions.
     void clearChanges();
@@ -87,11 +94,18 @@ protected:
     void MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
 
 private:
+    // The types the background button offers.
+    static bSet backgroundTypes();
     void liveStart();
+    void loadProject(const std::string& filename);
     void showEnabled();
     void redrawPreview(plat::Canvas& canvas);
     void drawBase(plat::Canvas& canvas, Tview& view);
+    void quickDraw(plat::Canvas& canvas, TgobArray& layer);
     void composeTop();
+    // The objects a drag of the taken node cannot bend drawn once over the background.
+    void startDrag();
+    void endDrag();
     void repaint(plat::Canvas& canvas);
     // The close-up box round the current node, 8 times finer; its content drawn afresh when
     // full (else only the triangulation over the last content).
@@ -106,8 +120,12 @@ private:
 
     TgobArray crd;                       // the background drawing
     std::unique_ptr<plat::Bitmap> tile;  // the background image
+    std::unique_ptr<Tproject> backProject;  // the background project and its map (freed first)
+    std::unique_ptr<Tmap> backMap;
     double tileX1 = 0, tileY2 = 0, tileMp = 0;
-    std::unique_ptr<plat::Bitmap> basebm, topbm, basebm2, topbm2;
+    std::unique_ptr<plat::Bitmap> basebm, topbm, dragbm, basebm2, topbm2;
+    std::vector<int> movingObjects;  // of the modified drawing, while dragCached
+    bool dragCached = false;
     Tview closeView;  // the close-up box's view
     TdrawFile df;
     Tview vw;  // the preview's view, on basebm or topbm while drawing

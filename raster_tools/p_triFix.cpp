@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kFractionSnap = 1e-9;  // fractions this near 0 or 1 are taken as 0 or 1
+constexpr double kFractionSnap = 0.0001;  // fractions this near 0 or 1 are taken as 0 or 1
 
 enum class TcontrolFile { other, csv, tri };
 
@@ -24,8 +24,8 @@ TcontrolFile controlFileOf(const std::string& filename) {
 }
 
 double snapped(double f) {
-    if (std::fabs(f) < kFractionSnap) return 0;
-    if (std::fabs(f - 1) < kFractionSnap) return 1;
+    if (std::fabs(f) <= kFractionSnap) return 0;
+    if (std::fabs(f - 1) <= kFractionSnap) return 1;
     return f;
 }
 
@@ -111,18 +111,16 @@ void TtriFix::Delete(int index) {
 
 // --- carrying points between triangles ---
 
+// The line through p along S1 to S2 meets S2 to S3 at the fraction u of that edge, w steps of
+// S2 - S1 from p (Cramer's rule on p + w (S2 - S1) = S2 + u (S3 - S2)); both fractions within
+// kFractionSnap of 0 or 1 become exactly that.
 xyrec TtriFix::TriangleTranslate(const xyrec& p, const xyrec& s1, const xyrec& s2, const xyrec& s3, const xyrec& t1,
                                  const xyrec& t2, const xyrec& t3) {
-    li.setx1(s2.x);
-    li.sety1(s2.y);
-    li.setx2(s3.x);
-    li.sety2(s3.y);
-    li.setx3(p.x);
-    li.sety3(p.y);
-    li.setx4(p.x + s2.x - s1.x);
-    li.sety4(p.y + s2.y - s1.y);
-    li.intersects();
-    const double u = snapped(li.U1()), w = snapped(li.U2());
+    const double dx = s2.x - s1.x, dy = s2.y - s1.y, ex = s3.x - s2.x, ey = s3.y - s2.y;
+    const double rx = s2.x - p.x, ry = s2.y - p.y;
+    const double det = ex * dy - dx * ey;
+    if (det == 0) return p;  // a triangle of no area carries nothing
+    const double u = snapped((dx * ry - dy * rx) / det), w = snapped((ex * ry - rx * ey) / det);
     return {t2.x + u * (t3.x - t2.x) - w * (t2.x - t1.x), t2.y + u * (t3.y - t2.y) - w * (t2.y - t1.y)};
 }
 
@@ -197,22 +195,27 @@ int TtriFix::oldTriangleOf(const xyrec& p, const Tcells& cells) const {
 }
 
 // The object's vertices of g1 from g0's, through the old triangle holding each; with around,
-// only through those triangles.
-void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around) {
+// only through those triangles, whose old positions lie in aroundBox: a vertex outside it
+// cannot be in one of them.
+void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around,
+                    const TtriBox& aroundBox) {
     const Tgob* from = g0.getItem(object);
     Tgob* to = g1.getItem(object);
     if (from->xy.size() != to->xy.size()) return;
+    bool moved = false;
     for (std::size_t part = 0; part < from->xy.size(); ++part) {
         const Txyvalues& old = from->xy[part];
         Txyvalues& now = to->xy[part];
         if (old.size() != now.size()) continue;
         for (std::size_t k = 0; k < old.size(); ++k) {
+            if (around && !aroundBox.holds(old[k].x, old[k].y)) continue;
             const int t = oldTriangleOf(old[k], cells);
             if (t < 0 || (around && std::find(around->begin(), around->end(), t) == around->end())) continue;
             now[k] = getNewXY(old[k], t);
+            moved = true;
         }
     }
-    to->updateBounds();
+    if (moved || !around) to->updateBounds();
 }
 
 void TtriFix::update(const Tview& view, const TgobArray& g0, TgobArray& g1, int nodeindex) {
@@ -223,20 +226,40 @@ void TtriFix::update(const Tview& view, const TgobArray& g0, TgobArray& g1, int 
     view.bounds(x1, y1, x2, y2);
     const double mx = (x2 - x1) / 10, my = (y2 - y1) / 10;
     x1 -= mx, x2 += mx, y1 -= my, y2 += my;
+    const TtriBox box = oldBoxAround(nodeindex);
     const Tcells cells = oldTriangleCells();
     const int count = std::min(g0.getcount(), g1.getcount());
     for (int i = 0; i < count; ++i) {
         const Tgob* g = g1.getItem(i);
         if (g->x2 < x1 || g->x1 > x2 || g->y2 < y1 || g->y1 > y2) continue;
-        carry(g0, g1, i, cells, &around);
+        if (!meets(*g0.getItem(i), box)) continue;  // no vertex of it can move
+        carry(g0, g1, i, cells, &around, box);
     }
     g1.updateBounds();
+}
+
+TtriBox TtriFix::oldBoxAround(int node) const {
+    if (node < 0 || node >= static_cast<int>(axy.size())) return {};
+    const xyrec& at = axy[static_cast<std::size_t>(node)];
+    TtriBox box{at.x, at.y, at.x, at.y};
+    for (const int t : tri.getJunctionTriangles(node)) {
+        const TriRec& r = tri.tri[static_cast<std::size_t>(t)];
+        for (const std::uint32_t n : {r.a, r.b, r.c}) {
+            const xyrec& p = axy[n];
+            box = {std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x), std::max(box.y2, p.y)};
+        }
+    }
+    return box;
+}
+
+bool TtriFix::meets(const Tgob& g, const TtriBox& box) {
+    return g.x1 <= box.x2 && g.x2 >= box.x1 && g.y1 <= box.y2 && g.y2 >= box.y1;
 }
 
 void TtriFix::update(const TgobArray& g0, TgobArray& g1) {
     const Tcells cells = oldTriangleCells();
     const int count = std::min(g0.getcount(), g1.getcount());
-    for (int i = 0; i < count; ++i) carry(g0, g1, i, cells, nullptr);
+    for (int i = 0; i < count; ++i) carry(g0, g1, i, cells, nullptr, {});
     g1.updateBounds();
 }
 

@@ -18,10 +18,10 @@
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_view.h"
-#include "geometry/i_Geom_intersect.h"
 #include "geometry/i_Geom_triangles.h"
 
 class TgobArray;
+class Tgob;
 
 // A box in map units, its edges inside.
 struct TtriBox {
@@ -42,8 +42,14 @@ public:
     // than three nodes, or all on one line, no triangles and every node kept.
     void retriangulate();
     // After node nodeindex moved: the vertices of g1 (the copy of g0's objects) near the view
-    // and in the triangles around the node follow them.
+    // and in the triangles around the node follow them. The boxes of g0's objects are taken
+    // as current: an object whose box misses the triangles is not looked into.
     void update(const Tview& view, const TgobArray& g0, TgobArray& g1, int nodeindex);
+    // The box of the old positions of the triangles round the node (its own old position alone
+    // when none uses it; empty out of range): only vertices inside it move with the node.
+    TtriBox oldBoxAround(int node) const;
+    // Whether the object's box meets the box, edges touching.
+    static bool meets(const Tgob& g, const TtriBox& box);
     // Every vertex of g1 from g0's through the old triangle that holds it.
     void update(const TgobArray& g0, TgobArray& g1);
     // By the name's type: .csv or .QVtri; false for another type or a failed write.
@@ -69,8 +75,8 @@ private:
     void readCsv(const std::string& filename, const TtriBox* box);
     bool readTri(const std::string& filename);
     // p carried from triangle S to triangle T by its barycentric coordinates.
-    xyrec TriangleTranslate(const xyrec& p, const xyrec& s1, const xyrec& s2, const xyrec& s3, const xyrec& t1,
-                            const xyrec& t2, const xyrec& t3);
+    static xyrec TriangleTranslate(const xyrec& p, const xyrec& s1, const xyrec& s2, const xyrec& s3, const xyrec& t1,
+                                   const xyrec& t2, const xyrec& t3);
     // New position to old, through the first triangle holding it strictly inside.
     xyrec getxy(const xyrec& p);
     xyrec getNewXY(const xyrec& p, int triangle);
@@ -84,7 +90,6 @@ private:
     };
     Tcells oldTriangleCells() const;
     int oldTriangleOf(const xyrec& p, const Tcells& cells) const;
-    void carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around);
-
-    TlinesIntersect li;
+    void carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around,
+               const TtriBox& aroundBox);
 };

@@ -38,6 +38,17 @@ Tstylerec* recordAt(const TStringList& list, int index) {
     return reinterpret_cast<Tstylerec*>(list.object(index));
 }
 
+// Inside one of the set's own edits of its list, which tell the index themselves.
+class TownEdit {
+public:
+    explicit TownEdit(int& depth) : depth_(depth) { ++depth_; }
+    ~TownEdit() { --depth_; }
+    TownEdit(const TownEdit&) = delete;
+    TownEdit& operator=(const TownEdit&) = delete;
+
+private:
+    int& depth_;
+};
 
 }  // namespace
 
@@ -61,7 +72,9 @@ void Tstylerec::setSet(Tstylesetrec* ssr) {
     fssr = ssr;
     a.onChange = [this, ssr](TObject*) {
         fpreview.reset();
-        if (ssr) ssr->changed = true;
+        if (!ssr) return;
+        ssr->changed = true;
+        ssr->recordChanged(*this);
     };
 }
 
@@ -72,6 +85,7 @@ void Tstylerec::assign(const Tstylerec& sr) {
     a.clear();
     for (int i = 0; i < sr.a.count(); ++i) a.add(sr.a[i]);
     if (obType == 17) globalUid = sr.globalUid;
+    if (fssr) fssr->recordChanged(*this);
 }
 
 // --- set ---
@@ -82,19 +96,11 @@ Tstylesetrec::Tstylesetrec() {
     sd_->ssr = this;
     list.onChange = [this](TObject*) {
         changed = true;
-        positionsValid_ = false;
+        if (!ownEdit_) index_.invalidate();
     };
 }
 
-int Tstylesetrec::numberIndex(const std::string& number) const {
-    if (!positionsValid_) {
-        positions_.clear();
-        for (int i = 0; i < list.count(); ++i) positions_.emplace(list[i], i);  // the first wins
-        positionsValid_ = true;
-    }
-    const auto found = positions_.find(number);
-    return found == positions_.end() ? -1 : found->second;
-}
+int Tstylesetrec::numberIndex(const std::string& number) const { return index_.firstOfNumber(list, number); }
 
 Tstylesetrec::Tstylesetrec(const std::string& filename) : Tstylesetrec() {
     loadFromFile(filename);
@@ -115,6 +121,7 @@ Tstylesetrec::~Tstylesetrec() {
 }
 
 void Tstylesetrec::freeRecords() {
+    index_.invalidate();
     for (int i = 0; i < list.count(); ++i) delete recordAt(list, i);
     list.clear();
 }
@@ -123,6 +130,7 @@ Tstylerec* Tstylesetrec::appendRecord(const std::string& number, int obtype) {
     auto* rec = new Tstylerec(this);
     rec->obType = obtype;
     rec->uid = number;
+    index_.invalidate();  // its type and lines follow
     list.add(number, reinterpret_cast<std::intptr_t>(rec));
     return rec;
 }
@@ -331,14 +339,7 @@ Tstylerec* Tstylesetrec::getrec(int index) {
     return rec;
 }
 
-int Tstylesetrec::IndexOf(int obtype, const std::string& name) const {
-    for (int i = 0; i < list.count(); ++i) {
-        const Tstylerec* rec = recordAt(list, i);
-        if (obtype && rec->obType != obtype) continue;
-        if (Tos::IndexOfKey(&rec->a, "name") >= 0 && Tos::ReadS(&rec->a, "name", "") == name) return i;
-    }
-    return -1;
-}
+int Tstylesetrec::IndexOf(int obtype, const std::string& name) const { return index_.firstOfName(list, obtype, name); }
 
 int Tstylesetrec::IndexOf(std::int64_t globalUID) const {
     if (globalUID <= 99999) return numberIndex(std::to_string(globalUID));
@@ -348,15 +349,24 @@ int Tstylesetrec::IndexOf(std::int64_t globalUID) const {
 }
 
 void Tstylesetrec::deleteStyle(int index) {
+    const TownEdit own(ownEdit_);
+    index_.removing(list, index);
     delete recordAt(list, index);
     list.remove(index);
 }
 
 std::string Tstylesetrec::NextFreeName(int obType) {
     const int base = styleBand::startOf(obType);
-    if (numberIndex(std::to_string(base + 1 + lastNew)) < 0) return std::to_string(base + 1 + lastNew++);
+    const auto taken = [this](int number) { return index_.numberTaken(list, std::to_string(number)); };
+    // The counter is shared by all bands: once it has run past this band's end, the band's
+    // free numbers are searched instead, so that a number never lands in another type's band.
+    const int first = base + 1 + lastNew;
+    if (first < base + styleBand::size && !taken(first)) {
+        ++lastNew;
+        return std::to_string(first);
+    }
     int candidate = base + 2;
-    while (numberIndex(std::to_string(candidate)) >= 0) ++candidate;
+    while (taken(candidate)) ++candidate;
     lastNew = candidate - base;
     return std::to_string(candidate);
 }
@@ -372,24 +382,31 @@ Tstylerec* Tstylesetrec::insert(int index, Tstylerec* sr, bool overwriteIfExists
     sr->setSet(this);
     const bool named = Tos::IndexOfKey(&sr->a, "name") >= 0;
     const std::string name = Tos::ReadS(&sr->a, "name", "");
-    const int same = named ? IndexOf(sr->obType, name) : -1;
-    if (same >= 0 && overwriteIfExists) {
+    const bool clash = named && index_.nameTaken(list, sr->obType, name);
+    const TownEdit own(ownEdit_);
+    if (clash && overwriteIfExists) {
+        const int same = IndexOf(sr->obType, name);
+        index_.replacing(list, same);
         delete recordAt(list, same);
         list.setObject(same, reinterpret_cast<std::intptr_t>(sr));
+        index_.replaced(list, same);
         changed = true;
         return getrec(same);
     }
-    if (same >= 0) {
+    if (clash) {
         int n = 1;
-        while (IndexOf(sr->obType, name + " (" + std::to_string(n) + ")") >= 0) ++n;
+        while (index_.nameTaken(list, sr->obType, name + " (" + std::to_string(n) + ")")) ++n;
         Tos::WriteS(&sr->a, "name", name + " (" + std::to_string(n) + ")");
     }
     sr->uid = NextFreeName(sr->obType);
     list.insert(index, sr->uid, reinterpret_cast<std::intptr_t>(sr));
+    index_.inserted(list, index);
     return sr;
 }
 
 void Tstylesetrec::swap(int a, int b) {
+    const TownEdit own(ownEdit_);
+    index_.swapped();
     const std::string number = list[a];
     const std::intptr_t rec = list.object(a);
     list.set(a, list[b]);
@@ -428,8 +445,10 @@ void Tstylesetrec::setProperty(const std::string& key, const std::string& value)
 
 void Tstylesetrec::setRecordProperty(int index, const std::string& key, const std::string& value) {
     Tstylerec* rec = getrec(index);
-    if (key == "type") rec->obType = styleman->ObjectCode(value);
-    else if (key.empty()) deleteStyle(index);
+    if (key == "type") {
+        rec->obType = styleman->ObjectCode(value);
+        recordChanged(*rec);
+    } else if (key.empty()) deleteStyle(index);
     else if (!value.empty()) Tos::WriteS(&rec->a, key, value);
     else Tos::clearKey(&rec->a, key);
 }

@@ -23,12 +23,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
 #include "style/i_style_linekeys.h"
+#include "style/i_styleset_index.h"
 #include "vector/i_Dra_styleband.h"
 
 class TQVini;
@@ -175,8 +175,9 @@ public:
     std::vector<TstyleImage> fBitmaps;  // in the order of the file
     bool bitmapschanged = false;        // set by the editors that change images
 
-    // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
-    // (and, at the end of an update bracket, renew the positions of the numbers).
+    // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed;
+    // a change made outside the set's own operations makes the lookups read the list again
+    // (at the end of an update bracket, when made inside one).
     TStringList list;
     // The default style of each drawable type, at first the type's default number.
     std::string pointstyleID = std::to_string(styleBand::defaultNumber(1));
@@ -189,8 +190,11 @@ public:
     int lastIndex = -1;          // the position last applied; -1 forces a new resolution
 
 private:
+    friend class Tstylerec;
     // The first list position of a style number; -1 if none.
     int numberIndex(const std::string& number) const;
+    // A record's lines or type changed.
+    void recordChanged(const Tstylerec& rec) { index_.renamed(rec); }
     void resetDefaults();
     // From a store of the set's own (takeLines: its [styles] lines are moved out of it).
     void loadFromStore(TQVini& ini, bool takeLines);
@@ -221,6 +225,6 @@ private:
     std::unique_ptr<Tstyledef> sd_;  // the set's own resolved style, bound to the set
     std::vector<const Tstylerec*> resolving_;  // records being resolved, innermost last
     TlineKeys resolveKeys_;                    // the keys of the definition being gathered
-    mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
-    mutable bool positionsValid_ = false;
+    mutable TstyleSetIndex index_;  // numbers, names and positions of list
+    int ownEdit_ = 0;               // inside an operation that tells index_ itself
 };

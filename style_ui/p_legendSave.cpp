@@ -16,13 +16,12 @@ bool saveLegendImage(const TlegendImageSize& size, const TlegendPainter& draw, c
         reportError(size.refusal);
         return false;
     }
-    plat::Bitmap bm(size.width, size.height);
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
-    bm.fill(0xFFFFFF);
+    plat::Bitmap bm(size.width, size.height);  // white; drawn at 32 bits, which the painter fills directly
     {
         plat::Canvas canvas(bm);
         draw(canvas, legendImageDpi / 25.4);
     }
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
     TBitmapRead writer;
     writer.dpiX = writer.dpiY = legendImageDpi;
     std::vector<std::uint8_t> bytes;

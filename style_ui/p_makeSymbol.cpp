@@ -127,12 +127,19 @@ bool TmakeSymbol::saveTo(int id, std::vector<std::string>& list) const {
 
 bool TmakeSymbol::saveTo(Tstylesetrec& ssr) const {
     std::vector<std::string> lines;
-    if (!saveTo(std::stoi(ssr.NextFreeName(kSymbolKind)), lines))
-        return refuse("The symbol has no outlines to save");
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::size_t eq = lines[i].find('=');
-        ssr.setProperty(lines[i].substr(0, eq), lines[i].substr(eq + 1));
-    }
+    const int id = std::stoi(ssr.NextFreeName(kSymbolKind));
+    if (!saveTo(id, lines)) return refuse("The symbol has no outlines to save");
+    // The name makes the record; the other keys are new to it and go on as they are, without
+    // a search of the lines before them for each.
+    const std::size_t eq = lines[1].find('=');
+    ssr.setProperty(lines[1].substr(0, eq), lines[1].substr(eq + 1));
+    const int at = ssr.IndexOf(id % 10000 + 40000);
+    if (at < 0) return refuse("The symbol has no outlines to save");
+    TStringList& a = ssr.getrec(at)->a;
+    const std::size_t prefix = lines[1].find('.') + 1;
+    a.beginUpdate();
+    for (std::size_t i = 2; i < lines.size(); ++i) a.add(lines[i].substr(prefix));
+    a.endUpdate();
     ssr.changed = true;
     ssr.edited = true;
     return true;

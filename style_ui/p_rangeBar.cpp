@@ -89,6 +89,11 @@ bool TrangeBar::down() {
     return true;
 }
 
+void TrangeBar::cancel() {
+    fdragging = ftimer = false;
+    fhit = none;
+}
+
 TbandEdits TrangeBar::tick() {
     TbandEdits edits;
     if (!fdragging || !hasBar()) return edits;

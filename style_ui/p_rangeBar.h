@@ -46,6 +46,9 @@ public:
     void move(int x, int y);
     // Starts a drag on the edge under the pointer; false when there is none.
     bool down();
+    // Forgets the edge under the pointer, and drops a drag that could not be set up: nothing
+    // applied or written.
+    void cancel();
     // The strip the pointer is kept in while dragging.
     plat::Rect confine() const { return fconfine; }
     // A step of the timer while dragging; what the edits show.

@@ -32,6 +32,17 @@ std::string styles(const char* text) { return os->wd("styles", text); }
 
 void line(plat::Canvas& canvas, std::vector<plat::Point> points) { canvas.polyline(points); }
 
+int interfaceWidth(const std::string& text) { return fontman->TextWidth(os->fontname(), os->fontsize(), text); }
+
+// A line of a width and colour, the pen back to black and 1 pixel after it.
+void widePolyline(plat::Canvas& canvas, TColor colour, std::vector<plat::Point> points) {
+    canvas.setPenColour(colour);
+    canvas.setPenWidth(3);
+    canvas.polyline(points);
+    canvas.setPenColour(0);
+    canvas.setPenWidth(1);
+}
+
 }  // namespace
 
 TrPage::TrPage(plat::Control* aowner, TrangeBands& bands)
@@ -46,6 +57,7 @@ TrPage::TrPage(plat::Control* aowner, TrangeBands& bands)
       maxSizeEdit(new Tedit(this)),
       combo(new TcomboBox(this)),
       colCombo(new TcomboBox(this)),
+      topcombo(new TcomboBox(this)),
       addBut(new Tbutton(this)),
       delBut(new Tbutton(this)),
       clearBut(new Tbutton(this)),
@@ -59,6 +71,8 @@ TrPage::TrPage(plat::Control* aowner, TrangeBands& bands)
     minColBut->setCaption(os->wd("style", "Minimum colour"));
     maxColBut->setCaption(os->wd("style", "Maximum colour"));
     colCombo->setItems({styles("One colour only"), styles("Colour range"), styles("Continuous colour range")});
+    topcombo->setItems({styles("Range of numeric values"), styles("Range of strings")});
+    topcombo->setVisible(false);
     captionEdit->delay = 1000;
     const auto quiet = [this](auto run) {
         return [this, run](plat::Object*) {
@@ -96,6 +110,10 @@ TrPage::TrPage(plat::Control* aowner, TrangeBands& bands)
     combo->onChange = quiet([this] {
         state.select(combo->itemIndex());
         showBand();
+    });
+    topcombo->onChange = quiet([this] {
+        state.setAsStrings(topcombo->itemIndex() == 1);
+        showRange();
     });
     colCombo->onChange = quiet([this] {
         state.setMode(colCombo->itemIndex());
@@ -143,6 +161,7 @@ void TrPage::showRange() {
     fitToSize();
     TcolourRange* cr = state.range();
     nameEdit->settext(cr ? cr->name : "");
+    topcombo->setItemIndex(cr && cr->asStrings ? 1 : 0);
     combo->setItems(state.bandItems());
     combo->setItemIndex(state.selected());
     topEdit->settext(state.topText());
@@ -175,6 +194,13 @@ void TrPage::showEdits(const TbandEdits& edits) {
     if (edits.min) minEdit->settext(*edits.min);
 }
 
+bool TrPage::overStyleBox(int x, int y) const {
+    const plat::Rect box = styleBox();
+    return state.range()->fType != "colour" && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
+bool TrPage::typeShown() const { return withRangeTypes && rangeType == TrangeType::unspecified; }
+
 plat::Rect TrPage::styleBox() const { return {os->gp(8), os->gp(198), bar.leftx() - os->gp(5), os->gp(238)}; }
 
 void TrPage::updateButtons() {
@@ -182,10 +208,16 @@ void TrPage::updateButtons() {
     const bool shown = state.range() != nullptr;
     const int g4 = os->gp(4), h = os->gp(20), col = bar.leftx();
     const int label = os->gp(110), right = col - os->gp(6);
-    nameEdit->setVisible(shown);
+    nameEdit->setVisible(shown && withName);
     nameEdit->setBounds(label, g4, std::max(1, right - label), h);
+    topcombo->setVisible(shown && typeShown());
+    topcombo->setBounds(label, os->gp(28), std::max(1, right - label), h);
+    const int unitWidth = shown && state.range()->units != 0 ? interfaceWidth(units->shortUnitName(state.range()->units)) + g4 : 0;
+    const int topRow = typeShown() ? topcombo->boundsRect().bottom + os->gp(8)
+                       : withName  ? nameEdit->boundsRect().bottom + os->gp(8)
+                                   : g4;
     topEdit->setVisible(shown && c.values);
-    topEdit->setBounds(right - os->gp(75), os->gp(32), os->gp(75), h);
+    topEdit->setBounds(right - os->gp(75) - unitWidth, topRow, os->gp(75), h);
     combo->setVisible(shown && c.values);
     combo->setBounds(right - os->gp(75), os->gp(80), os->gp(75), h);
     addBut->setVisible(shown);
@@ -200,7 +232,7 @@ void TrPage::updateButtons() {
     clearBut->setEnabled(c.clear);
     clearBut->setBounds(g4, height() - os->gp(24), clearBut->width(), h);
     minEdit->setVisible(shown && c.values);
-    minEdit->setBounds(right - os->gp(75), os->gp(128), os->gp(75), h);
+    minEdit->setBounds(right - os->gp(75) - unitWidth, os->gp(128), os->gp(75), h);
     int row = os->gp(152);
     const auto next = [&row] { return std::exchange(row, row + os->gp(24)); };
     colCombo->setVisible(shown && c.bandType);
@@ -248,7 +280,20 @@ void TrPage::redraw() {
     invalidate();
 }
 
-void TrPage::drawBody(plat::Canvas& canvas, int index, const plat::Rect& r) {
+int TrPage::captionWidth(plat::Canvas& canvas) const {
+    const TcolourRange& cr = *state.range();
+    int widest = 0;
+    bool any = false;
+    for (int i = 0; i < cr.getcount(); ++i) {
+        const std::string& caption = cr.getItem(i).caption;
+        if (caption.empty()) continue;
+        any = true;
+        widest = std::max(widest, canvas.textWidth(caption));
+    }
+    return any ? widest + 20 : 0;
+}
+
+void TrPage::drawBody(plat::Canvas& canvas, int index, const plat::Rect& r, int captionWidth) {
     TcolourRange& cr = *state.range();
     const Tbandrec& b = cr.getItem(index);
     if (cr.fType == "colour") {
@@ -267,6 +312,10 @@ void TrPage::drawBody(plat::Canvas& canvas, int index, const plat::Rect& r) {
         return;
     }
     plat::Rect box{r.left - 1, r.top, r.right + 1, r.bottom + 1};
+    if (cr.fType == "point") {
+        box.left += captionWidth;
+        box.right = std::min(box.right, box.left + os->gp(150));
+    }
     Tbandrec& band = cr.getItem(index);
     const std::string caption = std::exchange(band.caption, std::string());
     TrangeDraw().DrawBand(cr, canvas, index, box, os->getppmm(), false);
@@ -288,34 +337,33 @@ void TrPage::drawBar(plat::Canvas& canvas, char& step) {
     canvas.rectangle(t);
     step = 'b';
     cr.ssr = state.ssr;
+    canvas.setFont(plat::Font{});  // the interface font and size, plain
+    canvas.setFontName(os->fontname());
+    canvas.setFontSize(os->fontsize());
+    const int c = captionWidth(canvas);
     for (int i = 0; i < cr.getcount(); ++i) {
         const plat::Rect r = toBitmap(bar.bandRect(i));
         step = 'c';
-        drawBody(canvas, i, r);
+        drawBody(canvas, i, r, c);
         const int middle = (r.top + r.bottom) / 2;
         canvas.setOpaqueText(false);
         canvas.setFontColour(0);
         if (bar.labelled(i)) fontman->VCentredText(canvas, t.left - os->gp(16), middle, TrangeBands::bandLabel(i));
-        if (i == state.selected()) {
-            canvas.setPenColour(navy);
-            canvas.setPenWidth(3);
-            line(canvas, {{t.left - os->gp(18), r.top}, {os->gp(24), r.top}, {os->gp(24), r.bottom},
-                          {t.left - os->gp(18), r.bottom}});
-            canvas.setPenColour(0);
-            canvas.setPenWidth(1);
-        }
         if (i == cr.getcount() - 1 && topEdit->visible()) {
-            canvas.setPenColour(lime);
-            canvas.setPenWidth(3);
             const int y = topEdit->boundsRect().top + os->gp(8);
-            line(canvas, {{0, y}, {os->gp(7), y}, {os->gp(7), r.top}, {t.left - os->gp(6), r.top}});
-            canvas.setPenColour(0);
-            canvas.setPenWidth(1);
+            widePolyline(canvas, lime, {{0, y}, {os->gp(7), y}, {os->gp(7), r.top}, {t.left - os->gp(6), r.top}});
+        }
+        if (i == state.selected()) {
+            const int y = combo->boundsRect().top + os->gp(8);
+            widePolyline(canvas, navy, {{0, y}, {os->gp(15), y}, {os->gp(15), middle}, {os->gp(24), middle}});
+            widePolyline(canvas, navy, {{t.left - os->gp(18), r.top}, {os->gp(24), r.top}, {os->gp(24), r.bottom},
+                                        {t.left - os->gp(18), r.bottom}});
         }
         const std::string& caption = cr.getItem(i).caption;
         if (!caption.empty()) {
             canvas.setOpaqueText(true);
             canvas.setBrushColour(0xFFFFFF);
+            canvas.setFontColour(0);
             const int y = cr.fType == "line" ? middle + os->gp(16) : middle;
             fontman->VCentredText(canvas, t.left + 10, y, " " + caption + " ");
             canvas.setOpaqueText(false);
@@ -347,10 +395,15 @@ void TrPage::Paint(plat::Canvas& canvas) {
     canvas.setBrushColour(os->levelcolour(1.5));
     canvas.fillRect({0, 0, width(), height()});
     const TbandControls c = state.controls();
+    if (c.values) paintPanel(canvas);
     const auto caption = [&](const plat::Control* control, const std::string& text) {
         if (control->visible()) fontman->CaptionL(canvas, control, text, control->enabled() ? 0 : silver);
     };
+    const auto after = [&](const plat::Control* control, const std::string& text) {
+        if (control->visible() && !text.empty()) fontman->CaptionR(canvas, control, text);
+    };
     caption(nameEdit, styles("Name"));
+    caption(topcombo, styles("Type"));
     caption(topEdit, styles("Top data value"));
     caption(combo, styles("Current band"));
     caption(minEdit, styles("Minimum value of band") + " " +
@@ -359,6 +412,11 @@ void TrPage::Paint(plat::Canvas& canvas) {
     caption(captionEdit, styles("Caption"));
     caption(minSizeEdit, styles("Minimum size"));
     caption(maxSizeEdit, styles("Maximum size"));
+    const std::string unit = state.range()->units != 0 ? units->shortUnitName(state.range()->units) : std::string();
+    after(topEdit, unit);
+    after(minEdit, unit);
+    after(minSizeEdit, units->PaperUnitStr());
+    after(maxSizeEdit, units->PaperUnitStr());
     if (state.range()->fType != "colour") {
         const plat::Rect box = styleBox();
         canvas.setOpaqueText(false);
@@ -377,6 +435,24 @@ void TrPage::Paint(plat::Canvas& canvas) {
     }
 }
 
+// The navy-framed panel round the band's controls, and the lime line from the top edit to
+// the bar.
+void TrPage::paintPanel(plat::Canvas& canvas) {
+    const std::string& kind = state.range()->fType;
+    const int bottom = kind == "point"    ? minSizeEdit->boundsRect().bottom + os->gp(4)
+                       : kind == "colour" ? minColBut->boundsRect().bottom + os->gp(4)
+                                          : styleBox().bottom + os->gp(14);
+    canvas.setBrushColour(os->levelcolour(0.8));
+    canvas.setPenColour(navy);
+    canvas.setPenWidth(3);
+    canvas.rectangle({os->gp(4), combo->boundsRect().top - os->gp(5), bar.leftx() - 1, bottom});
+    canvas.setPenColour(0);
+    canvas.setPenWidth(1);
+    if (!topEdit->visible()) return;
+    const plat::Rect top = topEdit->boundsRect();
+    widePolyline(canvas, lime, {{top.right + os->gp(4), top.top + os->gp(8)}, {bar.leftx(), top.top + os->gp(8)}});
+}
+
 void TrPage::fitToSize() {
     bar.layout(width(), height());
     const int w = std::max(0, width() - bar.leftx()), h = std::max(0, height());
@@ -393,6 +469,11 @@ void TrPage::Resize() {
 void TrPage::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
     if (!state.range()) return;
+    if (!bar.dragging() && overStyleBox(x, y)) {
+        bar.cancel();  // over the sample no edge is under the pointer
+        setCursor(plat::Cursor::HandPoint);
+        return;
+    }
     bar.move(x, y);
     if (bar.dragging()) {
         timer->setEnabled(bar.timerOn());
@@ -405,18 +486,36 @@ void TrPage::MouseMove(plat::ShiftState shift, int x, int y) {
 void TrPage::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseDown(button, shift, x, y);
     setFocus();
-    if (button != plat::MouseButton::Left || !bar.down()) return;
-    const int before = combo->itemIndex();
-    if (before != state.selected()) showBand();
-    const plat::Rect strip = bar.confine();
-    const plat::Point topLeft = clientToScreen({strip.left, strip.top});
-    plat::clipCursor({topLeft.x, topLeft.y, topLeft.x + strip.width(), topLeft.y + strip.height() + 1});
+    if (button == plat::MouseButton::Left && bar.hit() != TrangeBar::none) startDrag();
+}
+
+void TrPage::startDrag() {
+    std::string step = "a " + std::to_string(bar.hit());
+    try {
+        if (!bar.down()) return;
+        step = "b";
+        if (combo->itemIndex() != state.selected()) showBand();
+        step = "c";
+        const plat::Rect strip = bar.confine();
+        step = "d";
+        const plat::Point topLeft = clientToScreen({strip.left, strip.top});
+        step = "e";
+        plat::clipCursor({topLeft.x, topLeft.y, topLeft.x + strip.width(), topLeft.y + strip.height() + 1});
+    } catch (const std::exception&) {
+        bar.cancel();
+        plat::releaseCursor();
+        reportError("TrPage down " + step);
+    }
 }
 
 void TrPage::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseUp(button, shift, x, y);
     if (!state.range()) return;
     const bool dragged = bar.dragging();
+    if (!dragged && overStyleBox(x, y)) {
+        redraw();
+        return;
+    }
     if (dragged) {
         timer->setEnabled(false);
         plat::releaseCursor();

@@ -1,6 +1,9 @@
 #include "style_ui/p_rangeList.h"
 
+#include <exception>
+
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 
@@ -19,14 +22,18 @@ void TrangeListState::refresh() {
     const std::string was = fchosen >= 0 ? frows[static_cast<std::size_t>(fchosen)].number : std::string();
     frows.clear();
     fchosen = -1;
-    TStringList list;
-    styleman->getTypeList(rangeType, fssr, list);
-    for (int i = 0; i < list.count(); ++i)
-        frows.push_back({list[i], reinterpret_cast<Tstylerec*>(list.object(i))});
-    int again = -1;
-    for (std::size_t i = 0; i < frows.size(); ++i)
-        if (!was.empty() && frows[i].number == was) again = static_cast<int>(i);
-    choose(again);
+    try {
+        TStringList list;
+        styleman->getTypeList(rangeType, fssr, list);
+        for (int i = 0; i < list.count(); ++i)
+            frows.push_back({list[i], reinterpret_cast<Tstylerec*>(list.object(i))});
+        int again = -1;
+        for (std::size_t i = 0; i < frows.size(); ++i)
+            if (!was.empty() && frows[i].number == was) again = static_cast<int>(i);
+        choose(again);
+    } catch (const std::exception&) {
+        reportWarning("refreshlist");  // the rows listed so far stay
+    }
 }
 
 void TrangeListState::choose(int row) {

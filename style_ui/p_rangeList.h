@@ -10,6 +10,7 @@
 // - A new range is named "New", has one band and the next free number from 50001; a copy
 //   follows the copied range in the set and the list, under the same name.
 // - onOpenEdit fires when a new or copied range is to be shown in the "Edit" tab.
+// - A refill that fails is reported as "refreshlist"; the rows listed so far stay.
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
@@ -150,26 +151,67 @@ TrLegPage::TrLegPage(plat::Control* aowner)
     };
     fp->onChange = changed([this, font] { state.setTitleFont(font(*fp)); });
     fpsmall->onChange = changed([this, font] { state.setCaptionFont(font(*fpsmall)); });
-    preview->margin = 1000;
-    preview->withBackground = true;
-    preview->onRedraw = [this](plat::Canvas& canvas) {
-        TcolourRange* cr = state.range();
-        if (!cr) return;
-        try {
-            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            preview->CanvasXY(0, 0, x1, y1);
-            preview->CanvasXY(cr->legWidth * 100, cr->legHeight * 100, x2, y2);
-            TrangeDraw().DrawLegend(*cr, canvas, x1, y1, (x2 - x1) / cr->legWidth);
-        } catch (const std::exception&) {
-        }
-    };
+    attachPreview();
     withBackground = true;
     setColour(dlgColour);
 }
 
 TrLegPage::~TrLegPage() { preview->onRedraw = nullptr; }
 
+// The preview without an actual-size button, its events this page's, its picture on the
+// page's background with 10 mm round it; a failure is reported with the step reached.
+void TrLegPage::attachPreview() {
+    char step = 'a';
+    try {
+        preview->setOne(false);
+        preview->clearEvents();
+        step = 'b';
+        preview->onRedraw = [this](plat::Canvas& canvas) {
+            TcolourRange* cr = state.range();
+            if (!cr) return;
+            try {
+                int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                preview->CanvasXY(0, 0, x1, y1);
+                preview->CanvasXY(cr->legWidth * 100, cr->legHeight * 100, x2, y2);
+                TrangeDraw().DrawLegend(*cr, canvas, x1, y1, (x2 - x1) / cr->legWidth);
+            } catch (const std::exception&) {
+                // a drawing that fails leaves the picture as far as it got, unreported
+            }
+        };
+        // Panning: the picture follows a held left button, the view moves at the release.
+        preview->onDown = [this](plat::Object*, plat::MouseButton button, plat::ShiftState, int x, int y) {
+            if (button == plat::MouseButton::Left) downx = x, downy = y, panning = true;
+        };
+        preview->onMove = [this](plat::Object*, plat::ShiftState, int x, int y) {
+            if (!panning) return;
+            int px = x - downx, py = y - downy;
+            preview->Drag(px, py);
+        };
+        preview->onUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) {
+            if (!std::exchange(panning, false)) return;
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            preview->ImageXY(x1, y1, downx, downy);
+            preview->ImageXY(x2, y2, x, y);
+            preview->Pan(x1 - x2, y1 - y2);
+        };
+        step = 'c';
+        preview->withBackground = true;
+        preview->margin = 1000;
+        sizePreview();
+    } catch (const std::exception&) {
+        reportError("TrLegPage " + std::string(1, step));
+    }
+}
+
 void TrLegPage::setRange(TcolourRange* range, Tstylerec* sr) {
+    try {
+        loadRange(range, sr);
+    } catch (const std::exception&) {
+        reportError("TrLegPage set range");
+    }
+}
+
+void TrLegPage::loadRange(TcolourRange* range, Tstylerec* sr) {
     const TscopedValue<bool> quiet(loading_, true);
     state.setRange(range, sr);
     if (!range) return;

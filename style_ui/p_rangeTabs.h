@@ -9,6 +9,9 @@
 //   change is written into its record and fires onChanged.
 // - The "Edit" and "Range legend" tabs are greyed while no range is chosen; "Edit" carries
 //   the chosen range's name.
+// - The range legend's preview pans by dragging with the left button: the picture follows
+//   the pointer, and the release moves the view by the distance dragged. A range that cannot
+//   be loaded is reported as "set range".
 #include <string>
 
 #include "controls/i_forms.h"
@@ -63,9 +66,13 @@ protected:
     void Resize() override;
 
 private:
+    void attachPreview();
+    void loadRange(TcolourRange* range, Tstylerec* sr);
     void sizePreview();
     void enableControls();
     bool loading_ = false;
+    int downx = 0, downy = 0;  // where the left button went down on the preview
+    bool panning = false;
 };
 
 class TrangeTabs : public TqvTabPage {

@@ -11,13 +11,15 @@
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
 #include "style/i_styleset.h"
+#include "style_ui/p_styleRows.h"
 
 namespace {
 
-std::vector<std::string> namesOf(const std::vector<Tstylerec*>& rows) {
-    std::vector<std::string> names;
-    for (const Tstylerec* rec : rows) names.push_back(Tos::ReadS(&rec->a, "name", "") + "  (" + rec->uid + ")");
-    return names;
+std::vector<TstyleRowItem> rowsOf(const std::vector<Tstylerec*>& records) {
+    std::vector<TstyleRowItem> rows;
+    rows.reserve(records.size());
+    for (Tstylerec* rec : records) rows.push_back({rec->uid, rec});
+    return rows;
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ TstyleImport::TstyleImport(plat::Control* aowner, int mode)
     setVisible(false);
     for (TlistBox* list : {listbox1, listbox2}) {
         list->setMultiSelect(true);
-        list->setItemHeight(os->gp(20));
+        ownerDrawStyleRows(*list);
     }
     listbox2->onClick = [this](TObject*) {
         state.selectLeft(selectedRows(*listbox2));
@@ -92,8 +94,10 @@ bool TstyleImport::execute(plat::Control* button) {
 }
 
 void TstyleImport::showLists() {
-    listbox2->setItems(namesOf(state.left()));
-    listbox1->setItems(namesOf(state.right()));
+    showStyleRows(*listbox2, &state.source(), rowsOf(state.left()));
+    showStyleRows(*listbox1, &state.workingCopy(), rowsOf(state.right()));
+    for (int i = 0; i < listbox2->count(); ++i) listbox2->setSelected(i, state.leftSelected(i));
+    for (int i = 0; i < listbox1->count(); ++i) listbox1->setSelected(i, state.rightSelected(i));
     showCommands();
     invalidate();
 }

@@ -2,9 +2,9 @@
 // The dialog that moves styles or custom symbols between two style sets (TstyleImport): the
 // source's items on the left, the working copy of the destination on the right, the copy
 // button with "Overwrite if already exists" between them, "Select all" and "Delete
-// selected" under them; OK ("Confirm selection") hands the copy over. Its state and rules
-// are TstyleImportState's; the caller sets state.ssr and state.ssr2, runs execute once and
-// then frees the page.
+// selected" under them, every row drawn with its preview (p_styleRows); OK ("Confirm
+// selection") hands the copy over. Its state and rules are TstyleImportState's; the caller
+// sets state.ssr and state.ssr2, runs execute once and then frees the page.
 #include "foundation/i_base_control.h"
 #include "style_ui/p_styleImportState.h"
 

@@ -4,6 +4,7 @@
 #include "controls/i_Edit.h"
 #include "controls/i_combobox.h"
 #include "controls/i_tabs.h"
+#include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -23,6 +24,7 @@ TstyleItemEdit::TstyleItemEdit(plat::Control* aowner)
         preview->setsd(state.sd);
         showScaleList();
     };
+    tabs->onPostDraw = [this](plat::Canvas& canvas) { drawTitle(canvas); };
     const std::string sample = os->basedir() + "sample.bmp";
     if (os->FileExists(sample)) {
         plat::Bitmap picture;
@@ -81,8 +83,18 @@ bool TstyleItemEdit::tabEnabled(TstylePage page) const {
     return tab && !tab->grayed;
 }
 
+void TstyleItemEdit::drawTitle(plat::Canvas& canvas) {
+    if (title.empty()) return;
+    const int right = tabs->width() - os->gp(6), left = right - canvas.textWidth(title);
+    if (left < tabs->extent() + os->gp(8)) return;  // no room beside the tabs
+    canvas.setFontColour(0x800000);  // navy
+    canvas.setBrushStyle(plat::BrushStyle::Clear);
+    fontman->VCentredText(canvas, left, tabs->tabHeight / 2, title);
+}
+
 void TstyleItemEdit::setSR(Tstylerec* value) {
     state.setSR(value);
+    if (const std::string kind = styleKindTitle(state.obType()); !kind.empty()) title = os->wd("styles", kind);
     if (pages_.empty()) buildPages();
     reload();
     if (!pages_.empty()) tabs->setSel(pages_.front().tab);

@@ -4,6 +4,8 @@
 // stay in the strip, disabled. The "Symbol" tab is the point symbol's editor, the "Text" tab
 // the text style editor, "Fill", "Line" and "Label" the fill, line and label tabs, each
 // loaded only for the kinds it serves; the label's "Arrow" tab shows its arrow on the preview.
+// The strip's title names the kind ("Polygon style" …), in navy at the right of its tab row
+// where the tabs leave room; a kind without a title keeps the one shown.
 //
 // Every change of a page goes through the shared property writer (state.ed); the preview is
 // drawn again after each and the "Edit style" tab's caption follows the name.
@@ -40,6 +42,7 @@ public:
     TstyleItemState state;
     Ttabs* tabs;
     TStylePreview* preview;
+    std::string title;  // the strip's
     TstyleBasics* ge = nullptr;
     TsymboldataEdit* symbolP = nullptr;  // the "Symbol" tab
     TtextDataEdit* textP = nullptr;      // the "Text" tab
@@ -60,6 +63,7 @@ private:
     // Loads the pages and the preview from the resolved style and enables the tabs by kind.
     void reload();
     void showScaleList();
+    void drawTitle(plat::Canvas& canvas);
 
     std::vector<Tpage> pages_;
 };

@@ -22,6 +22,7 @@
 #include "style_ui/p_stl3import.h"
 #include "style_ui/p_styleImport.h"
 #include "style_ui/p_styleItemEdit.h"
+#include "style_ui/p_styleRows.h"
 #include "style_ui/p_styleSource.h"
 
 namespace {
@@ -29,29 +30,17 @@ namespace {
 constexpr int importDefaultSet = 99, importChosenDefault = 98, importChosenFile = 97, importFile = 1;
 constexpr int kOlderStyles = 23;
 constexpr int exportDefaultSet = 99, exportSelected = 98, exportFile = 1;
-constexpr int kDoubleClickTime = 500;  // milliseconds
+constexpr unsigned kRenumberMessage = 0x8A01;  // wParam: the row right-clicked
+constexpr int kReleaseWait = 500;  // milliseconds the release after a double click is waited for
 
 std::string nameOf(const Tstylerec* rec) { return Tos::ReadS(&rec->a, "name", ""); }
 
 }  // namespace
 
-void TstyleRows::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
-    TlistBox::MouseDown(button, shift, x, y);
-    if (button != plat::MouseButton::Left) return;
-    const auto now = std::chrono::steady_clock::now();
-    const int row = itemAtPos(x, y);
-    const bool second = row >= 0 && row == lastRow_ && now - lastPress_ < std::chrono::milliseconds(kDoubleClickTime);
-    lastPress_ = now;
-    lastRow_ = second ? -1 : row;
-    if (!second || !onDoubleClick) return;
-    absorbLeftRelease(kDoubleClickTime);
-    onDoubleClick(this);
-}
-
 Tstylesetedit::Tstylesetedit(plat::Control* aowner)
     : TqvControl(aowner),
-      list(new TstyleRows(this)),
-      numList(new TstyleRows(this)),
+      list(new TlistBox(this)),
+      numList(new TlistBox(this)),
       findEdit(new Tedit(this)),
       numEdit(new Tedit(this)) {
     const auto button = [this](const std::string& caption, std::function<void()> run) {
@@ -130,24 +119,21 @@ Tstylesetedit::Tstylesetedit(plat::Control* aowner)
         showState();
     };
     list->setMultiSelect(true);
-    list->setItemHeight(os->gp(20));
-    numList->setItemHeight(os->gp(20));
+    ownerDrawStyleRows(*list);
+    ownerDrawNumberRows(*numList, *list);
     list->onClick = [this](plat::Object*) { rowsClicked(*list); };
     numList->onClick = [this](plat::Object*) { rowsClicked(*numList); };
-    for (TstyleRows* rows : {list, numList}) {
-        rows->onDoubleClick = [this, rows](TObject*) {
-            if (rows->itemIndex() < 0) return;
-            state.click(rows->itemIndex());
-            selectionChanged();
-            if (onOpenItem && state.edited()) onOpenItem();
-        };
+    for (TlistBox* rows : {list, numList}) {
+        rows->onDblClick = [this, rows](TObject*) { doubleClicked(*rows); };
         rows->onScroll = [this, rows](TObject*) {
             (rows == list ? numList : list)->setTopIndex(rows->topIndex());
         };
+        // The list still handles the release (and may change its selection) after this: the
+        // renumbering waits for the event loop, so that the row it selects stays selected.
         rows->onMouseUp = [this, rows](plat::Object*, plat::MouseButton button, plat::ShiftState, int x, int y) {
             if (button != plat::MouseButton::Right) return;
             const int row = rows->itemAtPos(x, y);
-            if (row >= 0) renumber(row);
+            if (row >= 0) plat::postMessage(this, kRenumberMessage, row, 0);
         };
     }
     for (Tbutton* b : {copybut, cutBut, pasteBut, upBut, downBut}) b->setEnabled(false);
@@ -168,17 +154,15 @@ void Tstylesetedit::refill() {
 
 void Tstylesetedit::showRows() {
     const TscopedValue<bool> quiet(syncing_, true);
-    std::vector<std::string> names, numbers;
-    for (int i = 0; i < static_cast<int>(state.rows().size()); ++i) {
-        names.push_back(nameOf(state.rows()[static_cast<std::size_t>(i)].rec));
-        numbers.push_back(state.numberText(i));
-    }
-    if (list->items() != names) list->setItems(names);
-    if (numList->items() != numbers) numList->setItems(numbers);
+    std::vector<TstyleRowItem> rows;
+    rows.reserve(state.rows().size());
+    for (const TstyleListState::Trow& row : state.rows()) rows.push_back({row.number, row.rec});
+    showStyleRows(*list, state.ssr(), rows);
+    showNumberRows(*numList, state.ssr(), rows);
     for (int i = 0; i < list->count(); ++i) list->setSelected(i, state.isSelected(i));
     numList->setItemIndex(state.current());
-    list->setVisible(!names.empty());
-    numList->setVisible(!names.empty() && withOptions);
+    list->setVisible(!rows.empty());
+    numList->setVisible(!rows.empty() && withOptions);
 }
 
 void Tstylesetedit::showState() {
@@ -207,7 +191,16 @@ void Tstylesetedit::selectionChanged() {
     if (rec) changeName(nameOf(rec));
 }
 
-void Tstylesetedit::rowsClicked(TstyleRows& from) {
+void Tstylesetedit::doubleClicked(TlistBox& rows) {
+    const int row = rows.currentIndex();
+    if (row < 0) return;
+    rows.absorbLeftRelease(kReleaseWait);
+    state.click(row);
+    selectionChanged();
+    if (onOpenItem && state.edited()) onOpenItem();
+}
+
+void Tstylesetedit::rowsClicked(TlistBox& from) {
     if (syncing_) return;
     if (&from == numList) {
         state.click(numList->itemIndex());
@@ -257,6 +250,11 @@ void Tstylesetedit::renumber(int row) {
     state.numbersChanged();
     showState();
     if (onChanged) onChanged(this);
+}
+
+void Tstylesetedit::WndProc(plat::Message& message) {
+    if (message.msg != kRenumberMessage) return TqvControl::WndProc(message);
+    if (message.wParam < static_cast<std::intptr_t>(state.rows().size())) renumber(static_cast<int>(message.wParam));
 }
 
 void Tstylesetedit::pickImport() {

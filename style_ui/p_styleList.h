@@ -1,10 +1,10 @@
 #pragma once
-// The "Style list" tab (Tstylesetedit): the controls over TstyleListState — the style rows
-// with their number list beside them, the kind, sort and search options, the command buttons
-// with the "New style" menu, renumbering by a right click, and the import and export menus.
-// Exactly one row selected loads its style into the item editor; a double click (its release
-// ignored) or a Shift click that leaves one row selected opens the "Edit style" tab.
-#include <chrono>
+// The "Style list" tab (Tstylesetedit): the controls over TstyleListState — the style rows,
+// each drawn with its preview (p_styleRows), with their number list beside them coloured by
+// kind, the kind, sort and search options, the command buttons with the "New style" menu,
+// renumbering by a right click, and the import and export menus. Exactly one row selected
+// loads its style into the item editor; a double click (as the window system tells it, its
+// release ignored) or a Shift click that leaves one row selected opens the "Edit style" tab.
 #include <functional>
 #include <string>
 
@@ -17,21 +17,6 @@ class TcheckBox;
 class Tedit;
 class TstyleItemEdit;
 class Ttab;
-
-// A list whose double clicks are reported: a second left press on the same row within the
-// double-click time, whose release is then swallowed.
-class TstyleRows : public TlistBox {
-public:
-    using TlistBox::TlistBox;
-    TNotifyEvent onDoubleClick;
-
-protected:
-    void MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
-
-private:
-    std::chrono::steady_clock::time_point lastPress_;
-    int lastRow_ = -1;
-};
 
 class Tstylesetedit : public TqvControl {
 public:
@@ -58,8 +43,8 @@ public:
     std::function<void()> onOpenItem;  // select the "Edit style" tab
     TNotifyEvent onChanged;
 
-    TstyleRows* list;
-    TstyleRows* numList;
+    TlistBox* list;
+    TlistBox* numList;
     Tedit* findEdit;
     Tedit* numEdit;
     Tbutton *newBut, *delbut, *copybut, *cutBut, *pasteBut, *upBut, *downBut, *importBut, *exportBut;
@@ -69,9 +54,11 @@ public:
 protected:
     void Paint(plat::Canvas& canvas) override;
     void Resize() override;
+    void WndProc(plat::Message& message) override;
 
 private:
-    void rowsClicked(TstyleRows& from);
+    void rowsClicked(TlistBox& from);
+    void doubleClicked(TlistBox& rows);
     void selectionChanged();
     void showRows();
     void pickImport();

@@ -383,7 +383,7 @@ void TsymbolEditPage::rebuild() {
     const int s = state.side();
     if (bm.width() != s) {
         bm.setSize(s, s);
-        bm.setPixelFormat(plat::PixelFormat::pf24bit);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
     }
     {
         plat::Canvas canvas(bm);

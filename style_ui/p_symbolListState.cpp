@@ -8,6 +8,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "project/i_QV3_stl.h"
 #include "project/i_QV3_syb.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kSymbolKind = 17, kDrawingFile = 1, kSymbolFile = 39;
+constexpr int kSymbolKind = 17, kDrawingFile = 1, kOlderStyleFile = 23, kSymbolFile = 39;
 const char* const kStyles = "styles";
 const char* const kRecentGroup = "symbol sets";
 
@@ -137,6 +138,24 @@ bool TsymbolListState::importFrom(const std::string& filename) {
             ini = drawingSettings(filename);
             if (!ini->sectionExists(kStyles)) return refuseSource(filename);
             break;
+        case kOlderStyleFile: {
+            // Converted through a temporary store, removed once read.
+            const std::string temp = os->tempfilename("ini");
+            bool converted = false;
+            TStringList lines;
+            {
+                Tstl stl(fontFactor);
+                stl.setSource(filename);
+                TQVini store(temp);
+                converted = stl.save(store);
+                if (converted) store.saveToList(lines);
+            }
+            if (converted) ini = std::make_unique<TQVini>(lines);
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            if (!converted) return refuseSource(filename);
+            break;
+        }
         case kSymbolFile: {
             TsymbSet symbols;
             symbols.setfname(filename);

@@ -10,7 +10,7 @@
 //   chosen custom row, captioned with its name.
 // - Every change goes straight into the set in memory; its owner writes it.
 // - Imports read a drawing's, project's or style-set file's styles, or an older symbol set
-//   (.syb) converted, and offer their custom symbols in the style import dialog (mode 1);
+//   (.syb) or style file (.stl) converted, and offer their custom symbols in the style import dialog (mode 1);
 //   exports offer the set's symbols to a style-set file (mode 11), which writes itself once
 //   changed. The dialog is the owner's (runImportDialog); onChanged fires after every import.
 #include <functional>
@@ -63,6 +63,9 @@ public:
     std::function<void()> onChanged;            // after an import
     std::function<void()> onRefresh;            // rows, buttons or the "Edit" tab changed
     TimportDialog runImportDialog;
+    // The font factor older style files convert text sizes by (the drawing tier gives the
+    // font manager's).
+    std::function<double(const std::string& fontname)> fontFactor = [](const std::string&) { return 1.0; };
 
 private:
     bool doImport(TQVini& ini);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kTextHeight = 500, kWhite = 0xFFFFFF, kBlack = 0;
+constexpr int kTextHeight = 500, kBlack = 0;
 
 // Darker than mid grey.
 bool isInk(int colour) { return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 384; }
@@ -19,12 +19,10 @@ bool isInk(int colour) { return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((col
 void loadCharacters(TmakeSymbol& maker, const std::string& text, const std::string& fontname, bool bold, bool italic) {
     const int side = TmakeSymbol::kBitmapSide;
     plat::Bitmap bm(side, side);
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
     std::vector<Txyvalues> figures;
     {
-        plat::Canvas canvas(bm);
-        canvas.setBrushColour(kWhite);
-        canvas.fillRect({0, 0, side, side});
+        plat::Canvas canvas(bm);  // a new bitmap is white
         plat::Font font;
         font.name = fontname;
         font.height = -kTextHeight;

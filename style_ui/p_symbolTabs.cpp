@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kPageColour = 0xF0F0F0;
-constexpr int kDrawing = 1, kProject = 17, kSymbolSet = 39, kStyleSet = 181;
+constexpr int kDrawing = 1, kProject = 17, kOlderStyles = 23, kSymbolSet = 39, kStyleSet = 181;
 
 std::string styles(const char* text) { return os->wd("styles", text); }
 int gp(int pixels) { return os->gp(pixels); }
@@ -41,7 +41,7 @@ Tbutton* button(plat::Control* owner, const std::string& caption, std::function<
 TsymbolListPage::TsymbolListPage(plat::Control* aowner)
     : TqvControl(aowner),
       listBox(new TlistBox(this)),
-      importBut(new TopenFileButton(this, "symbol sets", kStyleSet, typesOf({kDrawing, kProject, kSymbolSet, kStyleSet}))),
+      importBut(new TopenFileButton(this, "symbol sets", kStyleSet, typesOf({kDrawing, kProject, kOlderStyles, kSymbolSet, kStyleSet}))),
       exportBut(new TsaveFileButton(this, "style files", kStyleSet, typesOf({kStyleSet}))) {
     newBut = button(this, styles("New symbol"), [this] { state.newSymbol(); });
     delBut = button(this, styles("Delete"), [this] { state.deleteSelected(); });
@@ -58,6 +58,7 @@ TsymbolListPage::TsymbolListPage(plat::Control* aowner)
         TsymbolRender().DrawItem(canvas, state.ssr(), row.sr, state.rowName(index), rect, selected, false);
     };
     state.onRefresh = [this] { showState(); };
+    state.fontFactor = [](const std::string& font) { return fontman->fontfactor(font); };
     // The style import dialog between the page's set and the other: it edits the first.
     state.runImportDialog = [this](Tstylesetrec& target, Tstylesetrec& source, int mode) {
         const bool exporting = mode >= TsymbolListState::kExportSymbols;

@@ -51,6 +51,7 @@
 #include "vector/i_Dra_gob.h"
 
 class TgobArena;
+class TlineMan;
 
 // A set of object type codes 0 to 255.
 using TobTypes = std::bitset<256>;
@@ -196,6 +197,10 @@ public:
     // The common routine: objects of the types whose box meets the square of half side snap.
     bool doHit(ThitList& fhits, double x, double y, double snap, bool withInside, bool justOne,
                const TobTypes& obTypes);
+    // The same over the objects at the positions of among only (ascending), the others taken
+    // as missing the square: the candidates of an index of the objects' boxes.
+    bool doHit(ThitList& fhits, const TiList& among, double x, double y, double snap, bool withInside,
+               bool justOne, const TobTypes& obTypes);
     // The first object of any type and state whose box and first part hold the point; -1
     // when none. The hit list is not touched.
     int hitPolyOuterLoop(double x, double y);
@@ -245,6 +250,9 @@ private:
     // The gesture hit routine over the query box, with the toolbox test of one object.
     template <class Test>
     bool gestureHit(double qx1, double qy1, double qx2, double qy2, Test meets);
+    // The point hit test of the object at position i, its hits appended.
+    void hitAt(ThitList& hitList, int i, double x, double y, double snap, bool withInside,
+               const TobTypes& obTypes, TlineMan& tools);
 
     std::vector<Tgob*> a;
     // The arena's hold; its deleter releases it.

@@ -57,57 +57,77 @@ bool TgobArray::doHit(ThitList& hitList, double x, double y, double snap, bool w
         if (justOne && hitList.count() > 0) break;
         if (i + ahead < getcount())
             if (const Tgob* next = getItem(i + ahead)) __builtin_prefetch(&next->x1);
-        const Tgob* g = getItem(i);
-        // The box first: it turns most objects away, from one cache line.
-        if (!g || !boxesMeet(*g, x - snap, y - snap, x + snap, y + snap)) continue;
-        const int type = g->obType();
-        if (type < 0 || type > 255 || !obTypes[static_cast<std::size_t>(type)] || g->state == -1) continue;
-        if (type == 1) {
-            if (g->xy.empty() || g->xy[0].empty()) continue;
-            Thitrec& h = newHit(hitList, *g, i);
-            h.hittype = pointObjectHit + vertexHit;
-            h.x = g->xy[0][0].x;
-            h.y = g->xy[0][0].y;
-            hittest |= h.hittype;
-            continue;
-        }
-        Thitrec* last = nullptr;
-        for (std::size_t k = 0; k < g->xy.size(); ++k) {
-            const Txyvalues& part = g->xy[k];
-            int vertex = 0;
-            double u = 0;
-            if (part.size() < 2 || !tools.PointOnLine(x, y, snap, part, vertex, u, true)) continue;
-            if (u != 0 && hitVertexOnly) continue;
-            Thitrec& h = newHit(hitList, *g, i);
-            h.vertex = vertex;
-            h.u = u;
-            h.loop = static_cast<std::int32_t>(k);
-            h.x = tools.xc();
-            h.y = tools.yc();
-            if (u != 0) {
-                h.hittype = segmentHit;
-            } else {
-                h.hittype = segmentHit + vertexHit;
-                if (vertex == 0) h.hittype += firstVertexHit;
-                if (vertex == static_cast<int>(part.size()) - 1) h.hittype += lastVertexHit;
-                h.x = part[static_cast<std::size_t>(vertex)].x;
-                h.y = part[static_cast<std::size_t>(vertex)].y;
-            }
-            if (type == 20) h.hittype += textObjectHit;
-            hittest |= h.hittype;
-            last = &h;
-        }
-        if (type == 6 && tools.inPolygon(x, y, g->xy)) {
-            if (withInside) {
-                if (!last) last = &newHit(hitList, *g, i);
-                last->hittype += insideHit;
-                hittest |= last->hittype;
-            }
-            polyIn = i;
-        }
+        hitAt(hitList, i, x, y, snap, withInside, obTypes, tools);
     }
     for (Thitrec* h : hitList.a) h->tag = reinterpret_cast<std::intptr_t>(this);
     return hitList.count() > 0;
+}
+
+bool TgobArray::doHit(ThitList& hitList, const TiList& among, double x, double y, double snap, bool withInside,
+                      bool justOne, const TobTypes& obTypes) {
+    hitList.clear();
+    hittest = 0;
+    polyIn = -1;
+    TlineMan& tools = sharedToolbox();
+    const TcornerSnapping corners(tools);
+    for (const std::int32_t i : among) {
+        if (justOne && hitList.count() > 0) break;
+        if (i >= 0 && i < getcount()) hitAt(hitList, i, x, y, snap, withInside, obTypes, tools);
+    }
+    for (Thitrec* h : hitList.a) h->tag = reinterpret_cast<std::intptr_t>(this);
+    return hitList.count() > 0;
+}
+
+void TgobArray::hitAt(ThitList& hitList, int i, double x, double y, double snap, bool withInside,
+                      const TobTypes& obTypes, TlineMan& tools) {
+    const Tgob* g = getItem(i);
+    // The box first: it turns most objects away, from one cache line.
+    if (!g || !boxesMeet(*g, x - snap, y - snap, x + snap, y + snap)) return;
+    const int type = g->obType();
+    if (type < 0 || type > 255 || !obTypes[static_cast<std::size_t>(type)] || g->state == -1) return;
+    if (type == 1) {
+        if (g->xy.empty() || g->xy[0].empty()) return;
+        Thitrec& h = newHit(hitList, *g, i);
+        h.hittype = pointObjectHit + vertexHit;
+        h.x = g->xy[0][0].x;
+        h.y = g->xy[0][0].y;
+        hittest |= h.hittype;
+        return;
+    }
+    Thitrec* last = nullptr;
+    for (std::size_t k = 0; k < g->xy.size(); ++k) {
+        const Txyvalues& part = g->xy[k];
+        int vertex = 0;
+        double u = 0;
+        if (part.size() < 2 || !tools.PointOnLine(x, y, snap, part, vertex, u, true)) continue;
+        if (u != 0 && hitVertexOnly) continue;
+        Thitrec& h = newHit(hitList, *g, i);
+        h.vertex = vertex;
+        h.u = u;
+        h.loop = static_cast<std::int32_t>(k);
+        h.x = tools.xc();
+        h.y = tools.yc();
+        if (u != 0) {
+            h.hittype = segmentHit;
+        } else {
+            h.hittype = segmentHit + vertexHit;
+            if (vertex == 0) h.hittype += firstVertexHit;
+            if (vertex == static_cast<int>(part.size()) - 1) h.hittype += lastVertexHit;
+            h.x = part[static_cast<std::size_t>(vertex)].x;
+            h.y = part[static_cast<std::size_t>(vertex)].y;
+        }
+        if (type == 20) h.hittype += textObjectHit;
+        hittest |= h.hittype;
+        last = &h;
+    }
+    if (type == 6 && tools.inPolygon(x, y, g->xy)) {
+        if (withInside) {
+            if (!last) last = &newHit(hitList, *g, i);
+            last->hittype += insideHit;
+            hittest |= last->hittype;
+        }
+        polyIn = i;
+    }
 }
 
 bool TgobArray::hit(double x, double y, double snap) {

@@ -2,19 +2,25 @@
 // An ordered list of layers for the vector utilities and topology tools: references to the
 // caller's layers (add(g)) or layers of its own (add(), add(filename), copy). It frees only
 // the layers it made, whatever else it holds.
+//
+// The searches scan every object, or, after buildIndex, only those whose box the index finds
+// meeting the searched box: the same objects in the same order, while the layers and their
+// objects' boxes stay as they were when it was built (an edit needs a new buildIndex). Any
+// change of the list (add, copy, clear) drops the index.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_object.h"
+#include "foundation/i_base_records.h"
 
 class TgobArray;
 class Tgob;
 
 class TgobArrays : public TqvObject {
 public:
-    TgobArrays() = default;
+    TgobArrays();
     ~TgobArrays() override;
     TgobArrays(const TgobArrays&) = delete;
     TgobArrays& operator=(const TgobArrays&) = delete;
@@ -35,6 +41,9 @@ public:
     void clear();
     // The common box; a layer whose x1 equals its x2 computes its own first.
     void updateBounds();
+    // A tree of each layer's object boxes for the searches below, until dropIndex.
+    void buildIndex();
+    void dropIndex();
 
     // Searches across the layers in order; found receives the object.
     bool hitPoly(double x, double y, Tgob*& found);
@@ -54,6 +63,15 @@ public:
     const Thitrec* hit = nullptr;  // the first hit of the layer that answered hitEdge
 
 private:
+    struct Tindex;
+    // The objects of layer n whose box may meet the box, ascending; null: every object.
+    const TiList* candidates(int n, double bx1, double by1, double bx2, double by2) const;
+    // The first object of the type (state not -1, a vertex), layers and objects in order,
+    // among those whose box meets the box, that passes the test.
+    template <class Test>
+    bool firstOfType(int obType, double bx1, double by1, double bx2, double by2, Tgob*& found, Test touches) const;
+
     std::vector<TgobArray*> a;
+    std::unique_ptr<Tindex> index_;
     std::vector<std::unique_ptr<TgobArray>> own;  // the layers this list made
 };

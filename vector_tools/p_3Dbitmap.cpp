@@ -115,6 +115,9 @@ T3Dbitmap::T3Dbitmap(int option) : state(option) {
         if (saveTo(saveBut->filename()) && vecActor().showDone) vecActor().showDone();
     };
     preview->onRedraw = [this](plat::Canvas& canvas) { drawPreview(canvas); };
+    preview->onCoord = [this](TObject*) {
+        if (Tview* view = preview->View()) view->coordstr2 = state.heightReadout(view->worldx, view->worldy);
+    };
     onResize2 = [this] { doResize2(); };
     toRenderer();
     showEnabled();

@@ -10,6 +10,7 @@
 // - Over an image every colour byte is the darker of the image's and the shading's; the area
 //   outside the image previews white.
 // - Images are saved with their world file (and GeoTIFF tags for a TIFF).
+// - The preview's coordinate readout is followed by the height under the cursor.
 #include <memory>
 #include <string>
 

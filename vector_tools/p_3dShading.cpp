@@ -29,6 +29,12 @@ T3dShading::~T3dShading() = default;
 
 Tgrid* T3dShading::grid() const { return surface_.get(); }
 
+std::string T3dShading::heightReadout(double x, double y) const {
+    double z = 0;
+    if (!surface_ || !surface_->GetZ(x, y, z)) return {};
+    return "   " + os->DoubleToStr(z, 1) + "m";
+}
+
 bool T3dShading::loadSurface(const std::string& file) {
     surface_.reset();
     std::unique_ptr<TgridFile> read;
@@ -146,3 +152,16 @@ void T3dShading::darker(std::uint8_t* into, const std::uint8_t* other, std::size
 }
 
 bool T3dAct::processmacro(const std::string&, TStringList&) { return false; }
+
+namespace {
+std::unique_ptr<T3dAct> ThreeDact;
+}  // namespace
+
+T3dAct& threeDact() {
+    if (!ThreeDact) ThreeDact = std::make_unique<T3dAct>();
+    return *ThreeDact;
+}
+
+bool threeDactMade() { return ThreeDact != nullptr; }
+
+void freeThreeDact() { ThreeDact.reset(); }

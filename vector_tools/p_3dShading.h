@@ -4,7 +4,8 @@
 // surface, the renderer's settings as the controls set them, the colour choice with the
 // style set's colour ranges, which controls are enabled, the samples a cell, the size of the
 // image a save makes, and the darker-value rule an image is combined by. T3dAct is the 3D
-// utilities' macro entry, which serves no command.
+// utilities' macro entry, which serves no command: one object (ThreeDact), made by the
+// utilities manager on the first 3D utility and freed at the program's end.
 //
 // Rules:
 // - A .ter file is read as a terrain grid, any other as an ESRI ASCII grid; a grid the reader
@@ -19,6 +20,8 @@
 //   1 to 5.
 // - A save whose image would pass the image limit is refused with a message before any
 //   pixel is allocated.
+// - The preview's readout adds three blanks and the height under the cursor, one decimal and
+//   "m", while the cursor lies on the surface (edges included); nothing elsewhere.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +57,8 @@ public:
     bool loadSurface(const std::string& file);
     Tgrid* grid() const;
     bool loaded() const { return grid() != nullptr; }
+    // What follows the preview's coordinates with the cursor at (x, y).
+    std::string heightReadout(double x, double y) const;
 
     // --- the colours ---
     void chooseColours(int choice) { colourOption = choice; }
@@ -99,3 +104,10 @@ class T3dAct {
 public:
     bool processmacro(const std::string& command, TStringList& list);
 };
+
+// The 3D utilities' action object, made when missing.
+T3dAct& threeDact();
+// Whether it has been made since the last freeThreeDact.
+bool threeDactMade();
+// Frees it (the program's end; tests between cases).
+void freeThreeDact();

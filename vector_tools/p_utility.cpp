@@ -12,6 +12,7 @@
 #include "style/i_styleset.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
+#include "vector_tools/p_3dShading.h"
 #include "vector_tools/p_styleMacro.h"
 #include "vector_tools/p_vecAct.h"
 #include "vector_tools/p_vecActCodes.h"
@@ -219,6 +220,7 @@ void TutilityMan::groupDialogue(int choice) {
 }
 
 void TutilityMan::do3d(int choice, const std::string& fname) {
+    threeDact();
     if (choice == 4001) return importSurface();
     if (groupDialog(choice)) return groupDialogue(choice);
     if ((choice == 4002 || choice == 4003) && ini) ini->writestring("3d extract", "as contours", choice == 4002 ? "no" : "yes");

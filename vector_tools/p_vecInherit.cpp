@@ -81,6 +81,7 @@ const Tgob* TvecInheritRules::findSource(Tgob& target) {
 void TvecInheritRules::run() {
     tg.clear();
     tg.copy(tg0);
+    sourcesRef.buildIndex();
     foundFlags.assign(static_cast<std::size_t>(tg.getcount()), {});
     for (int s = 0; s < tg.getcount(); ++s) {
         TgobArray& layer = *tg.getitem(s);
@@ -95,6 +96,7 @@ void TvecInheritRules::run() {
             }
         }
     }
+    sourcesRef.dropIndex();
 }
 
 bool TvecInheritRules::found(int layer, int index) const {

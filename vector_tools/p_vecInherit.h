@@ -9,6 +9,7 @@
 //   while allowed; sources are searched in layer and object order.
 // - Every run starts from the targets as read, so a target that no longer finds a source
 //   loses what it took before; every target is visited, whatever a preview shows.
+// - A run searches the sources through an index of their boxes built for it.
 // - Values go by column name, only where the target's own layer has the column; the style
 //   number's place goes into the band of the target's type.
 // - A snap distance that is no number is 0.

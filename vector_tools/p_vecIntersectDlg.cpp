@@ -132,7 +132,7 @@ void TvecIntersect::doDraw2(plat::Canvas& canvas) {
         canvas.setBrushColour(fillOf(membership(state.indices[static_cast<std::size_t>(i)])));
         fillParts(canvas, parts);
         if (piece.state != 3) continue;
-        canvas.setBrushStyle(plat::BrushStyle::Cross);
+        canvas.setBrushStyle(plat::BrushStyle::BackwardDiagonal);
         canvas.setBrushColour(kRed);
         fillParts(canvas, parts);
         canvas.setBrushStyle(plat::BrushStyle::Solid);

@@ -9,6 +9,7 @@
 #include "project/p_drawingTwin.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "vector_tools/p_3dShading.h"
 #include "project/p_project.h"
 #include "vector_tools/p_vecAct.h"
 
@@ -99,5 +100,6 @@ void connectVecAct(Tmap& map, TmapLiveSite::Tselected selection) {
 void disconnectVecAct() {
     setTwinImport(nullptr);
     freeVecAct();
+    freeThreeDact();
     site.reset();
 }

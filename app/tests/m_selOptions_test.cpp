@@ -1,6 +1,7 @@
 // The selection panel on the map view, offscreen: the caption and various state of several
 // objects, typed captions applied after the pause, multi-line captions, a new object's style
-// as its type's default, "Show more" and the bin box, the rotation feedback and deleting.
+// as its type's default, "Show more" and the bin box, the rotation feedback and deleting;
+// the attribute editor under "Show more" writing every selected object.
 #include "app/m_selOptions.h"
 
 #include "app/tests/map_view_fixture.h"
@@ -12,6 +13,8 @@
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
 #include "controls/i_textedit.h"
+#include "data_ui/p_entry.h"
+#include "data_ui/p_gobEntry.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_File.h"
 #include "platform/event_loop.h"
@@ -239,6 +242,27 @@ TEST_F(SelOptionsTest, ZAtOnceAndTheIdAndRotationFieldsReachEverySelectedObject)
     ASSERT_TRUE(until([&] { return points[1]->textrotation == 30; }));
     EXPECT_EQ(points[0]->textrotation, 30);
     EXPECT_EQ(points[1]->caption(), "b") << "the untouched caption stays";
+}
+
+TEST_F(SelOptionsTest, TheAttributeEditorUnderShowMoreWritesEverySelectedObject) {
+    live().addColumn("owner", "", 1);
+    const auto two = select(6, {"north", "south"});
+    two[0]->setcol(0, "Ann");
+    two[1]->setcol(0, "Bob");
+    panel->setcnt(2);
+    ASSERT_TRUE(panel->showMore);
+    ASSERT_TRUE(panel->ge->visible());
+    ASSERT_EQ(panel->ge->fieldList().size(), 1u);
+    TentryField& owner = *panel->ge->fieldList()[0];
+    ASSERT_NE(owner.edit, nullptr);
+    EXPECT_TRUE(owner.edit->various());
+    EXPECT_GE(panel->ge->boundsRect().top, panel->idEdit->boundsRect().top);
+    EXPECT_LE(panel->ge->boundsRect().bottom, panel->height());
+    owner.edit->selectAll();
+    owner.edit->insertText("Cy");
+    for (const Tgob* g : two) EXPECT_EQ(g->getcol(0), "Cy");
+    pressBox(TselOptions::moreBox);
+    EXPECT_FALSE(panel->ge->visible());
 }
 
 TEST_F(SelOptionsTest, TheSaveBoxWritesTheSelectionAloneToADrawingFile) {

@@ -203,7 +203,8 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.writer << ": the save failed";
     keepState(sweep, kept[1]);
     const std::set<std::string> clean = namesIn(folder);
-    const long oldSize = static_cast<long>(fs::file_size(kept[0])), newSize = static_cast<long>(fs::file_size(kept[1]));
+    const auto size = [](const fs::path& file) { return fs::exists(file) ? static_cast<long>(fs::file_size(file)) : 0L; };
+    const long oldSize = size(kept[0]), newSize = size(kept[1]);
     // The first half of the limits spread over the bytes of a whole file, the second over
     // those by which the file grows or shrinks, where edits in place write.
     const auto sizeLimit = [&](int k) {

@@ -28,7 +28,9 @@ struct TkillSweep {
     std::string writer;             // named in the figures
     std::filesystem::path target;   // in a folder of its own
     std::function<void()> putOld;   // puts the old content in place, once, in this process; each
-                                    // kill starts from a copy of the folder it left
+                                    // kill starts from a copy of the folder it left. A save that
+                                    // makes a file where there was none leaves no old content:
+                                    // the reader is then given a path to no file
     std::function<bool()> save;     // the save that is killed, true when it succeeded; runs in
                                     // the children, and once more after each kill here
     // Suffixes of files kept with the target's state: added to its name ("-journal"), or in

@@ -81,6 +81,30 @@ TEST(CanvasDrawing, CrossHatchDrawsLinesOnItsBackground) {
     EXPECT_EQ(reds + whites, 28 * 28);
 }
 
+TEST(CanvasDrawing, BackwardDiagonalHatchDrawsRisingLinesOverWhatLiesUnder) {
+    plat::Bitmap bm(32, 32);
+    bm.fill(black);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setBrushStyle(plat::BrushStyle::BackwardDiagonal);
+        canvas.setBrushColour(red);
+        canvas.setHatchBackground(white);  // not used: the background shows through
+        canvas.setPen(plat::Pen{false, 1, 0, plat::PenStyle::Solid, {}});
+        canvas.polygon({{0, 0}, {32, 0}, {32, 32}, {0, 32}});
+    }
+    int reds = 0, blacks = 0, rising = 0;
+    for (int y = 2; y < 30; ++y)
+        for (int x = 2; x < 30; ++x) {
+            const bool r = bm.pixel(x, y) == red;
+            reds += r;
+            blacks += bm.pixel(x, y) == black;
+            rising += r && bm.pixel(x + 1, y - 1) == red;  // "/": up to the right
+        }
+    EXPECT_GT(reds, 0);
+    EXPECT_EQ(reds + blacks, 28 * 28) << "only the lines and the black under them";
+    EXPECT_GT(rising, reds / 2);
+}
+
 TEST(CanvasDrawing, InvertModeDrawnTwiceRestores) {
     plat::Bitmap bm(20, 20);
     bm.fill(0x336699);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "foundation/i_base_ini.h"
@@ -40,7 +42,7 @@ TEST_F(CriteriaTest, TextFormsReadAndWritten) {
         {"`Owner Name` = 'Smith'", 0, 4, "owner name", "Smith", 0, "`owner name` = 'Smith'"},
         {"`qv_length` <= '2.5'", 4, 14, "qv_length", "2.5", 2.5, "`qv_length` <= '2.5'"},
         {"`style name` like 'x'", 18, 4, "style name", "x", 0, "`style name` = 'x'"},
-        {"`Default Caption` contains 'it's'", 7, 1, "default caption", "its", 0, "`default caption` contains 'its'"},
+        {"`Default Caption` contains 'it's'", 7, 1, "default caption", "it's", 0, "`default caption` contains 'it's'"},
         {"`seed` inside 'zone.dra'", 9, 20, "seed", "zone.dra", 0, "`seed` inside 'zone.dra'"},
         {"styles:`road` <> 'A1'", 17, 5, "road", "A1", 0, "styles:`road` <> 'A1'"},
         {"internal sql=select * from t where a='1'", 12, -1, "", "select * from t where a='1'", 0,
@@ -65,6 +67,39 @@ TEST_F(CriteriaTest, TextFormsReadAndWritten) {
     kept.dataType = 3;
     kept.setdef("`unknown field` > '1'");
     EXPECT_EQ(kept.dataType, 3);  // a field outside the table leaves the kind
+}
+
+TEST_F(CriteriaTest, QuotesInsideValuesAndPathsComeBack) {
+    // The written form is the one earlier versions wrote; a value keeps every quote in it.
+    const std::string values[] = {"it's", "'", "''", "O'Brien's 'farm'", "a'b'c", "' OR '1'='1", "x'--"};
+    Tcriteria list;
+    for (const std::string& v : values) {
+        Tcriterion& c = list.add();
+        c.field = "owner";
+        c.opcode = 4;
+        c.value = v;
+        EXPECT_EQ(c.getdef(), "`owner` = '" + v + "'");
+    }
+    TStringList lines;
+    list.savetoList(lines);
+    Tcriteria read;
+    read.loadFromList(&lines);
+    ASSERT_EQ(read.count(), static_cast<int>(std::size(values)));
+    for (int i = 0; i < read.count(); ++i) {
+        EXPECT_EQ(read.getitem(i).value, values[i]);
+        EXPECT_EQ(read.getitem(i).field, "owner");
+        EXPECT_EQ(read.getitem(i).opcode, 4);
+    }
+    // A query drawing in a folder with a quote in its name, with the distance after it.
+    const std::string folder = path("o'brien");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path("zone.dra"), folder + "/zone.dra");
+    Tcriterion bare;
+    bare.setdef("closer than '" + folder + "/zone.dra' 5.000000");
+    EXPECT_EQ(bare.queryFile(), folder + "/zone.dra");
+    EXPECT_DOUBLE_EQ(bare.v, 5);
+    ASSERT_NE(bare.g(), nullptr);
+    EXPECT_EQ(bare.g()->getcount(), 1);
 }
 
 TEST_F(CriteriaTest, BareSpatialForm) {

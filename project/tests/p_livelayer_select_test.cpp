@@ -6,7 +6,10 @@
 
 #include "map_fixture.h"
 #include "platform/testing/dialog_answers.h"
+#include "database/i_sql_core.h"
+#include "foundation/i_base_os.h"
 #include "project/p_criteria.h"
+#include "project/p_dataLink.h"
 #include "project/p_livelayer.h"
 #include "vector/i_criteria_codes.h"
 
@@ -133,6 +136,43 @@ TEST_F(LiveSelectTest, CriteriaCombineAndOnesThatCannotBeEvaluatedLeaveTheAnswer
     criterion(1, criterionOp::equal, "x", "external field");
     live->selectByCriteria(criteria);
     EXPECT_EQ(selected(), (std::vector<int>{2})) << "no external data: not evaluated";
+}
+
+// Values that would change an SQL condition are compared as the texts they are, in columns
+// of the layer and of a linked table; the table is left as it was.
+TEST_F(LiveSelectTest, CriterionValuesAreTextsNeverSql) {
+    const std::string csv = "code,name\nA1,x' OR '1'='1\nB2,Bude\nC3,\"a\"\"; DROP TABLE t; --\"\n";
+    ASSERT_TRUE(os->WriteTextFile(path("names.csv"), csv));
+    auto link = std::make_unique<TdataLink>(live);
+    link->setdef("file=" + path("names.csv") + ",ext field=code,int field=caption");
+    live->externalData = link.get();
+    for (const char* code : {"A1", "B2", "C3"}) square(1, 1, code).setcol(0, code == std::string("B2") ? "' OR '1'='1" : "Ann");
+    struct Case {
+        int kind;
+        const char* field;
+        int opcode;
+        const char* value;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {0, "owner", criterionOp::equal, "' OR '1'='1", {1}},
+        {0, "owner", criterionOp::equal, "Ann' OR '1'='1", {}},
+        {0, "owner", criterionOp::notEqual, "x' OR 1=1 --", {0, 1, 2}},
+        {1, "name", criterionOp::equal, "x' OR '1'='1", {0}},
+        {1, "name", criterionOp::equal, "' OR '1'='1", {}},
+        {1, "name", criterionOp::equal, "a\"; DROP TABLE t; --", {2}},
+        {1, "name", criterionOp::contains, "Bude'); DELETE FROM t; --", {1}},
+    };
+    for (const Case& c : cases) {
+        criteria.clear();
+        criterion(c.kind, c.opcode, c.value, c.field);
+        live->selectByCriteria(criteria);
+        EXPECT_EQ(selected(), c.expected) << c.kind << " " << c.value;
+    }
+    EXPECT_EQ(link->sc->rows(), 3);
+    live->externalData = nullptr;
+    link.reset();
+    EXPECT_EQ(readFileBytes(path("names.csv")), csv);
 }
 
 TEST_F(LiveSelectTest, StyleNamesMatchAListOfNames) {

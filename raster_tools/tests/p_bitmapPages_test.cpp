@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "controls/i_forms.h"
@@ -195,6 +197,27 @@ TEST_F(BitmapPagesTest, TheClipPageRefusesAnUncalibratedImage) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].text, "The image must be calibrated");
     EXPECT_FALSE(page->saveFileBut->enabled());
+}
+
+TEST_F(BitmapPagesTest, TheClipPageShowsAnImageBeyondTheLimitReducedAndClipsItFromTheFile) {
+    const std::string large = largeImage("large.tif", 0, 0, 2);
+    auto* page = new TclipPage();
+    kept.reset(page->display());
+    ASSERT_TRUE(page->openImage(large));
+    EXPECT_FALSE(page->wholeImage);
+    EXPECT_LE(std::max(page->rawbm->width(), page->rawbm->height()), 2000);
+    EXPECT_EQ(page->imageWidth, 6000);
+    // the reduced copy shows the pattern's colours: a pixel of the 8-bit image's palette
+    const int shown = page->rawbm->pixel(100, 100) & 0xFFFFFF;
+    EXPECT_NE(shown, 0xFFFFFF);
+    page->clip.box = {1000, 1000, 1400, 1200};
+    ASSERT_TRUE(page->saveTo(path("cut.tif")));
+    plat::Bitmap cut;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(cut, path("cut.tif")));
+    EXPECT_EQ(cut.width(), 200);
+    EXPECT_EQ(cut.height(), 100);
+    // the cut's top-left pixel is image pixel (500, 5400)
+    EXPECT_EQ(cut.scanLine(0)[0], static_cast<std::uint8_t>((500 + 3 * 5400) % 251));
 }
 
 TEST_F(BitmapPagesTest, RemovingSpotsOffersBmpAndTiffAlone) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "controls/i_waitstate.h"
 #include "gdal_check.h"
 #include "platform/process.h"
@@ -119,6 +122,55 @@ TEST_F(CalibImageTest, RefusalsAndAbortsWriteNothing) {
     EXPECT_FALSE(waitMan()->aborted());  // cleared when the warp ends
     for (const char* name : {"a.tif", "b.tif", "c.tif", "c.tfw"}) EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     EXPECT_TRUE(viewed.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Two triangles covering a w x h image, its corners times `scale` in the target.
+std::vector<TwarpTriangle> coveringTriangles(int w, int h, double scale) {
+    const xyrec a{0, 0}, b{double(w), 0}, c{double(w), double(h)}, d{0, double(h)};
+    const auto scaled = [scale](xyrec p) { return xyrec{p.x * scale, p.y * scale}; };
+    return {{{a, b, c}, {scaled(a), scaled(b), scaled(c)}}, {{a, c, d}, {scaled(a), scaled(c), scaled(d)}}};
+}
+
+TEST_F(CalibImageTest, EightBitTrianglesAreCopiedPixelByPixelUnderTheirAffineMap) {
+    const plat::Bitmap source = paletteImage(40, 30);
+    struct Case {
+        double scale;
+        int w, h;
+    } cases[] = {{1, 40, 30}, {2, 80, 60}, {0.5, 20, 15}};
+    for (const Case& c : cases) {
+        plat::Bitmap out = paletteImage(c.w, c.h);
+        for (int y = 0; y < c.h; ++y) std::memset(out.scanLine(y), 255, static_cast<std::size_t>(c.w));
+        for (const TwarpTriangle& t : coveringTriangles(40, 30, c.scale)) warpIndexed(source, out, t);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int sx = static_cast<int>(std::floor((x + 0.5) / c.scale));
+                const int sy = static_cast<int>(std::floor((y + 0.5) / c.scale));
+                wrong += out.scanLine(y)[x] != source.scanLine(sy)[sx];
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << c.scale << ": no gap along the shared diagonal";
+    }
+}
+
+TEST_F(CalibImageTest, FourCornersOnAnEightBitImageKeepItsPaletteAndPixels) {
+    const plat::Bitmap source = paletteImage(300, 200);
+    const std::string image = saved(source, "grey.tif");
+    ASSERT_TRUE(work.saveFourCorners(image, placedPoints(5, 300, 200), path("corners8.tif"), false)) << work.err();
+    plat::Bitmap out;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(out, path("corners8.tif")));
+    ASSERT_EQ(out.pixelFormat(), plat::PixelFormat::pf8bit);
+    EXPECT_EQ(out.colourTable(), source.colourTable());
+    ASSERT_EQ(out.width(), 310);
+    ASSERT_EQ(out.height(), 210);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) wrong += out.scanLine(y + 5)[x + 5] != source.scanLine(y)[x];
+    EXPECT_EQ(wrong, 0) << "as placed, the image moved by its margin alone";
+    EXPECT_EQ(out.scanLine(2)[2], 255) << "the margin white";
 }
 
 }  // namespace

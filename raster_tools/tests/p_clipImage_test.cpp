@@ -140,3 +140,42 @@ TEST_F(ClipImageTest, OneBitImagesKeepTheirPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value paletteImage (and largeImage) give pixel (x, y).
+std::uint8_t patternAt(int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) % 251); }
+
+TEST_F(ClipImageTest, AnImageBeyondTheLimitIsClippedFromItsFileToABoxAndToPolygons) {
+    // 6,000 x 6,000 pixels of 2 m from (0, 0): no bitmap holds it whole.
+    const std::string large = largeImage("large.tif", 0, 0, 2);
+    plat::Bitmap whole;
+    ASSERT_FALSE(sharedBitman().GetAsBmp(whole, large)) << "the image is beyond the limit";
+    TclipBox big;
+    big.open({0, 0, 12000, 12000}, 2);
+    big.box = {4000, 6000, 4400, 6300};  // pixels 2000..2200 across, 2850..3000 down
+    TclipImage work;
+    ASSERT_TRUE(work.saveFromFile(large, big, nullptr, false, path("largebox.tif"))) << work.err();
+
+    TgobArray g;  // a triangle over the image's south-east corner, past its edges
+    g.add(6, TpolyXyValues{{{11000, -500}, {12500, -500}, {12500, 1000}, {11000, -500}}});
+    big.box = big.extent;
+    ASSERT_TRUE(work.saveFromFile(large, big, &g, false, path("largepoly.tif"))) << work.err();
+    const plat::Bitmap poly = loaded("largepoly.tif");
+    ASSERT_EQ(poly.width(), 500);  // 11000..12000 m
+    ASSERT_EQ(poly.height(), 500);  // 0..1000 m
+    EXPECT_EQ(poly.pixelFormat(), plat::PixelFormat::pf8bit);
+    EXPECT_EQ(poly.scanLine(450)[450], patternAt(5950, 5950)) << "inside the triangle";
+    EXPECT_EQ(poly.scanLine(50)[50], 255) << "outside it: white";
+
+    const auto reads = gdalSweep(root, {"info largebox.tif", "same largebox.tif large.tif 2000 2850 200 150"});
+    if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const TgdalRead& box = reads.at("largebox.tif");
+    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.height, 150);
+    EXPECT_DOUBLE_EQ(box.left, 4000);
+    EXPECT_DOUBLE_EQ(box.top, 6300);
+    EXPECT_TRUE(box.same) << "the pixels gdal_translate -srcwin cuts";
+}
+
+}  // namespace

@@ -18,11 +18,12 @@ namespace {
 
 class MergeImageTest : public RasterToolsTest {
 protected:
-    // A 24-bit picture of 100 x 80 pixels at 2 m a pixel from (1000, 2000), and its four
-    // quarters as tiles of their own.
+    // A 24-bit picture of 100 x 80 pixels at 2 m a pixel from (1000, 2000), 150 dots an
+    // inch, and its four quarters as tiles of their own, the first (the north-west one) of
+    // 200 dots an inch, the others of 300.
     plat::Bitmap wholePicture() {
         plat::Bitmap whole = colourImage(100, 80);
-        saved(whole, "whole.tif", 1000, 2000, 2);
+        saved(whole, "whole.tif", 1000, 2000, 2, 150);
         return whole;
     }
     void quarters(TmergeImage& mg) {
@@ -35,7 +36,8 @@ protected:
             part.setPixelFormat(plat::PixelFormat::pf24bit);
             for (int y = 0; y < 40; ++y)
                 for (int x = 0; x < 50; ++x) part.setPixel(x, y, whole.pixel(qx + x, qy + y));
-            mg.filelist.add(saved(part, "q" + std::to_string(i) + ".tif", 1000 + qx * 2, 2000 + (40 - qy) * 2, 2));
+            mg.filelist.add(
+                saved(part, "q" + std::to_string(i) + ".tif", 1000 + qx * 2, 2000 + (40 - qy) * 2, 2, i ? 300 : 200));
         }
         mg.RefreshTiles();
     }
@@ -46,7 +48,8 @@ protected:
     }
 
     // For each "file ulx uly lrx lry" job: "file same" when GDAL reads the file's pixels as
-    // gdal_translate -projwin cuts them from whole.tif, with the file's own corner.
+    // gdal_translate -projwin cuts them from whole.tif, with the file's own corner; then its
+    // size, corner and resolution as GDAL reads them.
     std::map<std::string, std::string> projwinSweep(const std::vector<std::string>& jobs) {
         const std::string python = plat::testing::pythonWith("osgeo.gdal");
         EXPECT_FALSE(python.empty());
@@ -66,7 +69,8 @@ protected:
                        "    cut = gdal.Translate('', 'whole.tif', format='MEM', projWin=[float(v) for v in job[1:5]])\n"
                        "    g = d.GetGeoTransform()\n"
                        "    same = pixels(cut) == pixels(d) and g == cut.GetGeoTransform()\n"
-                       "    print(job[0], 'same' if same else 'differs', d.RasterXSize, d.RasterYSize, g[0], g[3])\n");
+                       "    dpi = d.GetMetadataItem('TIFFTAG_XRESOLUTION')\n"
+                       "    print(job[0], 'same' if same else 'differs', d.RasterXSize, d.RasterYSize, g[0], g[3], dpi)\n");
         std::string output;
         EXPECT_TRUE(plat::testing::runChecker(python, {path("projwin.py"), root.string()}, output)) << output;
         std::map<std::string, std::string> answers;
@@ -109,9 +113,10 @@ TEST_F(MergeImageTest, MergedAndCutImagesAreWhatGdalTranslateProjwinCuts) {
                        " " + std::to_string(c.y1));
     }
     const auto answers = projwinSweep(jobs);
-    EXPECT_EQ(answers.at("across.tif"), "same 60 50 1040.0 2130.0");
-    EXPECT_EQ(answers.at("within.tif"), "same 25 25 1010.0 2060.0");
-    EXPECT_EQ(answers.at("cut.tif"), "same 35 45 1020.0 2110.0");
+    // a merge takes the resolution of the first meeting tile that has one, a cut its image's
+    EXPECT_EQ(answers.at("across.tif"), "same 60 50 1040.0 2130.0 200");
+    EXPECT_EQ(answers.at("within.tif"), "same 25 25 1010.0 2060.0 300");
+    EXPECT_EQ(answers.at("cut.tif"), "same 35 45 1020.0 2110.0 150");
 }
 
 TEST_F(MergeImageTest, OneSourceKeepsOnlyTheCoveredPixelsWhereTheyCameFrom) {
@@ -127,7 +132,7 @@ TEST_F(MergeImageTest, OneSourceKeepsOnlyTheCoveredPixelsWhereTheyCameFrom) {
     EXPECT_EQ(mg.bm.width(), 25);
     EXPECT_EQ(mg.bm.height(), 30);
     const auto answers = projwinSweep({"edge.tif 1000 2160 1050 2100"});
-    EXPECT_EQ(answers.at("edge.tif"), "same 25 30 1000.0 2160.0");
+    EXPECT_EQ(answers.at("edge.tif"), "same 25 30 1000.0 2160.0 150");
 }
 
 TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedBeforeItIsRead) {

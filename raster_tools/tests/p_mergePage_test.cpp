@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "controls/i_forms.h"
@@ -184,6 +185,45 @@ TEST_F(MergePageFormTest, TheUtilitiesRowsOpenThePage) {
     EXPECT_EQ(dynamic_cast<TmergePage*>(open[0]->win())->group, "3d extract");
     EXPECT_EQ(dynamic_cast<TmergePage*>(open[1]->win())->group, "raster extract");
     for (TqvDialogue* d : open) d->close();
+    plat::Application::processEvents(100);
+}
+
+// The percents a progress display is shown: the page's own while it previews, the engine's
+// while it saves.
+int percentOfSender(TObject* sender) {
+    if (const auto* page = dynamic_cast<const TqvControl*>(sender)) return page->percent();
+    if (const auto* engine = dynamic_cast<const TqvObject*>(sender)) return engine->percent();
+    return -100;
+}
+
+TEST_F(MergePageFormTest, TheMenusProgressDisplayFollowsThePreviewAndTheSave) {
+    fourTiles();
+    TQVini& main = *settings();
+    main.writestring("3d extract", "as contours", "yes");
+    main.writestring("3d extract", "source directory", (root / "tiles").string());
+    main.writestring("3d extract", "files", "all");
+    TbitmapPages pages;
+    std::vector<int> shown;
+    pages.onPercent = [&shown](TObject* sender) { shown.push_back(percentOfSender(sender)); };
+    ASSERT_TRUE(pages.open(4003));
+    auto* page = dynamic_cast<TmergePage*>(pages.openDialogues().at(0)->win());
+    ASSERT_NE(page, nullptr);
+    plat::Application::processEvents(50);
+    ASSERT_TRUE(shown.empty());
+
+    page->selectTab(1);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), -1) << "the preview starts undetermined";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int p) { return p > 0 && p < 100; }));
+    EXPECT_EQ(shown.back(), 0);
+
+    shown.clear();
+    type(*page, TmergeEdit::spacing, "10");
+    ASSERT_TRUE(page->saveTo(path("contours.dra")));
+    ASSERT_GE(shown.size(), 2u) << "the save reports through the menu's display";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int p) { return p > 0 && p < 100; }));
+    EXPECT_EQ(shown.back(), 0);
+    for (TqvDialogue* d : pages.openDialogues()) d->close();
     plat::Application::processEvents(100);
 }
 

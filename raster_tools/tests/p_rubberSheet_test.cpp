@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/testing/foundation_fixture.h"
 #include "vector/i_Dra_gob.h"
 
@@ -86,6 +89,61 @@ TEST_F(RubberSheetTest, ControlPointsLoadedCarryTheDrawing) {
     EXPECT_FALSE(other.loadControlPoints((root / "none.QVtri").string()));
     TgobArray empty;
     EXPECT_FALSE(TrubberSheet().load(empty));
+}
+
+}  // namespace
+
+namespace {
+
+// Short lines along a row each, from the bottom up: which the middle node's drag can bend.
+class RubberRowsTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        startOs();
+        for (int row = 0; row < 8; ++row)
+            drawing.add(2, Txyvalues{{10, 10 + row * 100.0}, {380, 15 + row * 100.0}, {790, 10 + row * 100.0}});
+        drawing.updateBounds();
+        ASSERT_TRUE(sheet.load(drawing));
+        view = std::make_unique<Tview>();
+        view->box = {0, 0, 1000, 1000};
+        view->centrex = view->centrey = 400;
+        view->setmp(1.2);
+    }
+    TgobArray drawing;
+    TrubberSheet sheet;
+    std::unique_ptr<Tview> view;
+};
+
+TEST_F(RubberRowsTest, ADragBendsOnlyTheObjectsOfTheNodesTrianglesAsTheWholeUpdateWould) {
+    const xyrec node = sheet.tf.tri.fxy[static_cast<std::size_t>(sheet.tf.current)];
+    sheet.press(node.x, node.y, 1);
+    const std::vector<int> movable = sheet.movable();
+    ASSERT_FALSE(movable.empty());
+    EXPECT_LT(movable.size(), 8u) << "rows far from the node cannot bend";
+    const TtriBox box = sheet.tf.oldBoxAround(sheet.hit);
+    for (int i = 0; i < drawing.getcount(); ++i) {
+        const bool listed = std::find(movable.begin(), movable.end(), i) != movable.end();
+        EXPECT_EQ(listed, TtriFix::meets(*drawing.getItem(i), box)) << i;
+    }
+
+    sheet.drag(*view, node.x + 30, node.y + 12);
+    sheet.release(*view);
+    double moved = 0;
+    for (int i = 0; i < drawing.getcount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            moved = std::max(moved, std::fabs(sheet.ag.getItem(i)->xy[0][static_cast<std::size_t>(k)].x -
+                                              drawing.getItem(i)->xy[0][static_cast<std::size_t>(k)].x));
+    EXPECT_GT(moved, 1) << "the drag bends the middle row";
+    TgobArray whole;
+    whole.copy(drawing);
+    sheet.tf.update(drawing, whole);
+    for (int i = 0; i < drawing.getcount(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const xyrec& local = sheet.ag.getItem(i)->xy[0][static_cast<std::size_t>(k)];
+            const xyrec& full = whole.getItem(i)->xy[0][static_cast<std::size_t>(k)];
+            EXPECT_NEAR(local.x, full.x, 1e-9) << i << "," << k;
+            EXPECT_NEAR(local.y, full.y, 1e-9) << i << "," << k;
+        }
 }
 
 }  // namespace

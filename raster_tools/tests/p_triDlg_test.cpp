@@ -15,6 +15,8 @@
 #include "controls/i_slider.h"
 #include "controls/i_tools.h"
 #include "exchange/p_vecFile_picker.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -318,6 +320,70 @@ TEST_F(TriDlgTest, TheTriangulationIsDrawnInDottedBlueWithARedRingRoundTheCurren
     EXPECT_GT(white, 5) << "and dotted";
     EXPECT_EQ(c.pixel(x1 - 6, y1) & 0xFFFFFF, 0x0000FF) << "the ring's left side, 6 pixels off";
     EXPECT_EQ(c.pixel(x1 - 3, y1 - 3) & 0xFFFFFF, 0xFFFFFF) << "clear inside";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriDlgTest, AnEmptyLiveLayerIsToldAndTheDialogueCloses) {
+    TgobArray live;
+    TreportRecorder recorder;
+    open(&live);
+    plat::Application::processEvents(250);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::warning, "The live layer is empty"}));
+    EXPECT_FALSE(dialogue->visible());
+}
+
+// The non-white pixels of the preview's image in a box of 11 x 11 round p.
+int markedAround(TtriDlg& p, const plat::Point& at) {
+    const plat::Bitmap* bm = p.preview->imagebm();
+    int marked = 0;
+    for (int y = at.y - 5; y <= at.y + 5; ++y)
+        for (int x = at.x - 5; x <= at.x + 5; ++x)
+            if (x >= 0 && y >= 0 && x < bm->width() && y < bm->height()) marked += (bm->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return marked;
+}
+
+TEST_F(TriDlgTest, AProjectBackgroundIsDrawnFaintlyUnderTheDrawing) {
+    TgobArray field;
+    field.add(6, Txyvalues{{100, 450}, {100, 650}, {250, 650}, {250, 450}, {100, 450}});
+    field.updateBounds();
+    const std::string fields = path("fields.dra"), geo = path("back.geo");
+    ASSERT_TRUE(TwriteDra().write(field, fields));
+    // the layer's file beside the project
+    const std::string text = "[version 4 project]\r\ntype=map\r\n\r\n[map 1]\r\nlayers=1\r\n\r\n[layer 1]\r\nname=fields\r\n"
+                             "files=1\r\nfile 1=fields.dra\r\n";
+    ASSERT_TRUE(saveFileAtomically(geo, text));
+    TtriDlg& p = loaded();
+    EXPECT_TRUE(p.BackBut->files.filter().test(17)) << "projects are offered";
+    const xyrec inside{175, 550};
+    p.preview->redraw();
+    EXPECT_EQ(markedAround(p, pixel(inside)), 0) << "no background yet";
+
+    p.loadcontext(geo);
+    EXPECT_TRUE(p.opacityBox->enabled());
+    EXPECT_GT(markedAround(p, pixel(inside)), 100) << "the project's polygon under the drawing";
+    p.setOpacity(0);
+    EXPECT_EQ(markedAround(p, pixel(inside)), 0) << "tinted away at no opacity";
+
+    p.loadcontext(path("gone.geo"));
+    EXPECT_FALSE(p.opacityBox->enabled()) << "a project that cannot be read shows none";
+}
+
+TEST_F(TriDlgTest, EcwAndMrSidBackgroundsAreOfferedOnlyWithTheirAddOns) {
+    // The add-ons are absent here: neither type is offered and such a file shows nothing.
+    TtriDlg& p = loaded();
+    ASSERT_FALSE(sharedBitman().fIsECW);
+    ASSERT_FALSE(sharedBitman().fIsSid);
+    for (const char* name : {"back.ecw", "back.sid"}) {
+        EXPECT_FALSE(p.BackBut->files.filter().test(static_cast<std::size_t>(os->getFileType(name)))) << name;
+        ASSERT_TRUE(saveFileAtomically(path(name), "not an image"));
+        p.loadcontext(path(name));
+        EXPECT_FALSE(p.opacityBox->enabled()) << name;
+    }
+    for (const int type : {1, 3, 4, 5}) EXPECT_TRUE(p.BackBut->files.filter().test(type)) << type;
 }
 
 }  // namespace

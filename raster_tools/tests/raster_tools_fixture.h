@@ -1,12 +1,16 @@
 #pragma once
 // What the raster utilities' image tests share: a services object in a fresh folder, and
 // images made by the tests and saved with a georeference through the raster manager.
+#include <cstring>
+#include <sstream>
 #include <string>
 
 #include "foundation/i_File.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
+#include "foundation/i_base_savefile.h"
 #include "platform/bitmap.h"
+#include "platform/tiff_writer.h"
 #include "raster/i_BitMan.h"
 
 class RasterToolsTest : public FoundationTest {
@@ -41,11 +45,39 @@ protected:
             for (int x = 0; x < w; ++x) bm.setPixel(x, y, (x & 255) | ((y & 255) << 8) | (40 << 16));
         return bm;
     }
-    // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0).
-    std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0) {
+    // An 8-bit TIFF of paletteImage's pixels, too large for the image limit (6,000 x 6,000: no
+    // bitmap holds it whole), written in bands with a world file putting its lower-left
+    // corner at (x1, y1), mp metres a pixel.
+    std::string largeImage(const std::string& name, double x1, double y1, double mp) {
+        constexpr int kSide = 6000, kBand = 500;
+        const std::string file = path(name);
+        const plat::Bitmap band = paletteImage(kSide, kBand + 3 * kBand);
+        plat::TiffStripWriter writer;
+        EXPECT_TRUE(writer.open(file, kSide, kSide, plat::PixelFormat::pf8bit, band.colourTable()));
+        // (x + 3y) mod 251 repeats every 251 rows: band k starts (k * kBand) mod 251 rows in
+        plat::Bitmap rows = paletteImage(kSide, kBand);
+        for (int top = 0; top < kSide; top += kBand) {
+            const int skip = top % 251;
+            for (int y = 0; y < kBand; ++y) std::memcpy(rows.scanLine(y), band.scanLine(y + skip), kSide);
+            EXPECT_TRUE(writer.writeRows(rows, kBand));
+        }
+        EXPECT_TRUE(writer.close());
+        std::ostringstream world;
+        world.precision(17);
+        world << mp << "\n0\n0\n" << -mp << "\n" << x1 + mp / 2 << "\n" << y1 + kSide * mp - mp / 2 << "\n";
+        EXPECT_TRUE(saveFileAtomically(path(name.substr(0, name.rfind('.')) + ".tfw"), world.str()));
+        return file;
+    }
+    // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0), and a
+    // resolution of dpi when above 0.
+    std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0,
+                      double dpi = 0) {
         const std::string file = path(name);
         TbitMan& man = sharedBitman();
-        EXPECT_TRUE(mp > 0 ? man.savetofile(bm, file, x1, y1, mp) : man.savetofile(bm, file)) << man.err();
+        const bool written = dpi > 0   ? man.saveWithResolution(bm, file, x1, y1, mp, dpi)
+                             : mp > 0 ? man.savetofile(bm, file, x1, y1, mp)
+                                      : man.savetofile(bm, file);
+        EXPECT_TRUE(written) << man.err();
         return file;
     }
 };

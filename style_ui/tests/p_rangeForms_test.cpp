@@ -32,6 +32,7 @@ namespace {
 
 struct Tsize {
     int width = 0, height = 0;
+    int bands = 0;  // 3 for the 24-bit images saved
 };
 
 // gdalinfo's pixel size of each file, in one shell.
@@ -46,7 +47,8 @@ std::vector<Tsize> gdalSizes(const std::vector<std::string>& files) {
     while (std::getline(lines, line)) {
         if (line == "##") sizes.emplace_back();
         if (const auto n = numbersIn(afterKey(line, "Size is ")); n.size() == 2 && !sizes.empty())
-            sizes.back() = {int(n[0]), int(n[1])};
+            sizes.back().width = int(n[0]), sizes.back().height = int(n[1]);
+        if (line.rfind("Band ", 0) == 0 && !sizes.empty()) ++sizes.back().bands;
     }
     return sizes;
 }
@@ -138,6 +140,7 @@ TEST_F(RangeFormTest, LegendsAndRangeLegendsSaveAt300DotsAnInch) {
     ASSERT_EQ(sizes.size(), 3u);
     EXPECT_EQ(sizes[0].width, 945);
     EXPECT_EQ(sizes[0].height, 945);
+    for (const Tsize& size : sizes) EXPECT_EQ(size.bands, 3);
     for (int i : {1, 2}) {
         EXPECT_EQ(sizes[i].width, std::lround(w * 300 / 25.4)) << files[i];
         EXPECT_EQ(sizes[i].height, std::lround(h * 300 / 25.4)) << files[i];

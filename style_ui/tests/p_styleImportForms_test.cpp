@@ -14,6 +14,7 @@
 #include "controls/i_listbox.h"
 #include "controls/i_menu.h"
 #include "foundation/i_File.h"
+#include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/native_probe.h"
@@ -111,6 +112,51 @@ TEST_F(StyleImportFormTest, ADeletionCancelledLeavesTheSetAsItWas) {
     EXPECT_FALSE(page.execute(nullptr));
     EXPECT_EQ(rightAfter, 2);
     EXPECT_EQ(names(*source), (S{"Woods", "Marsh", "Road", "Tree"}));
+}
+
+TEST_F(StyleImportFormTest, RowsAreDrawnWithTheirPreviewsUnderTheirNumbers) {
+    const auto red = [](const plat::Bitmap& bm, const plat::Rect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top); y < std::min(bm.height(), r.bottom); ++y)
+            for (int x = std::max(0, r.left); x < std::min(bm.width(), r.right); ++x) {
+                const int p = bm.pixel(x, y) & 0xFFFFFF, r8 = p & 255;
+                n += r8 > 200 && ((p >> 8) & 255) < r8 - 80 && ((p >> 16) & 255) < r8 - 80;
+            }
+        return n;
+    };
+    Tos::WriteS(&source->getrec(1)->a, "fill.colour", "red");  // Marsh
+    struct {
+        int mode;
+        std::vector<std::string> left;
+    } cases[] = {{10, {"5", "7", "10003"}}, {11, {"40001"}}};
+    for (const auto& c : cases) {
+        Tstylesetrec chosen;
+        TstyleImport page(form.get(), c.mode);
+        page.state.ssr = source.get();
+        page.state.ssr2 = &chosen;
+        std::vector<std::string> left;
+        int marsh = -1, woods = -1;
+        bool drawn = false;
+        whenShown([&] {
+            left = page.listbox2->items();
+            drawn = page.listbox2->onDrawItem && page.listbox2->itemObject(0) != 0;
+            if (c.mode == 10) {
+                plat::Bitmap shot(page.listbox2->width(), page.listbox2->height());
+                page.listbox2->renderTo(shot, true);
+                woods = red(shot, plat::shownItemRect(*page.listbox2, 0));
+                marsh = red(shot, plat::shownItemRect(*page.listbox2, 1));
+            }
+            page.dlg->cancel();
+        });
+        EXPECT_FALSE(page.execute(nullptr));
+        EXPECT_EQ(left, c.left) << c.mode;
+        EXPECT_TRUE(drawn) << c.mode;
+        if (c.mode != 10) continue;
+        EXPECT_GT(marsh, 300);  // its patch, filled red
+        EXPECT_EQ(woods, 0);
+        EXPECT_GE(plat::shownItemRect(*page.listbox2, 0).height(), os->gp(40));
+    }
+    source->changed = false;
 }
 
 TEST_F(StyleImportFormTest, AnOlderStyleFileGoesIntoTheSetOrANewFileNamedAfterIt) {

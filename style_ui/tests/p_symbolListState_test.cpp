@@ -8,6 +8,7 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/report_recorder.h"
+#include "project/testing/stl_file.h"
 #include "project/testing/syb_file.h"
 #include "style/i_styleset.h"
 #include "style_ui/tests/style_ui_fixture.h"
@@ -117,6 +118,34 @@ TEST_F(SymbolListTest, AnOlderSymbolSetIsOfferedAndCancelLeavesTheList) {
     EXPECT_TRUE(list.importFrom(syb));
     EXPECT_EQ(list.rows().size(), before + 2);
     EXPECT_TRUE(list.isCustom(1));
+}
+
+TEST_F(SymbolListTest, AnOlderStyleFileIsConvertedAndHoldsNoCustomSymbols) {
+    // Older style files name built-in symbols only: converted, they offer none, the list
+    // stays as it was, and onChanged fires only once the file was converted.
+    bind(kPlainSet);
+    const std::size_t before = list.rows().size();
+    std::vector<TstlRecord> records(2);
+    records[0].text(stl::name, "Church");
+    records[1].text(stl::name, "Mill");
+    const std::string styles = writeFile("old.stl", stlFile(records));
+    const std::string broken = writeFile("broken.stl", "not a style file");
+    struct Case {
+        std::string file, text;
+        int changes;
+    };
+    for (const Case& c : {Case{styles, "There are no custom symbols in this style set", 1},
+                          Case{broken, "This file does not contain a style set", 0}}) {
+        changes = 0;
+        TreportRecorder rec;
+        EXPECT_FALSE(list.importFrom(c.file)) << c.file;
+        ASSERT_FALSE(rec.reports.empty()) << c.file;
+        EXPECT_EQ(rec.reports.back().text, c.text);
+        EXPECT_EQ(changes, c.changes) << c.file;
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(list.rows().size(), before);
+    EXPECT_EQ(set->getcount(), 1);
 }
 
 TEST_F(SymbolListTest, SourcesThatCannotBeImported) {

@@ -183,3 +183,97 @@ TEST(LayerLists, SearchesAcrossLayersFindTheFirstObject) {
     EXPECT_FALSE(list.hitPoint(*far.getItem(0), 1, found));
     EXPECT_FALSE(list.hitLine(*far.getItem(0), 1, found));
 }
+
+namespace {
+
+// Two layers of sources with ties on edges: a square with a square hole, one overlapping it
+// and its hole, one sharing its right edge; points on corners and edges; lines along edges.
+struct IndexedSources {
+    TgobArray first, second;
+    TgobArrays list;
+    IndexedSources() {
+        TpolyXyValues holed{square(0, 0, 10), square(3, 3, 4)};
+        first.add(6, holed);
+        first.add(6, square(5, 5, 10));
+        first.add(6, square(10, 0, 10));
+        first.addPoint(10, 10);
+        first.addPoint(4, 4);
+        first.add(2, Txyvalues{{0, 0}, {20, 0}});
+        second.add(6, square(2, 2, 2));
+        second.add(6, square(-5, -5, 30));
+        second.addPoint(3, 7);
+        second.add(2, Txyvalues{{3, 3}, {3, 7}, {7, 7}});
+        second.add(2, Txyvalues{{0, 12}, {20, 12}});
+        first.getItem(first.addPoint(6, 6))->state = -1;  // deleted: never found
+        list.add(&first);
+        list.add(&second);
+    }
+};
+
+// What every search finds at (x, y): each object's address, or null.
+std::vector<const Tgob*> searchesAt(TgobArrays& list, double x, double y, double snap) {
+    std::vector<const Tgob*> out;
+    const auto push = [&](bool hit, Tgob* found) { out.push_back(hit ? found : nullptr); };
+    Tgob* found = nullptr;
+    push(list.hitPoly(x, y, found), found);
+    TgobArray probes;
+    probes.addPoint(x, y);
+    probes.add(2, Txyvalues{{x, y}, {x + 1.5, y + 0.5}});
+    probes.add(6, square(x, y, 2));
+    for (int i = 0; i < probes.getcount(); ++i) {
+        push(list.hitPoint(*probes.getItem(i), snap, found), found);
+        push(list.hitLine(*probes.getItem(i), snap, found), found);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LayerLists, IndexedSearchesFindWhatTheScanFinds) {
+    IndexedSources sources;
+    int found = 0;
+    for (const double snap : {0.0, 0.5, 1.0})
+        for (double x = -6; x <= 26; x += 0.5)
+            for (double y = -6; y <= 26; y += 0.5) {
+                sources.list.dropIndex();
+                const auto scanned = searchesAt(sources.list, x, y, snap);
+                sources.list.buildIndex();
+                const auto indexed = searchesAt(sources.list, x, y, snap);
+                ASSERT_EQ(indexed, scanned) << x << " " << y << " snap " << snap;
+                for (const Tgob* g : scanned) found += g != nullptr;
+            }
+    EXPECT_GT(found, 0);
+}
+
+TEST(LayerLists, IndexedPolygonSearchKeepsTheTieRules) {
+    IndexedSources sources;
+    sources.list.buildIndex();
+    const struct {
+        double x, y;
+        const Tgob* expected;
+        const char* why;
+    } cases[] = {
+        {1, 1, sources.first.getItem(0), "inside the holed square"},
+        {6, 5.5, sources.first.getItem(1), "in the hole: the next square of the layer holds it"},
+        {3.5, 3.5, sources.second.getItem(0), "in the hole, outside the first layer's others"},
+        {12, 12, sources.first.getItem(1), "inside the overlapping square only"},
+        {24, 24, sources.second.getItem(1), "outside the first layer, inside the second's large square"},
+        {40, 40, nullptr, "outside everything"},
+    };
+    for (const auto& c : cases) {
+        Tgob* found = nullptr;
+        const bool hit = sources.list.hitPoly(c.x, c.y, found);
+        EXPECT_EQ(hit ? found : nullptr, c.expected) << c.why;
+    }
+}
+
+TEST(LayerLists, AChangeOfTheListDropsTheIndex) {
+    IndexedSources sources;
+    sources.list.buildIndex();
+    TgobArray later;
+    later.add(6, square(100, 100, 10));
+    sources.list.add(&later);
+    Tgob* found = nullptr;
+    ASSERT_TRUE(sources.list.hitPoly(105, 105, found)) << "the layer added after the index is searched";
+    EXPECT_EQ(found, later.getItem(0));
+}

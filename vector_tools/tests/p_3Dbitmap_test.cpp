@@ -1,8 +1,8 @@
 // The terrain shading page headless: a relief of 3 samples a cell saved as a GeoTIFF that
 // gdalinfo reads back at a third of the cell; a flat surface light grey; direction shading
 // sparing bearing 225 and darkening bearing 45 fully; "Show altitude" ruling the colour
-// controls; an image shaded at the samples its pixels allow, keeping its size; and codes 4005
-// and 4006 opening once the page is registered.
+// controls; an image shaded at the samples its pixels allow, keeping its size; codes 4005
+// and 4006 opening once the page is registered; and the height read out under the cursor.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +19,10 @@
 #include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
 #include "platform/application.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "platform/process.h"
+#include "platform/testing/native_probe.h"
 #include "platform/testing/checker_run.h"
 #include "raster/i_BitMan.h"
 #include "raster/p_3d.h"
@@ -195,4 +198,17 @@ TEST_F(BitmapPageTest, TheCodesOpenOnceThePageIsRegistered) {
     EXPECT_TRUE(man.opens(4005));
     EXPECT_TRUE(man.opens(4006));
     registerVecDialog("T3Dbitmap", nullptr);
+}
+
+TEST_F(BitmapPageTest, TheReadoutFollowsTheCoordinatesWithTheHeightOnTheSurface) {
+    shown(0);
+    ASSERT_TRUE(page->openSurface(surface("s.ter", 100, 80, 10, 0, 1, 0.5)));
+    Tview* view = page->preview->View();
+    ASSERT_NE(view, nullptr);
+    plat::userMouse(*page->preview, plat::UserMouse::Move, page->preview->width() / 2, page->preview->height() / 2);
+    double z = 0;
+    ASSERT_TRUE(page->state.grid()->GetZ(view->worldx, view->worldy, z)) << view->worldx << " " << view->worldy;
+    EXPECT_EQ(view->coordstr2, "   " + os->DoubleToStr(z, 1) + "m");
+    plat::userMouse(*page->preview, plat::UserMouse::Move, 3, 3);  // in the margin round the surface
+    EXPECT_EQ(view->coordstr2, "");
 }

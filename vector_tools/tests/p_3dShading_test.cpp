@@ -138,3 +138,18 @@ TEST_F(ShadingTest, ASurfaceTheReaderRefusesIsToldAndNothingLoads) {
     TStringList list;
     EXPECT_FALSE(T3dAct().processmacro("any command", list));
 }
+
+TEST_F(ShadingTest, TheReadoutGivesTheHeightUnderTheCursorOnTheSurfaceOnly) {
+    T3dShading state(0);
+    EXPECT_EQ(state.heightReadout(1040, 2010), "") << "no surface";
+    ASSERT_TRUE(state.loadSurface(surface("s.ter", 10, 8, 10)));
+    const Tgrid& g = *state.grid();
+    const struct {
+        double x, y;
+        const char* text;
+    } cases[] = {
+        {1040, 2010, "   7.0m"}, {1042, 2030, "   7.1m"}, {1000, 2000, "   5.0m"},
+        {999.9, 2010, ""},        {1040, 1999.9, ""},     {g.maxx() + 0.1, 2010, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(state.heightReadout(c.x, c.y), c.text) << c.x << " " << c.y;
+}

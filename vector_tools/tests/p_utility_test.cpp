@@ -10,6 +10,7 @@
 #include "raster/p_3d_files.h"
 #include "vecact_fixture.h"
 #include "vector/i_Dra_read.h"
+#include "vector_tools/p_3dShading.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_vecActCodes.h"
 
@@ -187,6 +188,19 @@ TEST_F(UtilityManTest, ContourMergesWriteTheirChoiceBeforeThePage) {
     man.do3d(4003, "");
     EXPECT_EQ(ini->readString("3d extract", "as contours", ""), "yes");
     EXPECT_EQ(pages.size(), 2u);
+}
+
+TEST_F(UtilityManTest, TheFirstThreeDUtilityMakesTheActionObjectOnce) {
+    freeThreeDact();
+    man.doLL(5999, "");
+    EXPECT_FALSE(threeDactMade()) << "another group makes none";
+    man.do3d(4002, "");
+    ASSERT_TRUE(threeDactMade());
+    T3dAct* first = &threeDact();
+    man.do3d(4003, "");
+    EXPECT_EQ(&threeDact(), first) << "made when missing only";
+    freeThreeDact();
+    EXPECT_FALSE(threeDactMade());
 }
 
 TEST_F(UtilityManTest, AGriddedSurfaceBecomesATerrainFileAndAFailureIsReported) {

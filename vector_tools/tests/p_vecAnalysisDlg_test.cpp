@@ -84,6 +84,19 @@ TEST_F(AnalysisDlgTest, IntersectSavesTheCommonPieceWithAsValues) {
     EXPECT_FALSE(page->saveBut->enabled());
     choose(*page, *page->lb, 7);  // "in both set "A" and set "B""
     EXPECT_TRUE(page->saveBut->enabled());
+    // The piece chosen shows its pale red fill under a red "/" hatch.
+    page->frame.redrawPreview();
+    plat::Application::processEvents(50);
+    const plat::Bitmap& shown = *page->preview->canvasBm();
+    const TColor paleRed = Tos::FadeColour(255, 0xFFFFFF, 70), red = 255;
+    int pale = 0, hatch = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            pale += shown.pixel(x, y) == paleRed;
+            hatch += shown.pixel(x, y) == red;
+        }
+    EXPECT_GT(hatch, 0);
+    EXPECT_GT(pale, hatch) << "the fill shows between the hatch lines";
     page->saveBut->files.fname = path("both.dra");
     page->doClick(page->saveBut);
     TgobArray back;

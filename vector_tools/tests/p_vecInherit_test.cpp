@@ -96,6 +96,39 @@ TEST_F(VecInheritTest, TheFirstOfTwoOverlappingSourceLayersGives) {
     EXPECT_EQ(target().getdata("zone"), "first");
 }
 
+TEST_F(VecInheritTest, HolesEdgesAndOverlapsGiveTheFirstPolygonHoldingTheLabelPoint) {
+    TgobArray first, second, t;
+    first.addColumn("zone", "", 1);
+    second.addColumn("zone", "", 1);
+    Tgob& holed = *first.getItem(first.add(6, TpolyXyValues{{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+                                                          {{3, 3}, {3, 7}, {7, 7}, {7, 3}, {3, 3}}}));
+    holed.setcol(0, "holed");
+    add(first, 6, {{5, 5}, {5, 15}, {15, 15}, {15, 5}, {5, 5}}).setcol(0, "overlap");
+    add(second, 6, {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}).setcol(0, "in the hole");
+    add(second, 6, {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}, {-50, -50}}).setcol(0, "large");
+    const struct {
+        double x, y;
+        const char* zone;
+    } cases[] = {{1, 1, "holed"}, {6, 5.5, "overlap"}, {3.5, 3.5, "in the hole"}, {12, 12, "overlap"},
+                 {20, 30, "large"}, {60, 60, ""},
+                 // On an edge of the layer's first polygon met, outside it: the layer gives
+                 // nothing, even where a later polygon of it holds the point (10, 10).
+                 {0, 5, "large"}, {3, 5, "large"}, {10, 10, "large"}};
+    t.addColumn("zone", "", 1);
+    for (const auto& c : cases) add(t, 1, {{c.x, c.y}});
+    TgobArrays srcs, tgts;
+    srcs.add(&first);
+    srcs.add(&second);
+    tgts.add(&t);
+    start(srcs, tgts);
+    rules.usePoints = rules.useLines = false;
+    rules.run();
+    for (int i = 0; i < t.getcount(); ++i) {
+        EXPECT_EQ(target(0, i).getdata("zone"), cases[i].zone) << cases[i].x << " " << cases[i].y;
+        EXPECT_EQ(rules.found(0, i), *cases[i].zone != 0);
+    }
+}
+
 TEST_F(VecInheritTest, TextsTakeOnlyFromPolygonsAndLinesFromTheFirstLineTheyCross) {
     TgobArray s, t;
     s.addColumn("road", "", 1);
