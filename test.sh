@@ -8,6 +8,8 @@ scripts/setup.sh
 export CCACHE_BASEDIR="$PWD"
 # Each library includes only what its folder and targets declare (README.md, CMakeLists.txt).
 scripts/check_includes.py
+# No two folders define a class of one name (the linker would keep one's inline members).
+scripts/check_class_names.py
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON
 cmake --build "$build" -j"$(nproc)"

@@ -174,6 +174,10 @@ void TdataHit2::showRecords() {
     if (oneArray && hits.count() > 0) shown_->shareColumns(*hits.at(0).array);
     for (int i = 0; i < hits.count(); ++i) shown_->place(hits.at(i).ob);
     entry->ds.justBasics = !oneArray;
+    Tmap* map = view_.map();
+    Tlivelayer* live = map && !layer ? map->liveLayer.get() : nullptr;
+    entry->fdata = layer ? layer->externalData : live ? live->externalData : nullptr;
+    entry->ssr = layer ? layer->getSSR() : live ? live->getSSR() : nullptr;
     entry->tagOb = layer;
     entry->onIndex = nullptr;
     entry->setg(shown_.get());
@@ -184,8 +188,7 @@ void TdataHit2::showRecords() {
     entry->onChanged = [this](TObject*) {
         for (int i = 0; i < hits.count(); ++i) hits.at(i).array->setChanged(true);
     };
-    Tmap* map = view_.map();
-    entry->setSelectTarget(layer || !map ? nullptr : map->liveLayer.get(), layer);
+    entry->setSelectTarget(live, layer);
     entry->setVisible(true);
 }
 

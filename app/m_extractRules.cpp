@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-const std::vector<TextractItem>& extractItems() {
-    static const std::vector<TextractItem> items{
+const std::vector<TviewExtractItem>& extractItems() {
+    static const std::vector<TviewExtractItem> items{
         {1, "Save current view as image (screen resolution)", "Save extract as image (screen resolution)"},
         {3, "Save current view as image (screen resolution x 3)", "Save extract as image (screen resolution x 3)"},
         {2, "Save current view as image to the clipboard", "Save extract as image to the clipboard"},

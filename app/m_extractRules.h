@@ -12,13 +12,13 @@
 
 #include "platform/rect.h"
 
-struct TextractItem {
+struct TviewExtractItem {
     int code;                  // 1, 3, 2 images; 11, 12, 13 drawings
     const char* afterClick;    // interface words of group "actions"
     const char* afterDrag;
 };
 // In the order the menu shows them.
-const std::vector<TextractItem>& extractItems();
+const std::vector<TviewExtractItem>& extractItems();
 
 bool extractIsClick(int dx, int dy);
 // The whole top bitmap for a click, else the press point to the last corner, in order.

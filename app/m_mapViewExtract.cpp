@@ -31,7 +31,7 @@ void TMapPanel2::extractMenu() {
     extractPopup = std::make_unique<plat::PopupMenu>();
     const bool click = extractIsClick(view->cursorx - view->downx, view->cursory - view->downy);
     extractTag = click ? 1 : 0;
-    for (const TextractItem& item : extractItems()) {
+    for (const TviewExtractItem& item : extractItems()) {
         const int code = item.code;
         extractPopup->add(os->wd("actions", click ? item.afterClick : item.afterDrag),
                           [this, code](plat::Object*) { doExtractMenu(code); });

@@ -53,13 +53,13 @@ void ThumbnailOf8000x6000(benchmark::State& state) {
             c.fillRect({x, 0, x + 200, kSourceHeight});
         }
     }
-    const TimageSize size(kSourceWidth, kSourceHeight);
+    const TimageSizeRules size(kSourceWidth, kSourceHeight);
     plat::Bitmap thumb;
     thumb.setPixelFormat(plat::PixelFormat::pf24bit);
-    thumb.setSize(TimageSize::kThumbWidth, size.thumbHeight());
+    thumb.setSize(TimageSizeRules::kThumbWidth, size.thumbHeight());
     for (auto _ : state) {
         plat::Canvas c(thumb);
-        c.stretchDraw({0, 0, TimageSize::kThumbWidth, size.thumbHeight()}, source, {0, 0, kSourceWidth, kSourceHeight},
+        c.stretchDraw({0, 0, TimageSizeRules::kThumbWidth, size.thumbHeight()}, source, {0, 0, kSourceWidth, kSourceHeight},
                       plat::stretchHalftone);
         benchmark::ClobberMemory();
     }

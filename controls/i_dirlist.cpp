@@ -21,7 +21,7 @@ void TDirList::setpath(const std::string& value) {
 void TDirList::showItems() {
     clear();
     overItem = -1;
-    for (const TlistItem& item : listing.items)
+    for (const TdirItem& item : listing.items)
         addItem(item.caption, item.folder, {item.size, item.modified, item.created});
 }
 

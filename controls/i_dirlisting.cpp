@@ -83,7 +83,7 @@ namespace {
 
 std::string timeText(TDateTime dt) { return dateman->shortDateStrDT(dt) + " " + dateman->TimeStrDT(dt, true); }
 
-TlistItem fileItem(const fs::directory_entry& entry) {
+TdirItem fileItem(const fs::directory_entry& entry) {
     Tos::TfileFacts facts;
     os->FileFacts(entry.path().string(), facts);
     return {entry.path().filename().string(), false, fileSizeText(facts.size), timeText(facts.modified),
@@ -97,7 +97,7 @@ void TdirListing::setpath(const std::string& value) {
     Tos::appendBackslash(fpath);
     filecnt = 0;
     items.clear();
-    std::vector<TlistItem> files;
+    std::vector<TdirItem> files;
     const bool any = filter.test(255);
     const auto allowed = [this](const fs::directory_entry& entry) {
         const int type = os->getFileType(entry.path().string());
@@ -122,7 +122,7 @@ bool TdirListing::rename(const std::string& caption, const std::string& name) {
         reportSound();
         return false;
     }
-    for (TlistItem& item : items)
+    for (TdirItem& item : items)
         if (item.caption == caption) item.caption = name;
     return true;
 }

@@ -27,7 +27,7 @@ bool isUseableDir(const std::string& path, bool asSave);
 // moving it out of the folder; false when newName is not a bare name or the rename fails.
 bool renameInFolder(const std::string& folder, const std::string& name, const std::string& newName);
 
-struct TlistItem {
+struct TdirItem {
     std::string caption;  // the bare name
     bool folder = false;
     std::string size, modified, created;  // empty for a folder
@@ -48,7 +48,7 @@ public:
     bool trashItems(const std::vector<std::string>& captions);
 
     bSet filter;
-    std::vector<TlistItem> items;
+    std::vector<TdirItem> items;
     int filecnt = 0;
 
 private:

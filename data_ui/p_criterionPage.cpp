@@ -18,9 +18,9 @@ using namespace gridPaint;
 
 int gp(int n) { return os->gp(n); }
 
-std::vector<std::string> textsOf(const std::vector<TlistItem>& items) {
+std::vector<std::string> textsOf(const std::vector<TcriterionItem>& items) {
     std::vector<std::string> out;
-    for (const TlistItem& i : items) out.push_back(i.text);
+    for (const TcriterionItem& i : items) out.push_back(i.text);
     return out;
 }
 
@@ -148,7 +148,7 @@ void TcriterionPage::Paint(plat::Canvas& canvas) {
 
 void TcriterionPage::drawField(plat::Canvas& c, int index, const plat::Rect& r, bool selected) {
     if (index < 0 || index >= static_cast<int>(state.fieldItems().size())) return;
-    const TlistItem& item = state.fieldItems()[static_cast<std::size_t>(index)];
+    const TcriterionItem& item = state.fieldItems()[static_cast<std::size_t>(index)];
     fieldBox->defaultDraw(c, -1, r);  // the row's fill
     const int category = fieldCategory(item.id);
     std::string text = item.text;

@@ -32,8 +32,8 @@ constexpr Top numberOps[] = {{"equals", 10},      {"not equal to", 5},          
                              {"greater than or equal to", 12}, {"less than", 13}, {"less than or equal to", 14}};
 
 template <std::size_t N>
-std::vector<TlistItem> opItems(const Top (&table)[N]) {
-    std::vector<TlistItem> out;
+std::vector<TcriterionItem> opItems(const Top (&table)[N]) {
+    std::vector<TcriterionItem> out;
     for (const Top& t : table) out.push_back({os->wd("data", t.term), t.code});
     return out;
 }
@@ -56,16 +56,16 @@ std::vector<std::string> splitAtBars(const std::string& text) {
 
 }  // namespace
 
-std::vector<TlistItem> criterionFieldItems(const TcriterionSource& source) {
-    std::vector<TlistItem> items;
+std::vector<TcriterionItem> criterionFieldItems(const TcriterionSource& source) {
+    std::vector<TcriterionItem> items;
     if (!source.present) return items;
     for (const TfixedField& f : fixedFields) items.push_back({os->wd("general", f.term), f.id});
-    for (const TlistItem& c : source.columns) items.push_back({c.text, catInternal * 10000 + c.id});
-    for (const TlistItem& e : source.external) items.push_back({e.text, catExternal * 10000 + e.id});
+    for (const TcriterionItem& c : source.columns) items.push_back({c.text, catInternal * 10000 + c.id});
+    for (const TcriterionItem& e : source.external) items.push_back({e.text, catExternal * 10000 + e.id});
     return items;
 }
 
-std::vector<TlistItem> criterionOperations(int category, int columnType) {
+std::vector<TcriterionItem> criterionOperations(int category, int columnType) {
     switch (columnType) {
         case 1: return category == catStyleName ? opItems(styleNameOps) : opItems(textOps);
         case 5: return opItems(booleanOps);
@@ -75,8 +75,8 @@ std::vector<TlistItem> criterionOperations(int category, int columnType) {
     }
 }
 
-std::vector<TlistItem> criterionObjectTypes() {
-    std::vector<TlistItem> out;
+std::vector<TcriterionItem> criterionObjectTypes() {
+    std::vector<TcriterionItem> out;
     for (int id : objectTypeIds) out.push_back({os->wd("general", styleKeywords::ObjectName(id)), id});
     return out;
 }

@@ -12,10 +12,10 @@
 class Tcriterion;
 class Tcriteria;
 
-struct TlistItem {
+struct TcriterionItem {
     std::string text;
     int id = 0;
-    bool operator==(const TlistItem&) const = default;
+    bool operator==(const TcriterionItem&) const = default;
 };
 
 // Criterion kinds the page sets (the criterion's dataType).
@@ -39,17 +39,17 @@ constexpr int fieldColumnType(int id) { return id % 10000; }
 // What the page offers fields of: nothing without a live layer or layer.
 struct TcriterionSource {
     bool present = false;
-    std::vector<TlistItem> columns;   // the layer's attribute columns: name, column type
-    std::vector<TlistItem> external;  // the linked table's fields: name, field type
-    std::vector<TlistItem> styles;    // the live layer's styles: name, style number
+    std::vector<TcriterionItem> columns;   // the layer's attribute columns: name, column type
+    std::vector<TcriterionItem> external;  // the linked table's fields: name, field type
+    std::vector<TcriterionItem> styles;    // the live layer's styles: name, style number
 };
 
 // The eight fixed items (with a source), then the columns, then the external fields.
-std::vector<TlistItem> criterionFieldItems(const TcriterionSource& source);
+std::vector<TcriterionItem> criterionFieldItems(const TcriterionSource& source);
 // The operations of a field: text (group "data") and operator code.
-std::vector<TlistItem> criterionOperations(int category, int columnType);
+std::vector<TcriterionItem> criterionOperations(int category, int columnType);
 // The object-type box: "point" 1, "line" 2, "polygon" 6, "text" 20.
-std::vector<TlistItem> criterionObjectTypes();
+std::vector<TcriterionItem> criterionObjectTypes();
 
 class TcriterionState {
 public:
@@ -73,10 +73,10 @@ public:
     bool okEnabled() const { return !spatial() || !queryFile.empty(); }
     int pageHeight() const { return styleListVisible() ? 410 : 310; }
 
-    const std::vector<TlistItem>& fieldItems() const { return fields; }
-    const std::vector<TlistItem>& operations() const { return ops; }
-    const std::vector<TlistItem>& objectTypes() const { return obTypes; }
-    const std::vector<TlistItem>& styles() const { return styleItems; }
+    const std::vector<TcriterionItem>& fieldItems() const { return fields; }
+    const std::vector<TcriterionItem>& operations() const { return ops; }
+    const std::vector<TcriterionItem>& objectTypes() const { return obTypes; }
+    const std::vector<TcriterionItem>& styles() const { return styleItems; }
     bool styleTicked(int index) const { return ticks[static_cast<std::size_t>(index)]; }
     int fieldIndex() const { return fieldSel; }
     int operationIndex() const { return opSel; }
@@ -95,7 +95,7 @@ private:
     void fieldClicked(int index, bool keepOperation);
     void selectOperation(int code);
 
-    std::vector<TlistItem> fields, ops, obTypes, styleItems;
+    std::vector<TcriterionItem> fields, ops, obTypes, styleItems;
     std::vector<bool> ticks;
     int fieldSel = -1, opSel = -1, obTypeSel = -1;
     std::string editText;

@@ -15,7 +15,7 @@ TdataActionPage::TdataActionPage(plat::Control* aowner) : TqvControl(aowner) {
 void TdataActionPage::reenter() {
     if (inputs.gobType == 0) return;
     TStringList lines;
-    for (const TlistItem& item : dataActions(inputs)) Tos::addListID(&lines, item.text, item.id);
+    for (const TcriterionItem& item : dataActions(inputs)) Tos::addListID(&lines, item.text, item.id);
     listBox->setLines(lines);
     fheight = listBox->NaturalHeight();
 }

@@ -6,6 +6,7 @@
 #include "controls/i_messages.h"
 #include "controls/i_tabs.h"
 #include "data_ui/p_dataActionPage.h"
+#include "data_ui/p_gridPaint.h"
 #include "data_ui/p_selectLive.h"
 #include "data_ui/p_selectPages.h"
 #include "data_ui/p_tableDialogForms.h"
@@ -13,10 +14,13 @@
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "platform/bitmap.h"
 #include "platform/desktop.h"
 #include "project/p_criteria.h"
+#include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
+#include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -25,6 +29,7 @@ namespace {
 bool editable(int type) { return type == 1 || type == 2 || type == 15 || type == 27 || type == 143; }
 bool singleTable(int type) { return type == 1 || type == 2 || type == 15 || type == 27; }
 constexpr int kSqlite = 143, kMysql = 138, kMssql = 137;
+constexpr TColor kExternalBlue = 15386796;  // the external fields, faded half towards white
 
 std::string baseName(const std::string& file) {
     const std::string name = file.substr(file.find_last_of("/\\") + 1);
@@ -65,13 +70,63 @@ void TdataDisplays::setSe(TQVstrEntry* form) {
     form->onEdited = [this](TObject* s) { doEdited(s); };
     form->filetype = ds.ftype;
     form->setCols(&ds.columns());
+    if (ds.linked()) layoutLinked(*form);
     form->setRows(ds.getrows());
+}
+
+void TdataDisplays::layoutLinked(TQVstrEntry& form) {
+    TdataLink& link = *ds.dataLink;
+    const TsqlCore& ext = *link.sc;
+    const int internal = ds.internalColumns();
+    form.addTitle("internal data", "")->colour = gridPaint::maroon;
+    std::string source = ext.database().substr(ext.database().find_last_of("/\\") + 1);
+    if (!ext.table().empty() && ext.kind() != TsourceKind::csv && ext.kind() != TsourceKind::dbase)
+        source += " [" + ext.table() + "]";
+    form.addTitle("external data", source)->colour = os->selColour;
+    const TColor external = Tos::FadeColour(kExternalBlue, gridPaint::white, 50);
+    for (int k = 0; k < form.fieldCount(); ++k) {
+        TentryField& f = form.field(k);
+        Tcolumn& c = *f.column();
+        f.isFirst = k == 0 || k == internal;
+        if (k < internal) {
+            if (c.name != link.intLinkField) continue;
+            f.isLink = true;
+            c.readOnly = true;
+            f.setReadonly(true);
+            ds.intlinkCol = k;
+            continue;
+        }
+        f.colour = external;
+        f.fontcolour = gridPaint::blue;
+        const bool isLink = c.name == link.extLinkField;
+        f.isIndexed = ext.IsIndexed(k - internal);
+        f.isLink = isLink;
+        if (isLink) ds.extLinkCol = k;
+        c.readOnly = isLink || f.isIndexed;
+        f.setReadonly(form.readonly || c.readOnly);
+    }
+    form.newBut->onClick = [this](TObject*) { doEditLink(fse); };
+}
+
+void TdataDisplays::doEditLink(TObject* sender) {
+    auto* form = dynamic_cast<TQVstrEntry*>(sender);
+    if (!form) return;
+    if (ds.newExternalRecord(ds.linkValue(form->index()))) form->setIndex(form->index());
 }
 
 void TdataDisplays::doNeedRow2(TObject* sender) {
     auto* d = dynamic_cast<TQVdataDisplay*>(sender);
     if (!d) return;
     d->pendingList = const_cast<TStringList*>(&ds.getrow(d->pendingrow));
+    if (d == fse) showStyleName(*fse, *d->pendingList);
+}
+
+void TdataDisplays::showStyleName(TQVstrEntry& form, const TStringList& row) {
+    if (!form.ssr || ds.ftype != 1 || form.fieldCount() < 2 || row.count() < 2) return;
+    const int at = form.ssr->IndexOf(styleNumberOf(row[1]));
+    TentryField& style = form.field(1);
+    style.suffix = at >= 0 ? form.ssr->getname(at) : os->wd("styles", "unspecified style");
+    style.invalidate();
 }
 
 void TdataDisplays::doEdited(TObject* sender) {
@@ -247,6 +302,7 @@ void TdataTable::setG(TgobArray* array) {
     fileType = 1;
     ds->selectionOnly = selectionOnly;
     ds->readonly = readonly;
+    ds->dataLink = externalData;
     ds->setGob(array);
     ds->onChangeLink = [](TObject*) {};
     displays->setSt(this);
@@ -322,6 +378,7 @@ void TdataEntry::doAction() {
 void TdataEntry::setg(TgobArray* array) {
     fg = array;
     ds.readonly = readonly;
+    ds.dataLink = fdata;
     ds.setGob(array);
     displays.setSe(this);
     displays.setSt(table);
@@ -398,6 +455,8 @@ void TdatabaseForm::setname(const std::string& file) {
     if (wantDlg) {
         const plat::Rect screen = plat::screenRect();
         makeWindow(screen.width() - 200, screen.height() - 200);
+        // The title bar shows the icon of the file's program, as the desktop's theme has it.
+        if (const std::unique_ptr<plat::Bitmap> icon{Tos::getSmallIcon(fType)}) dlg->setIcon(*icon);
         const std::string name = baseName(file);
         dlg->setCaption(fType == kMysql ? "MySQL: " + name : fType == kMssql ? "SQL Server: " + name : file);
     }

@@ -8,7 +8,7 @@
 // - TdataTable: a table view that owns its controller (the table editor and the layer data
 //   pages embed it).
 // - TdataEntry: the Data tool's record panel, the record form over the objects hit by a
-//   click, with the "Select" tab (TselectTabs over criteria of the panel's own: each change
+//   click (a linked table's fields after a title of their own), with the "Select" tab (TselectTabs over criteria of the panel's own: each change
 //   selects the live layer's objects by them) and the "Actions" tab (TdataActionPage, filled
 //   from the selection when shown). Of the actions it carries out delete and the four
 //   orders on the live layer; the others go to onAction.
@@ -42,6 +42,8 @@ public:
     void doEdited(TObject* sender);
     void doNewRow(TObject* sender);
     void doCommand(TObject* sender);
+    // "Create record" of the form: the external row for the shown record's link value.
+    void doEditLink(TObject* sender);
     // The view's column filters become the controller's; the save buttons follow.
     void applyFilters(TQVdataDisplay& display);
 
@@ -53,6 +55,10 @@ public:
 
 private:
     void command(TQVdataDisplay& d);
+    // The style number's field of a layer's record shows the style's name from the form's set.
+    void showStyleName(TQVstrEntry& form, const TStringList& row);
+    // The form of a linked table: the internal and external titles, the link fields marked.
+    void layoutLinked(TQVstrEntry& form);
     void rowsChanged(TQVdataDisplay& d);
     void afterCommand();
 };
@@ -70,6 +76,7 @@ public:
     std::string fname;
     int ftype = 0;
     bool selectionOnly = false;
+    TdataLink* externalData = nullptr;  // the array's external table, set before setG
     std::unique_ptr<TdataStr> ds;
     std::unique_ptr<TdataDisplays> displays;
 };
@@ -83,6 +90,7 @@ public:
     void setSelectTarget(Tlivelayer* live, Tlayer* layer);
 
     TgobArray* fg = nullptr;
+    TdataLink* fdata = nullptr;  // the clicked layer's external table, set before setg
     bool fchanged = false;
     TdataStr ds;
     TdataDisplays displays{ds};

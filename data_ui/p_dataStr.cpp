@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "data_ui/p_gridCells.h"
 #include "data_ui/p_tableDialogs.h"
 #include "database/i_sql_core.h"
+#include "database/i_sql_core_dates.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_units.h"
+#include "project/p_dataLink.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -46,6 +49,22 @@ void replaceToken(std::string& text, const std::string& token, const std::string
 }
 
 constexpr int kPolygon = 6, kLine = 2;
+
+bool isWorkbook(const TsqlCore& sc) { return sc.xlMode || sc.format() == 24 || sc.format() == 162; }
+bool isDateType(int type) { return type == 9 || type == 11; }
+
+// The link's permission to add rows, off while it lives.
+class TnoNewRows {
+public:
+    explicit TnoNewRows(TdataLink& link) : flink(link), was(link.allownew) { link.allownew = false; }
+    ~TnoNewRows() { flink.allownew = was; }
+    TnoNewRows(const TnoNewRows&) = delete;
+    TnoNewRows& operator=(const TnoNewRows&) = delete;
+
+private:
+    TdataLink& flink;
+    bool was;
+};
 
 }  // namespace
 
@@ -129,6 +148,82 @@ void TdataStr::init() {
             c.pickList = source.pickList;
         }
     }
+    if (linked()) addExternalColumns();
+}
+
+// --- the linked external table ---
+
+bool TdataStr::linked() const {
+    return sc && ftype == 1 && !justBasics && dataLink && dataLink->valid && dataLink->sc;
+}
+
+int TdataStr::internalColumns() const { return sc ? sc->cols() : 0; }
+
+void TdataStr::addExternalColumns() {
+    TsqlCore& ext = *dataLink->sc;
+    for (int n = 0; n < ext.fields().count(); ++n) {
+        Tcolumn& c = *fcols.Add(1);
+        c.isExternal = true;
+        c.name = ext.fields()[n];
+        c.settype(ext.getFieldType(n));
+        c.Default.clear();
+        c.width = 80;
+        c.tag = 3;
+        c.readOnly = ext.IsIndexed(n);
+    }
+    findLinkColumns(fcols, dataLink->intLinkField, dataLink->extLinkField, intlinkCol, extLinkCol);
+    for (int col : {intlinkCol, extLinkCol})
+        if (col >= 0) fcols.getitem(col)->isLink = true;
+}
+
+std::string TdataStr::linkValue(int row) {
+    Tgob* object = linked() && row >= 0 && row < sc->rows() ? sc->rowObject(row) : nullptr;
+    return object ? dataLink->getID(*object) : std::string();
+}
+
+void TdataStr::appendExternalValues(Tgob* object) {
+    const TnoNewRows fetching(*dataLink);
+    const int count = fcols.count() - internalColumns();
+    const int linkAt = extLinkCol - internalColumns();
+    if (object && dataLink->getRow(object)) {
+        for (int n = 0; n < count; ++n) a.add(dataLink->getValue(n), valueOfRecord);
+        if (linkAt >= 0 && linkAt < count) currentLink = a[internalColumns() + linkAt];
+        return;
+    }
+    const std::string id = object ? dataLink->getID(*object) : std::string();
+    for (int n = 0; n < count; ++n) {
+        if (n == linkAt && !id.empty()) a.add(id, linkValueOnly);
+        else a.add("", noRecord);
+    }
+}
+
+bool TdataStr::editExternal(int col, int row, const std::string& value) {
+    const int n = col - internalColumns();
+    Tgob* object = row >= 0 && row < sc->rows() ? sc->rowObject(row) : nullptr;
+    if (!object) return false;
+    {
+        const TnoNewRows editing(*dataLink);
+        if (!dataLink->getRow(object)) return false;
+    }
+    TsqlCore& ext = *dataLink->sc;
+    double days = 0;
+    if (isWorkbook(ext) && isDateType(ext.getFieldType(n)) && !value.empty() && !readDateText(value, days)) {
+        reportError(os->wd("data", "Not a date (yyyy-mm-dd)") + ": \"" + value + "\" (" + ext.fields()[n] + ")");
+        return false;
+    }
+    return dataLink->setValue(n, value);
+}
+
+bool TdataStr::newExternalRecord(const std::string& value) {
+    if (!linked() || value.empty()) {
+        reportSound();
+        return false;
+    }
+    const bool added = dataLink->sc->NewRow(dataLink->extLinkField, value);
+    dataLink->ClearLast();
+    dataLink->refreshIndex();
+    if (onRowsChanged) onRowsChanged(this);
+    return added;
 }
 
 void TdataStr::rebuild() {
@@ -158,7 +253,9 @@ const TStringList& TdataStr::getrow(int index) {
     a.clear();
     if (!sc || index < 0 || index >= sc->rows()) return a;
     sc->GoToRow(index);
-    for (int col = 0; col < sc->cols(); ++col) a.add(sc->getitem(col, index), 0);
+    for (int col = 0; col < sc->cols(); ++col) a.add(sc->getitem(col, index), valueOfRecord);
+    currentLink.clear();
+    if (linked()) appendExternalValues(sc->rowObject(index));
     return a;
 }
 
@@ -175,8 +272,13 @@ Tgob* TdataStr::navigateObject(int row) const {
 void TdataStr::edit(int col, int row, const std::string& value) {
     isGobChange = false;
     if (!sc) return;
+    if (isExternalColumn(col)) {
+        if (editExternal(col, row, value) && onEdited) onEdited(this);
+        return;
+    }
     sc->setitem(col, row, value);
     if (ftype == 1) isGobChange = true;
+    if (ftype == 1 && linked() && col == intlinkCol && onChangeLink) onChangeLink(this);
     if (onEdited) onEdited(this);
 }
 
@@ -368,10 +470,13 @@ void TdataStr::setValues(int col, const std::string& value) {
         return;
     }
     const int type = sc->getFieldType(col);
+    // One transaction for the column: one commit, and a kill leaves the old column or the new.
+    const bool batched = sc->beginWrites();
     for (int row = 0; row < sc->rows(); ++row) {
         const std::string formula = ftype == 1 ? objectTokens(value, sc->rowObject(row)) : value;
         sc->setitem(col, row, sc->calculated(row, formula, type));
     }
+    if (batched && !sc->endWrites()) reportError(*this, "The values could not be written");
 }
 
 bool TdataStr::exportUnique(int col, const std::string& filename) {

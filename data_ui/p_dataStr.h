@@ -8,6 +8,12 @@
 // - Column n of the table is column n of the front; for a drawing the leading protected
 //   columns are the objects' own ("object type", "style number", "caption", "z", "qv_id")
 //   and attribute column k of the layer is table column protectedColumns + k.
+// - A layer joined to an external table (dataLink, set before setGob) shows the table's
+//   columns after its own (tag 3, the link columns tagged 1 and 2). A row fetch positions
+//   the link on the row's object without adding rows: its values have state 0, or, with no
+//   external row, state 1 and the object's link value with state 2 in the link column.
+//   External edits go to the link (a workbook date that does not read is refused and
+//   reported); "Create record" adds the external row for a link value.
 // - Values reach the front as data: filters as conditions (the front writes its own
 //   literals and quoted names), cells and set values through its cell and column writes.
 // - Every operation does nothing, or gives 0, empty, -1 or false, while no source is bound.
@@ -22,6 +28,7 @@
 #include "vector/i_Data_columns.h"
 
 class Tgob;
+class TdataLink;
 class TgobArray;
 class TsqlCore;
 
@@ -53,6 +60,21 @@ public:
     // The layer shown, borrowed; none for other sources.
     TgobArray* layer() const;
 
+    // --- the linked external table ---
+    TdataLink* dataLink = nullptr;  // borrowed; joins a layer's rows to an external table
+    int intlinkCol = -1, extLinkCol = -1;
+    std::string currentLink;  // the external link value of the row fetched last
+    // The external columns are shown: a layer source with a valid link.
+    bool linked() const;
+    // The source's own columns; the external ones follow them.
+    int internalColumns() const;
+    bool isExternalColumn(int col) const { return linked() && col >= internalColumns() && col < fcols.count(); }
+    // The object's link value of a row; empty without a link or object.
+    std::string linkValue(int row);
+    // "Create record": a row of the external table holding the link value; false, with the
+    // sound of the seam, for an empty value or without a link.
+    bool newExternalRecord(const std::string& value);
+
     // --- rows ---
     int getrows() const;
     // The values of a row, each with state 0 (a value of an existing record); empty without a source.
@@ -62,7 +84,9 @@ public:
     // The object a row shows when it is still in the layer; none otherwise ("Navigate map to").
     Tgob* navigateObject(int row) const;
 
-    // An edit of a display: the value written to the cell.
+    // An edit of a display: the value written to the cell, or for an external column held
+    // by the link for the row's external record (none: nothing). An edit of the internal link
+    // column raises onChangeLink.
     void edit(int col, int row, const std::string& value);
     // An empty row appended.
     void newRow();
@@ -97,8 +121,9 @@ public:
     void sort(int col, bool ascending);
 
     // --- values ---
-    // A formula ("[" name or "#…" "]") evaluated row by row, anything else written to every
-    // row at once; on a drawing the objects receive the values too.
+    // A formula ("[" name or "#…" "]") evaluated row by row (in one transaction where the
+    // source has them), anything else written to every row at once; on a drawing the
+    // objects receive the values too.
     void setValues(int col, const std::string& value);
     // The column's values once each, ignoring case, one a line; false when not written (no
     // rows is no failure: nothing is written then).
@@ -114,6 +139,9 @@ private:
     void rebuild();
     void rowsChanged();
     int attributeIndex(int col) const;
+    void addExternalColumns();
+    void appendExternalValues(Tgob* object);
+    bool editExternal(int col, int row, const std::string& value);
     bool isFormula(const std::string& value) const;
     std::string objectTokens(const std::string& value, Tgob* object) const;
 

@@ -5,6 +5,7 @@
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_grid.h"
+#include "data_ui/p_gridPaint.h"
 #include "data_ui/p_layPages.h"
 #include "database/i_sql_core.h"
 #include "foundation/i_base_log.h"
@@ -51,7 +52,7 @@ void TlayData::setG(TgobArray* value) {
     ftable->setWithFilter(true);
     ftable->setWithRowNew(false);
     ftable->fileType = 1;
-    ftable->setG(value);
+    bind(value);
     for (Tbutton* b : {ftable->abandonBut, ftable->updateBut})
         if (b) {
             b->setVisible(false);
@@ -60,21 +61,104 @@ void TlayData::setG(TgobArray* value) {
     Resize();
 }
 
+void TlayData::bind(TgobArray* value) {
+    ftable->externalData = externalData;
+    ftable->setG(value);
+    ftable->ds->onChangeLink = [this](TObject*) { refreshLink(); };
+    ftable->g->onNeedNewExternal = [this](TObject*) { doNeedNewExternal(); };
+    ftable->onRedraw = [this](TObject*) { invalidate(); };
+    if (onRebind) onRebind(this);
+}
+
 void TlayData::UpdateLink() {
     const std::uint32_t now = clock ? clock() : tickCount();
     if (state && !state->linkRefreshDue(now)) return;
-    externalData = flive ? flive->externalData : flay ? flay->externalData : nullptr;
-    if (fg && externalData && TlayDataState::rebuildsColumns(fg->getcount())) {
-        TgobArray* same = fg;
-        fg = nullptr;
-        setG(same);
-    }
-    Resize();
-    if (ftable->g) ftable->g->redraw();
+    refreshLink();
     if (state) state->linkRefreshed(now);
 }
 
-void TlayData::Resize() { ftable->setBounds(0, 0, width(), height()); }
+void TlayData::refreshLink() {
+    externalData = flive ? flive->externalData : flay ? flay->externalData : nullptr;
+    // A link that changed is never left to the table: the old one may be gone.
+    const bool changed = ftable->ds->dataLink != externalData;
+    if (fg && (changed || (externalData && TlayDataState::rebuildsColumns(fg->getcount())))) bind(fg);
+    Resize();
+    if (ftable->g) ftable->g->redraw();
+    invalidate();
+}
+
+void TlayData::doNeedNewExternal() {
+    if (!externalData || !ftable->g) return;
+    if (ftable->ds->newExternalRecord(ftable->g->overValue)) refreshLink();
+}
+
+bool TlayData::saveLink() {
+    if (!externalData || !externalData->sc) return true;
+    externalData->commitChange();
+    TsqlCore& ext = *externalData->sc;
+    if (ext.kind() != TsourceKind::csv && ext.kind() != TsourceKind::dbase) return true;
+    if (ext.updateoriginal()) return true;
+    reportError(*this, os->wd("data", "The table could not be saved as") + " \"" + ext.database() + "\"");
+    return false;
+}
+
+plat::Rect TlayData::headRect() const {
+    return externalData && ftable->ds->linked() ? plat::Rect{0, 0, width(), 19} : plat::Rect{0, 0, 0, 0};
+}
+
+void TlayData::Resize() {
+    const int top = headRect().bottom;
+    ftable->setBounds(0, top, width(), height() - top);
+}
+
+int TlayData::markOf(int col) const {
+    TQVgrid& g = *ftable->g;
+    const int left = g.boundsRect().left;
+    return g.col(col).left + g.colwidths()[static_cast<std::size_t>(col)] + left - 20;
+}
+
+void TlayData::Paint(plat::Canvas& canvas) {
+    const plat::Rect head = headRect();
+    if (head.bottom == 0 || !ftable->g) return;
+    using namespace gridPaint;
+    TQVgrid& g = *ftable->g;
+    const int y2 = head.bottom - 5, left = g.boundsRect().left, x = g.externalX;
+    fill(canvas, {0, 0, width(), head.bottom}, white);
+    interfaceFont(canvas);
+    canvas.setFontColour(white);
+    const auto upper = [](std::string text) {
+        for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return text;
+    };
+    const int textY = (y2 - canvas.fontHeight()) / 2;
+    if (x > 0) {
+        fill(canvas, {left, 0, width(), y2}, maroon);
+        canvas.textOut(left + 4, textY, upper(os->wd("data", "internal data")));
+    }
+    if (x < width()) {
+        const int from = std::max(left + x, left);
+        fill(canvas, {from, 0, width(), y2}, os->selColour);
+        const std::string caption = upper(os->wd("data", "external data"));
+        canvas.textOut(from + 4, textY, caption);
+        const TsqlCore& ext = *externalData->sc;
+        std::string source = ext.database().substr(ext.database().find_last_of("/\\") + 1);
+        if (!ext.table().empty() && ext.kind() != TsourceKind::csv && ext.kind() != TsourceKind::dbase)
+            source += " [" + ext.table() + "]";
+        canvas.textOut(from + 4 + canvas.textWidth(caption) + y2 + 20, textY, source);
+    }
+    const TdataStr& ds = *ftable->ds;
+    if (ds.intlinkCol < 0 || ds.extLinkCol < 0 || ds.extLinkCol < g.leftcol() || ds.extLinkCol >= g.colCount()) return;
+    const int y = head.bottom - 3, top = head.bottom;
+    const int from = ds.intlinkCol >= g.leftcol() ? markOf(ds.intlinkCol) : left;
+    const int to = markOf(ds.extLinkCol);
+    canvas.setPen(pen(red));
+    canvas.setPenWidth(2);
+    std::vector<plat::Point> path;
+    if (ds.intlinkCol >= g.leftcol()) path.push_back({from, top});
+    path.insert(path.end(), {{from, y}, {to, y}, {to, top}});
+    canvas.polyline(path);
+    canvas.setPen(pen(black));
+}
 
 void TlayData::doSaveCSV() {
     TsqlCore* sc = ftable->ds ? ftable->ds->source() : nullptr;
@@ -98,6 +182,7 @@ TlayDataPage::TlayDataPage(plat::Control* aowner) : TqvTabPage(aowner), inPage(n
     mouseT = tabs->add(os->wd("layer", "Click options"), 0);
     inPage = new TlayData(this);
     inPage->state = &state;
+    inPage->onRebind = [this](TObject*) { hookEdits(); };
     exPage = new TlayLinkPage(this);
     mouseP = new TlayMousePage(this);
     inT->setPage(inPage);
@@ -186,7 +271,9 @@ void TlayDataPage::doClick(TObject* sender) {
     if (sender == this) return setFromPending();
     Tbutton* update = inPage->table()->updateBut;
     if (update && sender == update && state.layer()) {
+        const bool linkSaved = inPage->saveLink();
         state.update();  // a failed write is reported; the layer and its edits stay
+        if (!linkSaved) state.updateEnabled = true;
         update->setEnabled(state.updateEnabled);
         return;
     }

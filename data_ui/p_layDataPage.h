@@ -5,6 +5,12 @@
 // objects in memory; a layer's drawing is written when the user presses Update. Which layer
 // is shown, the link refresh's pace, Update and "Save as CSV" follow p_layDataState.
 //
+// With an external link the linked table's columns follow the layer's (TdataStr), under a
+// header strip naming the internal and the external data with the link drawn between the
+// link columns; a "Create record" cell adds the external row. A changed link (another or
+// none) always binds the table again, so it never shows a link that is gone. Update writes
+// the drawing and the linked table's edits.
+//
 // The host sets readOnly, onEdit and onSizeForPage, calls setLay (nil when no vector layer is
 // chosen) or setLive, and re-enters the page when its tab is shown.
 #include <functional>
@@ -28,20 +34,36 @@ public:
     void setLay(Tlayer* value);
     // Binds an object array; the array shown already changes nothing.
     void setG(TgobArray* value);
-    // Re-reads the link, at most once per second; arrays under 1000 objects are bound again.
+    // Re-reads the link, at most once per second; arrays under 1000 objects, and any array
+    // whose link changed, are bound again.
     void UpdateLink();
+    // The grid's "Create record": the external row for its overValue, then the link re-read.
+    void doNeedNewExternal();
+    // Commits the link's pending edit and writes a CSV or dBase table back to its file
+    // (those are edited in a copy); false, reported, when that failed. Update runs it.
+    bool saveLink();
+    // The header strip above the table: 19 pixels while external columns show, else empty.
+    plat::Rect headRect() const;
     TdataTable* table() const { return ftable; }
     TgobArray* objects() const { return fg; }
 
     TlayDataState* state = nullptr;  // the page's, for the refresh's pace
     bool selectionOnly = false;
     std::function<std::uint32_t()> clock;  // milliseconds; the system's tick count unless set
+    TNotifyEvent onRebind;  // after the table was bound again (its controller's events were reset)
 
 protected:
     void Resize() override;
+    void Paint(plat::Canvas& canvas) override;
 
 private:
     void doSaveCSV();
+    // Takes the layer's link and binds the table again when due.
+    void refreshLink();
+    // The table bound to the array with the page's link, its events hooked.
+    void bind(TgobArray* value);
+    // The x of a link column's mark on the page.
+    int markOf(int col) const;
     TdataTable* ftable;
     TgobArray* fg = nullptr;
     TdataLink* externalData = nullptr;

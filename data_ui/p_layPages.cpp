@@ -1,5 +1,7 @@
 #include "data_ui/p_layPages.h"
 
+#include <algorithm>
+
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
@@ -14,6 +16,7 @@
 #include "foundation/i_File.h"
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
+#include "platform/font.h"
 #include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
@@ -36,8 +39,43 @@ std::vector<std::string> recentOf(const std::string& group) {
     return files;
 }
 
+std::string withoutAmpersands(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    return text;
+}
+
+// The row filled (white under "Browse", the selection colour when selected); "Browse" bold
+// with its hint in blue after it, a separator a grey line 2 pixels above the middle, any
+// other item its caption at (left + 4, top + 4).
+void drawLinkMenuItem(const plat::MenuItem& m, plat::Canvas& c, const plat::Rect& r, bool selected) {
+    using namespace gridPaint;
+    const bool header = m.helpContext == -3;
+    fill(c, r, selected ? os->selColour : white);
+    interfaceFont(c);
+    if (m.caption == "-") {
+        const int y = (r.top + r.bottom) / 2 - 2;
+        line(c, r.left, y, r.right, y, grey);
+        return;
+    }
+    const std::string caption = withoutAmpersands(m.caption);
+    if (!header) {
+        c.setFontColour(selected ? white : black);
+        c.textOut(r.left + 4, r.top + 4, caption);
+        return;
+    }
+    plat::Font bold = c.font();
+    bold.weight = 700;
+    c.setFont(bold);
+    c.setFontColour(selected ? white : black);
+    c.textOut(r.left + 4, r.top + 4, caption);
+    const int after = r.left + 4 + c.textWidth(caption) + 12;
+    interfaceFont(c);
+    c.setFontColour(blue);
+    c.textOut(after, r.top + 4, m.hint);
+}
+
 // The menu's items under parent (the menu itself or a submenu item): captions looked up in
-// their groups, recent files as they stand; every click goes to the page.
+// their groups, recent files as they stand; every click goes to the page; the page draws them.
 template <class Tparent>
 void addMenuItems(Tparent& parent, const std::vector<TlinkMenuItem>& items, TlayLinkPage& page) {
     for (const TlinkMenuItem& item : items) {
@@ -46,6 +84,14 @@ void addMenuItems(Tparent& parent, const std::vector<TlinkMenuItem>& items, Tlay
         plat::MenuItem& m = parent.add(asItStands ? item.caption : os->wd(group, item.caption));
         m.hint = item.hint;
         if (item.header) m.helpContext = -3;
+        m.onAdvancedDrawItem = [&m](plat::Object*, plat::Canvas& c, const plat::Rect& r, const plat::MenuItemState& state) {
+            drawLinkMenuItem(m, c, r, state.selected);
+        };
+        m.onMeasureItem = [&m](plat::Object*, plat::Canvas& c, int& width, int& height) {
+            interfaceFont(c);
+            width = std::max(width, c.textWidth(withoutAmpersands(m.caption) + "   " + m.hint) + 24);
+            if (m.caption != "-") height = std::max(height, c.fontHeight() + 8);
+        };
         if (!item.items.empty()) {
             addMenuItems(m, item.items, page);
             continue;
@@ -137,6 +183,7 @@ void TlayLinkPage::showLists() {
 
 void TlayLinkPage::popMenu() {
     menu = std::make_unique<TPopUpMenu>();
+    menu->ownerDraw = true;
     addMenuItems(*menu, linkDatabaseMenu(state.link() != nullptr, recentOf), *this);
     const plat::Rect b = chooseBut->boundsRect();
     const plat::Point at = clientToScreen({b.left, b.bottom});

@@ -389,7 +389,7 @@ void TselectTabs::clearSelection() {
     tabs->setSel(styleT);
     crit->clear();
     clearBut->setEnabled(false);
-    styleP->styles = TstyleChoice{};  // nothing remembered: the new binding ticks every style
+    styleP->styles = TselStyleChoice{};  // nothing remembered: the new binding ticks every style
     styleP->styleBox->setItems({});
     const auto unselect = [](TgobArray& objects) {
         for (int i = 0; i < objects.getcount(); ++i) objects.getItem(i)->state = 0;

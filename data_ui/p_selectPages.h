@@ -81,7 +81,7 @@ public:
     Tcriteria* crit = nullptr;
     Tcriteria* crit2 = nullptr;
     TstyleLink* styleLink = nullptr;
-    TstyleChoice styles;
+    TselStyleChoice styles;
     TNotifyEvent onChange;
 
     TQVbutton* allBut = nullptr;  // option 0: "Select all styles in selection"

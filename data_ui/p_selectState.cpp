@@ -13,7 +13,7 @@ Tcriterion& addCriterionResult(Tcriteria& criteria, const TcriterionState& page)
     return c;
 }
 
-void TstyleChoice::rebind(const std::vector<TstyleCount>& styles, Tcriteria& criteria) {
+void TselStyleChoice::rebind(const std::vector<TstyleCount>& styles, Tcriteria& criteria) {
     std::vector<int> remembered;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (ticks[i]) remembered.push_back(items[i].style);
@@ -26,34 +26,34 @@ void TstyleChoice::rebind(const std::vector<TstyleCount>& styles, Tcriteria& cri
     wantTicked(criteria);
 }
 
-void TstyleChoice::setTicked(int index, bool ticked, Tcriteria& criteria) {
+void TselStyleChoice::setTicked(int index, bool ticked, Tcriteria& criteria) {
     if (index < 0 || index >= count()) return;
     ticks[static_cast<std::size_t>(index)] = ticked;
     wantTicked(criteria);
 }
 
-void TstyleChoice::tickAll(Tcriteria& criteria) {
+void TselStyleChoice::tickAll(Tcriteria& criteria) {
     ticks.assign(items.size(), true);
     wantTicked(criteria);
 }
 
-void TstyleChoice::untickAll() { ticks.assign(items.size(), false); }
+void TselStyleChoice::untickAll() { ticks.assign(items.size(), false); }
 
-void TstyleChoice::wantTicked(Tcriteria& criteria) const {
+void TselStyleChoice::wantTicked(Tcriteria& criteria) const {
     criteria.Styleswanted.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
         if (ticks[i]) criteria.Styleswanted.add(std::to_string(items[i].style));
 }
 
-std::string TstyleChoice::suffix(int index) const { return "  (" + std::to_string(item(index).count) + ")"; }
+std::string TselStyleChoice::suffix(int index) const { return "  (" + std::to_string(item(index).count) + ")"; }
 
-std::string TstyleChoice::caption() const {
+std::string TselStyleChoice::caption() const {
     const auto n = std::count(ticks.begin(), ticks.end(), true);
     const char* state = n == count() ? "All" : n == 0 ? "None" : "Filtered";
     return os->wd("layer", "Filter by Style") + " (" + os->wd("general", state) + ")";
 }
 
-bool TstyleChoice::selectAllEnabled() const { return std::count(ticks.begin(), ticks.end(), true) < count(); }
+bool TselStyleChoice::selectAllEnabled() const { return std::count(ticks.begin(), ticks.end(), true) < count(); }
 
 std::string criteriaTabCaption(int count) {
     const std::string head = os->wd("layer", "Select by Criteria") + " (";
@@ -73,11 +73,11 @@ std::string dataToolSelectionText(int count) {
 
 namespace {
 
-void add(std::vector<TlistItem>& list, const std::string& text, int code) {
+void add(std::vector<TcriterionItem>& list, const std::string& text, int code) {
     list.push_back({os->wd("actions", text), code});
 }
 
-void oneObject(std::vector<TlistItem>& list, const TactionInputs& in) {
+void oneObject(std::vector<TcriterionItem>& list, const TactionInputs& in) {
     const std::string n = styleKeywords::ObjectName(in.gobType);
     add(list, "Delete " + n, 1);
     add(list, "Save " + n + " as", 2);
@@ -99,7 +99,7 @@ void oneObject(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set style of selection", 4);
 }
 
-void allObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
+void allObjects(std::vector<TcriterionItem>& list, const TactionInputs& in) {
     add(list, "Delete all objects", 1);
     add(list, "Save as", 2);
     if (in.isLive) {
@@ -112,7 +112,7 @@ void allObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set all objects to a single style", 4);
 }
 
-void someObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
+void someObjects(std::vector<TcriterionItem>& list, const TactionInputs& in) {
     add(list, "Delete selection", 1);
     add(list, "Save selection as", 2);
     if (in.isLive) {
@@ -127,7 +127,7 @@ void someObjects(std::vector<TlistItem>& list, const TactionInputs& in) {
     add(list, "Set style of selection", 4);
 }
 
-void conversions(std::vector<TlistItem>& list, const TactionInputs& in) {
+void conversions(std::vector<TcriterionItem>& list, const TactionInputs& in) {
     const bool onePoly = in.polycnt == 1;
     if (in.polycnt > 0) {
         add(list, onePoly ? "Convert polygon to line" : "Convert polygons to lines", 21);
@@ -140,8 +140,8 @@ void conversions(std::vector<TlistItem>& list, const TactionInputs& in) {
 
 }  // namespace
 
-std::vector<TlistItem> dataActions(const TactionInputs& in) {
-    std::vector<TlistItem> list;
+std::vector<TcriterionItem> dataActions(const TactionInputs& in) {
+    std::vector<TcriterionItem> list;
     if (in.gobType == 0 || in.cnt == 0) return list;
     if (in.cnt == 1)
         oneObject(list, in);

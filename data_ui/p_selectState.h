@@ -23,7 +23,7 @@ struct TstyleCount {
 };
 
 // The style page's check list.
-class TstyleChoice {
+class TselStyleChoice {
 public:
     // Refills the list; the styles ticked before stay ticked and are the wanted styles, or
     // when none was ticked (a first binding) every style is, with no style filter.
@@ -67,4 +67,4 @@ struct TactionInputs {
     int polycnt = 0, multiPolyCnt = 0, linecnt = 0, pointcnt = 0, textcnt = 0;
 };
 // The action list: texts of group "actions", action codes as ids.
-std::vector<TlistItem> dataActions(const TactionInputs& in);
+std::vector<TcriterionItem> dataActions(const TactionInputs& in);

@@ -220,6 +220,10 @@ public:
     // --- cells and rows ---
     // Writes a cell (property item); row rows, or below 0, appends a row.
     void setitem(int col, int row, const std::string& value);
+    // Cell writes between the two form one transaction where the back end has them (SQLite
+    // files and the copies of CSV and dBase); beginWrites is false where it has none.
+    bool beginWrites();
+    bool endWrites();
     bool NewRow(const std::string& colname, const std::string& value);
     int addRow(const std::string& colname, const std::string& value = "");
     bool deleterow(int row);

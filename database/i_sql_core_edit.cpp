@@ -25,6 +25,10 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
     refresh();
 }
 
+bool TsqlCore::beginWrites() { return source && source->beginWrites(); }
+
+bool TsqlCore::endWrites() { return !source || source->endWrites(); }
+
 TsqlSource::TliteralOf TsqlCore::sqlReady() {
     return [this](int col, const std::string& value) { return sqlReadyValue(col, value); };
 }

@@ -90,6 +90,10 @@ public:
     // Writes a copy back to its file; false when it could not be written.
     virtual bool writeBack() { return true; }
     virtual TliteRead* cursor() const { return nullptr; }
+    // Cell writes until endWrites form one transaction; false when the kind has none to
+    // offer (each write then stands alone).
+    virtual bool beginWrites() { return false; }
+    virtual bool endWrites() { return true; }
     virtual TliteDB* database() const { return nullptr; }
     virtual Tado* ado() const { return nullptr; }
     // Whether the server or connection behind the source is there.

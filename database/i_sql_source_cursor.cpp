@@ -140,6 +140,16 @@ void TsqlCursorSource::write(int col, int row, const std::string& value) {
     markChanged();
 }
 
+bool TsqlCursorSource::beginWrites() {
+    TliteRead* c = cursor();
+    return c && c->db && !c->db->inTransaction() && c->db->beginUpdate();
+}
+
+bool TsqlCursorSource::endWrites() {
+    TliteRead* c = cursor();
+    return c && c->db && c->db->endUpdate();
+}
+
 bool TsqlCursorSource::append(int col, const std::string& value, const TliteralOf&) {
     TliteRead& lr = *cursor();
     TLiteColumn& column = lr.getItem(col);

@@ -38,6 +38,8 @@ public:
     void rowIds(TiList& list, const std::string& wherestr) override;
 
     void write(int col, int row, const std::string& value) override;
+    bool beginWrites() override;
+    bool endWrites() override;
     bool append(int col, const std::string& value, const TliteralOf&) override;
     bool newRow(const std::string& colName, const std::string& value, const TliteralOf& sqlReady) override;
     bool appendEmpty() override;

@@ -237,10 +237,13 @@ void TliteRead::setstr(int col, int row, const std::string& value) {
     if (col < 0 || col >= columnCount() || !idOf(row, id)) return;
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
     std::string sql;
-    if (!literal(column, value, sql) || !db->beginUpdate()) return;
+    if (!literal(column, value, sql)) return;
+    // A transaction the caller opened is joined (a column set row by row commits once).
+    const bool own = !db->inTransaction();
+    if (own && !db->beginUpdate()) return;
     db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + sql + " WHERE " +
                 rowidIs(id));
-    db->endUpdate();
+    if (own) db->endUpdate();
 }
 
 bool TliteRead::getNull(int col, int row) {

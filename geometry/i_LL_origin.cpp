@@ -8,12 +8,12 @@ constexpr double toRad = std::numbers::pi / 180;
 
 }  // namespace
 
-void Torigin::setreflat(double degrees) {
+void TprojOrigin::setreflat(double degrees) {
     reflatd = degrees;
     reflat = degrees * toRad;
 }
 
-void Torigin::setreflong(double degrees) {
+void TprojOrigin::setreflong(double degrees) {
     reflongd = degrees;
     reflong = degrees * toRad;
 }

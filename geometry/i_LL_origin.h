@@ -4,7 +4,7 @@
 // radians, and the earth radius.
 #include "foundation/i_base_object.h"
 
-class Torigin : public TqvObject {
+class TprojOrigin : public TqvObject {
 public:
     // The WGS84 (and GRS80) semi-major axis, also the sphere of the spherical projections.
     static constexpr double earthRadius = 6378137;

@@ -27,12 +27,12 @@ void Tortho::setreflong(double value) {
         value += 360;
     else if (value > 180)
         value -= 360;
-    Torigin::setreflong(value);
+    TprojOrigin::setreflong(value);
     initialized = false;
 }
 
 void Tortho::setreflat(double value) {
-    Torigin::setreflat(value);
+    TprojOrigin::setreflat(value);
     initialized = false;
 }
 

@@ -14,7 +14,7 @@ public:
 };
 
 // The centre is the origin base's reference latitude and longitude.
-class Tortho : public Torigin {
+class Tortho : public TprojOrigin {
 public:
     // Each clears initialized; the longitude is brought into -180..180 by one step of 360.
     void setreflong(double value) override;

@@ -3,7 +3,7 @@
 #include "geometry/i_LL_datum.h"
 #include "geometry/i_LL_origin.h"
 
-class TmapProjection : public Torigin {
+class TmapProjection : public TprojOrigin {
 public:
     Tdatums* datums = nullptr;  // the datum list, not owned
     Tdatum* fdatum = nullptr;   // the datum whose ellipsoid the projection uses, not owned

@@ -249,7 +249,7 @@ void Taus::setZone(std::int32_t value) {
 // --- TIrishHelmert ---
 
 TIrishHelmert::TIrishHelmert() {
-    a = Torigin::earthRadius;
+    a = TprojOrigin::earthRadius;
     b = a * (1 - 1 / 298.257222101);
     e2 = 1 - (b / a) * (b / a);
     aa = 6377340.189;

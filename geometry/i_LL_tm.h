@@ -12,7 +12,7 @@
 
 // The true origin is the base's reference latitude and longitude, read and set here
 // under the transverse Mercator's own names.
-class Ttm : public Torigin {
+class Ttm : public TprojOrigin {
 public:
     // The arc residual (metres) at which the inverse stops, and the most arc evaluations.
     static constexpr double kArcTolerance = 0.00001;

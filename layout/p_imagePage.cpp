@@ -36,12 +36,12 @@ bool TimagePage::execute() {
 }
 
 void TimagePage::doPreShow(TObject*) {
-    size = TimageSize(sbm->width(), sbm->height());
+    size = TimageSizeRules(sbm->width(), sbm->height());
     const int th = size.thumbHeight();
-    minibm->setSize(TimageSize::kThumbWidth, std::max(th, 1));
+    minibm->setSize(TimageSizeRules::kThumbWidth, std::max(th, 1));
     if (th > 0) {
         plat::Canvas c(*minibm);
-        c.stretchDraw({0, 0, TimageSize::kThumbWidth, th}, *sbm, {0, 0, sbm->width(), sbm->height()},
+        c.stretchDraw({0, 0, TimageSizeRules::kThumbWidth, th}, *sbm, {0, 0, sbm->width(), sbm->height()},
                       plat::stretchHalftone);
     }
     widedit->settext(std::to_string(size.wid));

@@ -32,7 +32,7 @@ public:
     void doPreShow(TObject* sender);
 
     Tedit* widedit;
-    TimageSize size;
+    TimageSizeRules size;
     TQVdlg* dlg = nullptr;  // while execute runs
     std::function<void(plat::Bitmap& target)> onDraw;
 

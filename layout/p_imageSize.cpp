@@ -16,10 +16,10 @@ std::int64_t scaled(std::int64_t a, std::int64_t b, std::int64_t c) {
 
 }  // namespace
 
-TimageSize::TimageSize(int sourceWidth_, int sourceHeight_)
+TimageSizeRules::TimageSizeRules(int sourceWidth_, int sourceHeight_)
     : sourceWidth(sourceWidth_), sourceHeight(sourceHeight_), wid(sourceWidth_), hei(sourceHeight_) {}
 
-bool TimageSize::typed(const std::string& text) {
+bool TimageSizeRules::typed(const std::string& text) {
     int value = 0;
     if (!os->StrToInt(text, value) || value <= 50) return false;
     const std::int64_t height = scaled(sourceHeight, value, sourceWidth);
@@ -29,9 +29,9 @@ bool TimageSize::typed(const std::string& text) {
     return true;
 }
 
-int TimageSize::thumbHeight() const { return static_cast<int>(scaled(sourceHeight, kThumbWidth, sourceWidth)); }
+int TimageSizeRules::thumbHeight() const { return static_cast<int>(scaled(sourceHeight, kThumbWidth, sourceWidth)); }
 
-std::string TimageSize::megabytes() const {
+std::string TimageSizeRules::megabytes() const {
     const double mb = static_cast<double>(std::int64_t{wid} * hei * 3) / 1048576;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", mb);

@@ -1,5 +1,5 @@
 #pragma once
-// The image size page's arithmetic (TimageSize): the thumbnail of the source picture, the
+// The image size page's arithmetic (TimageSizeRules): the thumbnail of the source picture, the
 // width typed in pixels with the height that keeps the picture's proportions, and the
 // uncompressed size of the image at three bytes a pixel.
 //
@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <string>
 
-struct TimageSize {
+struct TimageSizeRules {
     static constexpr int kThumbWidth = 400;
 
-    TimageSize() = default;
+    TimageSizeRules() = default;
     // wid, hei := the source's size.
-    TimageSize(int sourceWidth, int sourceHeight);
+    TimageSizeRules(int sourceWidth, int sourceHeight);
     // The width edit's text; true when it changed the size.
     bool typed(const std::string& text);
     int thumbHeight() const;

@@ -132,7 +132,7 @@ void TliveFilePage::updateButtons() {
     backUpBut->setEnabled(objects);
     const int backUps = flive->backUp ? flive->backUp->count() : 0;
     restoreBut->setEnabled(backUps > 0);
-    restoreBut->setCaption(TliveRules::restoreCaption(os->wd("live", "Restore back-up"), backUps));
+    restoreBut->setCaption(TlivePageRules::restoreCaption(os->wd("live", "Restore back-up"), backUps));
     const bool markers = flive->markers && flive->markers->getcount() > 0;
     saveMbut->setEnabled(markers);
     clearMbut->setEnabled(markers);
@@ -324,7 +324,7 @@ void TliveActPage::setLive(Tlivelayer* live) {
 void TliveActPage::updateButtons() {
     if (!flive || !utilities) return;
     TStringList list;
-    TliveRules::leaves(utilities->initLiveMenu(flive->getcount() > 0, flive->selCount() > 0), list);
+    TlivePageRules::leaves(utilities->initLiveMenu(flive->getcount() > 0, flive->selCount() > 0), list);
     std::vector<std::string> items;
     codes.clear();
     for (int i = 0; i < list.count(); ++i) {
@@ -394,7 +394,7 @@ void TlivePage::doClick(TObject* sender) {
 
 void TlivePage::doChanged() {
     if (!fproject) return;
-    const TliveEditPrefs p = TliveRules::editPrefs(fproject->prefer);
+    const TliveEditPrefs p = TlivePageRules::editPrefs(fproject->prefer);
     if (manager_ && manager_->ui) {
         manager_->ui->islandChoice = p.islandChoice;
         manager_->ui->withSounds = p.withSounds;

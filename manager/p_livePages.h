@@ -8,7 +8,7 @@
 //
 // Rules:
 // - The project's editing preferences reach the editing controller and the live layer on
-//   every change of the Options page (TliveRules::editPrefs).
+//   every change of the Options page (TlivePageRules::editPrefs).
 // - "Save the live layer" with "After saving the live layer add the file as a new layer"
 //   moves the contents into a new top layer with the live layer's styles and data link only
 //   after the file was written; a failed save leaves the live layer as it was.

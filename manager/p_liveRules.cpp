@@ -1,13 +1,13 @@
 #include "manager/p_liveRules.h"
 
-bool TliveRules::prefSet(const TStringList& prefer, const std::string& key, bool byDefault) {
+bool TlivePageRules::prefSet(const TStringList& prefer, const std::string& key, bool byDefault) {
     const std::string head = key + "=";
     for (int i = 0; i < prefer.count(); ++i)
         if (prefer[i].compare(0, head.size(), head) == 0) return prefer[i].substr(head.size()) == "yes";
     return byDefault;
 }
 
-TliveEditPrefs TliveRules::editPrefs(const TStringList& prefer) {
+TliveEditPrefs TlivePageRules::editPrefs(const TStringList& prefer) {
     TliveEditPrefs p;
     if (prefSet(prefer, "Discard the contents of a new hole", false))
         p.islandChoice = 1;
@@ -19,7 +19,7 @@ TliveEditPrefs TliveRules::editPrefs(const TStringList& prefer) {
     return p;
 }
 
-std::string TliveRules::restoreCaption(const std::string& restoreWord, int count) {
+std::string TlivePageRules::restoreCaption(const std::string& restoreWord, int count) {
     return count > 0 ? restoreWord + " (" + std::to_string(count) + ")" : restoreWord;
 }
 
@@ -36,4 +36,4 @@ void addLeaves(const std::vector<TutilityItem>& items, const std::string& parent
 
 }  // namespace
 
-void TliveRules::leaves(const std::vector<TutilityItem>& tree, TStringList& list) { addLeaves(tree, "", list); }
+void TlivePageRules::leaves(const std::vector<TutilityItem>& tree, TStringList& list) { addLeaves(tree, "", list); }

@@ -1,5 +1,5 @@
 #pragma once
-// The rules of the live-layer pages that need no widget (TliveRules): the project
+// The rules of the live-layer pages that need no widget (TlivePageRules): the project
 // preferences read into the editing controller and the live layer, the caption of "Restore
 // back-up", and the list of the Actions page made from the live layer's menu tree (separators left out).
 //
@@ -20,7 +20,7 @@ struct TliveEditPrefs {
 };
 
 
-class TliveRules {
+class TlivePageRules {
 public:
     // The value of a "key=value" preference line of the list counted as a flag.
     static bool prefSet(const TStringList& prefer, const std::string& key, bool byDefault);

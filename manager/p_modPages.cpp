@@ -17,7 +17,10 @@
 #include "project/p_livelayer.h"
 #include "project/p_modRec.h"
 #include "project/p_styleLink.h"
+#include "raster/i_Render.h"
+#include "style/i_colour_range.h"
 #include "style/i_style.h"
+#include "style/i_styleset.h"
 
 namespace {
 
@@ -75,6 +78,7 @@ void TstyleModBox::setType(Tlayer* layer, Tlivelayer* live, int objType, bool as
         rangeBox = managerRadio(this, os->wd("style", "Use pre-defined colour range"), click);
         dataCombo = new TcomboBox(this);
         rangeCombo = new TcomboBox(this);
+        rangeCombo->setItemHeight(os->gp(50));
         maxBut = new TcolourButton(this);
         maxBut->setCaption(os->wd("style", "Choose colour"));
         minBut = new TcolourButton(this);
@@ -87,20 +91,26 @@ void TstyleModBox::setType(Tlayer* layer, Tlivelayer* live, int objType, bool as
             combo->onDrawItem = [this](TcomboBox& box, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
                 if (index < 0) index = box.itemIndex();
                 const bool enabled = box.getEnabled();
-                canvas.setBrushStyle(plat::BrushStyle::Solid);
-                canvas.setBrushColour(!enabled ? 0xDCDCDC : selected ? os->selColour : 0xFFFFFF);
-                canvas.fillRect(rect);
-                if (index < 0 || index >= static_cast<int>(state.sources.size())) return;
-                const TidItem& item = state.sources[static_cast<std::size_t>(index)];
-                useInterfaceFont(canvas);
-                canvas.setOpaqueText(false);
-                canvas.setFontColour(selected && enabled ? 0xFFFFFF : sourceItemColour(item.id, enabled));
-                const plat::TextMetrics m = canvas.textMetrics();
-                canvas.textOut(rect.left + 8, (rect.top + rect.bottom - m.ascent - m.descent) / 2, item.text);
+                const bool listed = index >= 0 && index < static_cast<int>(state.sources.size());
+                const TidItem* item = listed ? &state.sources[static_cast<std::size_t>(index)] : nullptr;
+                drawPageItem(canvas, rect, item ? item->text : std::string(), item ? sourceItemColour(item->id, enabled) : 0, 8,
+                             enabled, selected);
             };
     datacombo2->setItems(sources);
     if (dataCombo) dataCombo->setItems(sources);
-    if (rangeCombo) rangeCombo->setItems(state.ranges);
+    if (rangeCombo) {
+        rangeCombo->setItems(state.ranges);
+        // Each range as its name over its bands.
+        rangeCombo->onDrawItem = [this](TcomboBox& box, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
+            if (index < 0) index = box.itemIndex();
+            if (!state.rangeSet || index < 0 || index >= static_cast<int>(state.rangeRecords.size())) return;
+            TcolourRange cr;
+            cr.ssr = state.rangeSet;
+            cr.setdef(state.rangeRecords[static_cast<std::size_t>(index)]->a.text());
+            makeRenderMan().DrawItem(canvas, rect, *state.rangeSet, cr, state.ranges[static_cast<std::size_t>(index)],
+                                     selected, box.getEnabled());
+        };
+    }
 }
 
 void TstyleModBox::show() {

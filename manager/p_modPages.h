@@ -3,7 +3,8 @@
 // TstyleModTabs), each with a colour and a size button that open the modifier editor
 // (TstyleModBox, shown modally below the button; its OK writes the modifier) and, for
 // polygons, "Hide polygon boundaries". Beside each button a framed summary of its modifier.
-// The editor's state, defaults and writing are TmodEditState's (p_modRules).
+// The editor's state, defaults and writing are TmodEditState's (p_modRules); its list of
+// colour ranges shows each range's name over its bands.
 #include <functional>
 #include <string>
 

@@ -64,12 +64,16 @@ void TmodEditState::setType(Tlayer* layer, Tlivelayer* live, int objType, bool s
     for (const std::string& f : externalFieldNames(flay ? flay->externalData : flive ? flive->externalData : nullptr))
         sources.push_back({f, TmodRec::externalSource});
     ranges.clear();
+    rangeRecords.clear();
     const TstyleLink* sk = link();
     Tstylesetrec* ssr = flay ? flay->fssr : flive ? flive->getSSR() : sk ? sk->ssr : nullptr;
+    rangeSet = ssr;
     if (ssr && !asSize)
         for (int i = 0; i < ssr->getcount(); ++i)
-            if (Tstylerec* rec = ssr->getrec(i); rec && rec->obType == kRangeType)
+            if (Tstylerec* rec = ssr->getrec(i); rec && rec->obType == kRangeType) {
                 ranges.push_back(Tos::ReadS(&rec->a, "name", rec->uid));
+                rangeRecords.push_back(rec);
+            }
     rangeBoxEnabled = !ranges.empty();
     click(TmodBox::def);
 }

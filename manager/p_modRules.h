@@ -23,6 +23,8 @@
 #include "manager/p_styleRules.h"
 
 class TmodRec;
+class Tstylerec;
+class Tstylesetrec;
 
 enum class TmodBox { def, fixed, range, data };
 
@@ -60,6 +62,8 @@ public:
     std::vector<TidItem> sources;
     int rangeSource = 0, dataSource = 0;  // the range's and the simple range's source items
     std::vector<std::string> ranges;      // the style set's colour ranges by name
+    std::vector<const Tstylerec*> rangeRecords;  // and their records, in the same order
+    Tstylesetrec* rangeSet = nullptr;            // the set they are of
     int rangeIndex = 0;
     Tlayer* flay = nullptr;
     Tlivelayer* flive = nullptr;

@@ -16,6 +16,7 @@
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_styleLink.h"
+#include "raster/i_Render.h"
 #include "style_ui/p_stylebox.h"
 
 namespace {
@@ -151,6 +152,17 @@ TstyleChoicePage::TstyleChoicePage(plat::Control* aowner) : TqvControl(aowner) {
     nameCombo->onClick = [this](TObject*) {
         if (!supress) state.pickColumn(TstyleLink::nameByData, nameCombo->itemIndex());
     };
+    // External fields in blue while the list is enabled, columns black, all grey when it is not.
+    for (TcomboBox* combo : {numCombo, nameCombo})
+        combo->onDrawItem = [this](TcomboBox& box, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
+            constexpr TColor kBlack = 0, kBlue = 0xFF0000, kGrey = 0x808080;
+            if (index < 0) index = box.itemIndex();
+            const bool enabled = box.getEnabled();
+            const bool listed = index >= 0 && index < static_cast<int>(state.columns.size()) && index < box.count();
+            const bool external = listed && state.columns[static_cast<std::size_t>(index)].id < 10000;  // columns from 10000
+            drawPageItem(canvas, rect, listed ? box.item(index) : std::string(), !enabled ? kGrey : external ? kBlue : kBlack,
+                         os->gp(4), enabled, selected);
+        };
     state.onChanged = [this] {
         if (onChanged) onChanged(this);
     };
@@ -179,11 +191,11 @@ void TstyleChoicePage::reenter() {
 
 void TstyleChoicePage::show() {
     supress = true;
-    std::vector<std::string> styles, columns;
-    for (const TidItem& s : state.styles) styles.push_back(s.text);
+    std::vector<std::string> columns;
     for (const TidItem& c : state.columns)
         columns.push_back(c.id < 10000 ? os->wd("data", "External") + ": " + c.text : c.text);
-    oneCombo->setItems(styles);
+    oneCombo->setItems({});
+    makeRenderMan().refreshList(*oneCombo, state.ssr, {});  // each style previewed, 40 px high
     oneCombo->setItemIndex(state.oneIndex);
     numCombo->setItems(columns);
     numCombo->setItemIndex(state.numIndex);

@@ -10,6 +10,8 @@
 // - setLay with the layer already bound does nothing; reenter still reloads the visible tab.
 // - "Modify style" is greyed for a layer of more than one file.
 // - "Edit live layer style set" is selectable only while the live layer uses its own set.
+// - "Apply one style" lists each style as its preview, 40 pixels high; the column lists show
+//   external fields in blue while enabled.
 #include <memory>
 #include <string>
 

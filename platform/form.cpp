@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +21,12 @@ void Form::close() {
 void Form::Closing() {
     if (onClose) onClose(this);
 }
+
+void Form::setIcon(const Bitmap& icon) {
+    widgetOf(*this)->setWindowIcon(QIcon(QPixmap::fromImage(icon.impl().pixels())));
+}
+
+bool Form::hasIcon() const { return !widgetOf(*this)->windowIcon().isNull(); }
 
 void Form::setFrame(bool sizable, bool minimiseIcon, bool maximiseIcon) {
     QWidget& widget = *widgetOf(*this);

@@ -5,6 +5,8 @@
 
 namespace plat {
 
+class Bitmap;
+
 class Form : public Control {
 public:
     explicit Form(Control* owner = nullptr);
@@ -18,6 +20,10 @@ public:
     bool sizable() const;
     bool hasMinimiseIcon() const;
     bool hasMaximiseIcon() const;
+
+    // The title bar's icon (the window system scales it); hasIcon once one was given.
+    void setIcon(const Bitmap& icon);
+    bool hasIcon() const;
 
     // No frame, above other windows.
     void setBorderless(bool stayOnTop);

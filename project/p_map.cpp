@@ -64,6 +64,12 @@ Tmap::Tmap(Tproject* owner)
 Tmap::~Tmap() {
     fclickLayer = nullptr;
     layer.clear();
+    // The live layer's link writes its table's pending edits back as it goes.
+    if (liveLayer) {
+        delete liveLayer->externalData;
+        liveLayer->externalData = nullptr;
+        liveLayer->styleLink->externalData = nullptr;
+    }
     if (!project || project->fmap != this) return;
     project->fmap = nullptr;
     project->mapView = nullptr;

@@ -474,8 +474,15 @@ void TtriDlg::drawCloseUp(bool full) {
         drawBase(c, closeView);
         const TplainStyle plain(2);
         closeView.canvas = &c;
+        TgobArray near;  // a view of the objects by the box, half its size to spare for symbols
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        closeView.bounds(x1, y1, x2, y2);
+        const double mx = (x2 - x1) / 2, my = (y2 - y1) / 2;
+        const TtriBox around{x1 - mx, y1 - my, x2 + mx, y2 + my};
+        for (int i = 0; i < sheet.ag.getcount(); ++i)
+            if (TtriFix::meets(*sheet.ag.getItem(i), around)) near.place(sheet.ag.getItem(i));
         df.startDraw(closeView);
-        df.Draw(sheet.ag, nullptr);
+        df.Draw(near, nullptr);
         df.EndDraw();
         closeView.canvas = nullptr;
     }

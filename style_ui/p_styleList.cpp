@@ -31,7 +31,6 @@ constexpr int importDefaultSet = 99, importChosenDefault = 98, importChosenFile 
 constexpr int kOlderStyles = 23;
 constexpr int exportDefaultSet = 99, exportSelected = 98, exportFile = 1;
 constexpr unsigned kRenumberMessage = 0x8A01;  // wParam: the row right-clicked
-constexpr int kReleaseWait = 500;  // milliseconds the release after a double click is waited for
 
 std::string nameOf(const Tstylerec* rec) { return Tos::ReadS(&rec->a, "name", ""); }
 
@@ -128,8 +127,8 @@ Tstylesetedit::Tstylesetedit(plat::Control* aowner)
         rows->onScroll = [this, rows](TObject*) {
             (rows == list ? numList : list)->setTopIndex(rows->topIndex());
         };
-        // The list still handles the release (and may change its selection) after this: the
-        // renumbering waits for the event loop, so that the row it selects stays selected.
+        // The list box's own handling of the release (a right click unticks a row) follows
+        // this: the renumbering waits for the event loop, so that the row it selects stays so.
         rows->onMouseUp = [this, rows](plat::Object*, plat::MouseButton button, plat::ShiftState, int x, int y) {
             if (button != plat::MouseButton::Right) return;
             const int row = rows->itemAtPos(x, y);
@@ -159,7 +158,8 @@ void Tstylesetedit::showRows() {
     for (const TstyleListState::Trow& row : state.rows()) rows.push_back({row.number, row.rec});
     showStyleRows(*list, state.ssr(), rows);
     showNumberRows(*numList, state.ssr(), rows);
-    for (int i = 0; i < list->count(); ++i) list->setSelected(i, state.isSelected(i));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->selected(i) != state.isSelected(i)) list->setSelected(i, state.isSelected(i));
     numList->setItemIndex(state.current());
     list->setVisible(!rows.empty());
     numList->setVisible(!rows.empty() && withOptions);
@@ -192,9 +192,9 @@ void Tstylesetedit::selectionChanged() {
 }
 
 void Tstylesetedit::doubleClicked(TlistBox& rows) {
+    // The window system's double click: the release after it makes no click of the list's.
     const int row = rows.currentIndex();
     if (row < 0) return;
-    rows.absorbLeftRelease(kReleaseWait);
     state.click(row);
     selectionChanged();
     if (onOpenItem && state.edited()) onOpenItem();

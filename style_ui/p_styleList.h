@@ -3,8 +3,8 @@
 // each drawn with its preview (p_styleRows), with their number list beside them coloured by
 // kind, the kind, sort and search options, the command buttons with the "New style" menu,
 // renumbering by a right click, and the import and export menus. Exactly one row selected
-// loads its style into the item editor; a double click (as the window system tells it, its
-// release ignored) or a Shift click that leaves one row selected opens the "Edit style" tab.
+// loads its style into the item editor; a double click (as the window system tells it) or a
+// Shift click that leaves one row selected opens the "Edit style" tab.
 #include <functional>
 #include <string>
 

@@ -30,13 +30,13 @@ protected:
 
     std::vector<std::string> captions() const {
         std::vector<std::string> names;
-        for (const TlistItem& item : listing.items) names.push_back(item.caption);
+        for (const TdirItem& item : listing.items) names.push_back(item.caption);
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    const TlistItem* item(const std::string& caption) const {
-        for (const TlistItem& i : listing.items)
+    const TdirItem* item(const std::string& caption) const {
+        for (const TdirItem& i : listing.items)
             if (i.caption == caption) return &i;
         return nullptr;
     }

@@ -33,7 +33,7 @@ protected:
     }
     std::vector<int> opCodes() const {
         std::vector<int> out;
-        for (const TlistItem& i : st.operations()) out.push_back(i.id);
+        for (const TcriterionItem& i : st.operations()) out.push_back(i.id);
         return out;
     }
     TcriterionSource source;
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(CriterionStateTest, FieldItemsCarryCategoryAndType) {
     st.fill(source);
-    const std::vector<TlistItem> want = {
+    const std::vector<TcriterionItem> want = {
         {"Object type", 80001}, {"Coordinates", 20067}, {"Area", 30006},   {"Length", 40006},
         {"Seed", 90061},        {"Style number", 60003}, {"Style name", 180001}, {"Default caption", 70001},
         {"name", 1},            {"pop", 3},              {"open", 5},      {"height", 6},

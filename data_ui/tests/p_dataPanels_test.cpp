@@ -20,6 +20,9 @@
 #include "platform/testing/native_probe.h"
 #include "platform/testing/python_with.h"
 #include "platform/text_encoding.h"
+#include "foundation/i_base_ini.h"
+#include "project/p_dataLink.h"
+#include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
 
@@ -100,7 +103,10 @@ TEST_F(DataPanelsTest, ADatabaseOfTwoTablesShowsATabATable) {
 }
 
 TEST_F(DataPanelsTest, ACsvOffersNewRowsMovesDeletesUpdateAndAbandon) {
+    EXPECT_FALSE(plat::Form().hasIcon());
     TdatabaseForm& f = open(csv());
+    ASSERT_TRUE(f.dlg);
+    EXPECT_TRUE(f.dlg->hasIcon()) << "the title bar's icon of the file's program";
     EXPECT_TRUE(f.ftable->withRowNew());
     EXPECT_TRUE(f.ftable->withRowMoving());
     EXPECT_TRUE(f.ftable->withRowDelete());
@@ -197,6 +203,71 @@ TEST_F(DataPanelsTest, ARecordPanelShowsTheObjectsAndWritesEditsToThem) {
     EXPECT_TRUE(layer.changed());
     // The table tab of an object array has no new-row line.
     EXPECT_FALSE(entry->table->withRowNew());
+    delete entry;
+}
+
+// The record panel of objects linked to a CSV by caption: the external fields after the
+// internal ones, each group under its title, the link fields marked and read-only; a record
+// without its external row offers "Create record", which adds the row; an edit of an
+// external field reaches the table.
+TEST_F(DataPanelsTest, ARecordPanelOfALinkedLayerShowsTheExternalFieldsAndCreatesTheMissingRecord) {
+    const std::string path = file("owners.csv");
+    ASSERT_TRUE(plat::writeFileBytes(path, "code,owner\na,Ann\n"));
+    TgobArray layer;
+    layer.getColumns().Add(1)->name = "n";
+    for (const char* caption : {"a", "b"}) layer.getItem(layer.addPoint(1, 1))->setCaption(caption);
+    TdataLink link(&layer);
+    link.setdef("file=" + path + ",ext field=code,int field=caption");
+    ASSERT_TRUE(link.valid);
+    auto* entry = new TdataEntry(form.get());
+    entry->setBounds(0, 0, 400, 500);
+    entry->fdata = &link;
+    entry->setg(&layer);
+    plat::Application::processEvents(0);
+    const int n = entry->ds.internalColumns();
+    ASSERT_EQ(entry->fieldCount(), n + 2);
+    for (int k = 0; k < entry->fieldCount(); ++k) EXPECT_EQ(entry->field(k).isFirst, k == 0 || k == n) << k;
+    EXPECT_TRUE(entry->field(2).isLink);  // caption
+    EXPECT_TRUE(entry->field(2).readonly());
+    EXPECT_TRUE(entry->field(n).isLink);
+    EXPECT_TRUE(entry->field(n).readonly());
+    EXPECT_FALSE(entry->field(n + 1).readonly());
+    EXPECT_EQ(entry->field(n + 1).fontcolour, 0xFF0000);  // blue
+    EXPECT_EQ(entry->field(n + 1).value(), "Ann");
+    EXPECT_FALSE(entry->newBut->visible());
+
+    retype(*entry->field(n + 1).edit, "Anna");
+    entry->setIndex(1);
+    EXPECT_FALSE(entry->field(n + 1).valid());
+    ASSERT_TRUE(entry->newBut->visible());
+    const plat::Rect b = entry->newBut->boundsRect();
+    clickAt(*entry->newBut, b.width() / 2, b.height() / 2);
+    EXPECT_FALSE(entry->newBut->visible());
+    EXPECT_TRUE(entry->field(n + 1).valid());
+    EXPECT_EQ(entry->field(n).value(), "b");
+    entry->setIndex(0);
+    EXPECT_EQ(entry->field(n + 1).value(), "Anna");
+    delete entry;
+}
+
+// The style number's field names the record's style from the form's style set, or says the
+// set lacks it.
+TEST_F(DataPanelsTest, TheStyleNumberFieldNamesTheStyle) {
+    TStringList lines;
+    lines.setText("[styles]\r\n10001.type=line\r\n10001.name=Road\r\n");
+    TQVini ini(lines);
+    Tstylesetrec set;
+    set.loadFromFile(ini);
+    TgobArray layer;
+    for (const int style : {10001, 10002}) layer.getItem(layer.add(2, TpolyXyValues{{{0, 0}, {1, 1}}}))->styleNumber = style;
+    auto* entry = new TdataEntry(form.get());
+    entry->setBounds(0, 0, 400, 400);
+    entry->ssr = &set;
+    entry->setg(&layer);
+    for (const auto& [index, name] : {std::pair{0, "Road"}, std::pair{1, "unspecified style"}}) {
+        entry->setIndex(index);
+        EXPECT_EQ(entry->field(1).suffix, name) << index;
+    }
     delete entry;
 }
 

@@ -13,11 +13,14 @@
 #include "database/i_sqlite_base.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_read.h"
+#include "database/i_xlsx_book.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/text_encoding.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
+#include "project/p_dataLink.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
 
@@ -336,6 +339,257 @@ TEST_F(DataStrDrawingTest, SortOrdersTheLayer) {
     EXPECT_EQ(captions(), "line,point,poly");
     ds.sort(2, false);
     EXPECT_EQ(captions(), "poly,point,line");
+}
+
+// Update of a CSV (every name set, the copy written back), the unique-value export, a
+// structural command and a formula set row by row on a SQLite table, each killed part-way:
+// every state reads as the old file or the new one, by Python's csv and sqlite3.
+TEST_F(DataStrTest, KilledUpdatesExportsAndStructuralCommandsLeaveWholeFiles) {
+    namespace fs = std::filesystem;
+    const auto folder = [&](const std::string& name) {
+        const fs::path dir = root / "kills" / name;
+        fs::create_directories(dir);
+        return dir;
+    };
+    const std::string source = make("csv");
+    const fs::path csvTarget = folder("update") / "t.csv", txtTarget = folder("unique") / "u.txt",
+                   dbTarget = folder("structure") / "t.db", formulaTarget = folder("formula") / "t.db";
+    std::vector<TkillSweep> sweeps(4);
+    sweeps[0].writer = "the table editor's Update of a CSV";
+    sweeps[0].target = csvTarget;
+    sweeps[0].putOld = [&] { ASSERT_TRUE(plat::writeFileBytes(csvTarget.string(), kCsv)); };
+    sweeps[0].save = [&] {
+        TdataStr ds;
+        ds.setname(csvTarget.string());
+        ds.setValues(1, "renamed");
+        return ds.source() && ds.source()->updateoriginal();
+    };
+    sweeps[1].writer = "the unique-value export";
+    sweeps[1].target = txtTarget;
+    sweeps[1].putOld = [&] { ASSERT_TRUE(plat::writeFileBytes(txtTarget.string(), "old\n")); };
+    sweeps[1].save = [&] {
+        TdataStr ds;
+        ds.setname(source);
+        return ds.exportUnique(1, txtTarget.string());
+    };
+    sweeps[2].writer = "a column added to a SQLite table";
+    sweeps[2].target = dbTarget;
+    sweeps[2].companions = {"-journal", "-wal"};
+    sweeps[2].putOld = [&] { shell(dbTarget.string(), kTable); };
+    sweeps[2].save = [&] {
+        TdataStr ds;
+        ds.setname(dbTarget.string());
+        ds.setTable("t");
+        return ds.addColumn("m", 3, "7");
+    };
+    sweeps[3].writer = "a formula set row by row on a SQLite table";
+    sweeps[3].target = formulaTarget;
+    sweeps[3].companions = {"-journal", "-wal"};
+    sweeps[3].putOld = [&] { shell(formulaTarget.string(), kTable); };
+    sweeps[3].save = [&] {
+        TdataStr ds;
+        ds.setname(formulaTarget.string());
+        ds.setTable("t");
+        ds.setValues(1, "[#] * 10");
+        return ds.getrow(kRows - 1)[1] == "60";
+    };
+    const char* const reading =
+        "import sys, hashlib, csv, sqlite3\n"
+        "for name in sys.argv[1:]:\n"
+        "    try:\n"
+        "        if name.endswith('.db'):\n"
+        "            c = sqlite3.connect(name)  # a hot journal rolled back, as any reader does\n"
+        "            rows = [tuple(d[0] for d in c.execute('SELECT * FROM t').description)]\n"
+        "            rows += list(c.execute('SELECT * FROM t ORDER BY rowid'))\n"
+        "        elif name.endswith('.csv'):\n"
+        "            rows = list(csv.reader(open(name, newline='', encoding='utf-8')))\n"
+        "        else:\n"
+        "            rows = open(name, encoding='utf-8').read().splitlines()\n"
+        "        print(hashlib.sha1(repr(rows).encode()).hexdigest())\n"
+        "    except Exception as e:\n"
+        "        print('unreadable:', type(e).__name__)\n";
+    const std::vector<TkillFigures> figures =
+        runKillSweeps(sweeps, [&](const std::vector<fs::path>& files) { return pythonReadings(reading, files); });
+    ASSERT_EQ(figures.size(), sweeps.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        SCOPED_TRACE(sweeps[i].writer);
+        EXPECT_GT(figures[i].tried, 0);
+        EXPECT_EQ(figures[i].cut, 0) << testing::PrintToString(figures[i].cutReadings);
+        EXPECT_EQ(figures[i].left, 0);
+    }
+}
+
+// The layer's captions (poly, line, point) link to the code of an external table of each
+// local kind; "point" has no external row.
+class DataStrLinkTest : public DataStrDrawingTest {
+protected:
+    const char* const kExternal =
+        "CREATE TABLE x (code TEXT, name TEXT, n INTEGER);"
+        "INSERT INTO x VALUES ('poly', 'Pond', 1), ('line', 'Lane', 2);";
+    // The definition of the external table in a file of the kind ("db", "csv", "dbf").
+    std::string external(const std::string& kind) {
+        const std::string path = file("x." + kind);
+        if (kind == "csv") {
+            EXPECT_TRUE(plat::writeFileBytes(path, "code,name,n\npoly,Pond,1\nline,Lane,2\n"));
+        } else if (kind == "db") {
+            shell(path, kExternal);
+        } else {
+            const std::string copy = file("xcopy.db");
+            shell(copy, kExternal);
+            TliteDB db;
+            db.setfile(copy);
+            {
+                TliteRead cursor(&db, "x");
+                TsqlDBF dbf;
+                EXPECT_TRUE(dbf.savetofile(cursor, path));
+            }
+            db.setfile("");
+        }
+        return "file=" + path + (kind == "db" ? ",table=x" : "") + ",ext field=CODE,int field=caption";
+    }
+    // The external names by code as the checkers read the written files: "code=name;..." a kind a line.
+    std::string readBack() {
+        std::string output;
+        const char* const script = R"(
+import csv, sys, dbfread
+c = list(csv.reader(open(sys.argv[1], newline="")))[1:]
+print(";".join(r[0] + "=" + r[1] for r in c))
+print(";".join(r["CODE"] + "=" + r["NAME"] for r in dbfread.DBF(sys.argv[2])))
+)";
+        EXPECT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("dbfread"),
+                                              {"-c", script, file("x.csv"), file("x.dbf")}, output))
+            << output;
+        return shell(file("x.db"), "SELECT group_concat(code || '=' || name, ';') FROM (SELECT * FROM x ORDER BY rowid);") +
+               output;
+    }
+    int internal(TdataStr& ds) const { return ds.internalColumns(); }
+};
+
+TEST_F(DataStrLinkTest, ExternalColumnsFollowTheLayersWithRecordStatesEditsAndNewRecords) {
+    for (const std::string kind : kKinds) {
+        SCOPED_TRACE(kind);
+        TdataLink link(&layer);
+        link.setdef(external(kind));
+        ASSERT_TRUE(link.valid);
+        TdataStr ds;
+        ds.dataLink = &link;
+        ds.setGob(&layer);
+        const int n = internal(ds);
+        ASSERT_EQ(ds.columns().count(), n + 3);
+        EXPECT_EQ(ds.intlinkCol, 2) << "caption";
+        EXPECT_EQ(ds.extLinkCol, n);
+        EXPECT_EQ(link.extLinkField, ds.columns().getitem(n)->name) << "the exact name written back";
+        for (const auto& [col, tag] : std::vector<std::pair<int, int>>{{2, 1}, {n, 2}, {n + 1, 3}, {n + 2, 3}})
+            EXPECT_EQ(ds.columns().getitem(col)->tag, tag) << col;
+        EXPECT_TRUE(ds.columns().getitem(n + 1)->isExternal);
+
+        // Found rows have state 0; "point" shows its link value (state 2) and empty cells (state 1).
+        const auto cell = [&](int row, int col) {
+            const TStringList& r = ds.getrow(row);
+            return r[col] + "/" + std::to_string(r.object(col));
+        };
+        EXPECT_EQ(cell(0, n + 1), "Pond/0");
+        EXPECT_EQ(ds.currentLink, "poly");
+        EXPECT_EQ(cell(2, n), "point/2");
+        EXPECT_EQ(cell(2, n + 1), "/1");
+
+        // An external edit goes to the row's record; a row without one takes none.
+        int edited = 0;
+        ds.onEdited = [&](TObject*) { ++edited; };
+        ds.edit(n + 1, 1, "O'Lane");
+        ds.edit(n + 1, 2, "nowhere");
+        link.ClearLast();
+        EXPECT_EQ(edited, 1);
+        EXPECT_EQ(cell(1, n + 1), "O'Lane/0");
+
+        // "Create record" for the point's link value; an empty value only sounds.
+        EXPECT_TRUE(ds.newExternalRecord(ds.linkValue(2)));
+        EXPECT_EQ(cell(2, n), "point/0");
+        {
+            const TreportRecorder recorder;
+            EXPECT_FALSE(ds.newExternalRecord(""));
+            ASSERT_EQ(recorder.reports.size(), 1u);
+            EXPECT_EQ(recorder.reports[0].kind, TreportKind::sound);
+        }
+        ds.edit(n + 1, 2, "Pt");
+        link.ClearLast();
+    }
+    // Neither fetches nor the refused edit added rows: the files hold the three, as written.
+    EXPECT_EQ(readBack(), "poly=Pond;line=O'Lane;point=Pt\npoly=Pond;line=O'Lane;point=Pt\npoly=Pond;line=O'Lane;point=Pt\n");
+}
+
+TEST_F(DataStrLinkTest, EditingTheInternalLinkColumnRaisesChangeLink) {
+    TdataLink link(&layer);
+    link.setdef(external("csv"));
+    TdataStr ds;
+    ds.dataLink = &link;
+    ds.setGob(&layer);
+    int changes = 0;
+    ds.onChangeLink = [&](TObject*) { ++changes; };
+    ds.edit(internal(ds) - 1, 0, "x");  // an attribute column
+    EXPECT_EQ(changes, 0);
+    ds.edit(2, 2, "line");  // the point's caption now links to the line's row
+    EXPECT_EQ(changes, 1);
+    link.ClearLast();
+    EXPECT_EQ(ds.getrow(2)[internal(ds) + 1], "Lane");
+}
+
+TEST_F(DataStrLinkTest, WithoutAValidLinkOrWithJustBasicsNoExternalColumnShows) {
+    TdataLink missing(&layer);
+    missing.setdef("file=" + file("gone.csv") + ",ext field=code,int field=caption");
+    TdataLink link(&layer);
+    link.setdef(external("csv"));
+    for (const auto& [lnk, basics] : std::vector<std::pair<TdataLink*, bool>>{{&missing, false}, {&link, true}}) {
+        TdataStr ds;
+        ds.dataLink = lnk;
+        ds.justBasics = basics;
+        ds.setGob(&layer);
+        EXPECT_FALSE(ds.linked());
+        EXPECT_EQ(ds.columns().count(), basics ? ds.protectedColumns : internal(ds));
+        EXPECT_EQ(ds.getrow(0).count(), internal(ds));
+        EXPECT_EQ(ds.linkValue(0), "");
+    }
+}
+
+TEST_F(DataStrLinkTest, AWorkbookDateThatDoesNotReadIsRefusedAndReported) {
+    const std::string path = file("x.xlsx");
+    {
+        TxlsxBook book;
+        book.makeNew("x");
+        TxlsxSheet& sheet = book.sheets.front();
+        const int dateStyle = book.styleFor("yyyy-mm-dd");
+        const auto put = [&](int row, int col, const std::string& value, bool isText, int style = 0) {
+            TxlsxCell& c = sheet.cells[TxlsxSheet::key(row, col)];
+            c.value = value;
+            c.isText = isText;
+            c.style = style;
+        };
+        put(0, 0, "code", true);
+        put(0, 1, "day", true);
+        put(1, 0, "poly", true);
+        put(1, 1, "45000", false, dateStyle);
+        sheet.changed = book.changed = true;
+        ASSERT_TRUE(book.save(path));
+    }
+    TdataLink link(&layer);
+    link.setdef("file=" + path + ",table=x,ext field=code,int field=caption");
+    ASSERT_TRUE(link.valid);
+    TdataStr ds;
+    ds.dataLink = &link;
+    ds.setGob(&layer);
+    const int day = internal(ds) + 1;
+    EXPECT_EQ(ds.getrow(0)[day], "2023-03-15");
+    {
+        const TreportRecorder recorder;
+        ds.edit(day, 0, "15/03/2024");
+        link.ClearLast();
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_NE(recorder.reports[0].text.find("15/03/2024"), std::string::npos);
+    }
+    EXPECT_EQ(ds.getrow(0)[day], "2023-03-15") << "kept";
+    ds.edit(day, 0, "2024-03-15");
+    link.ClearLast();
+    EXPECT_EQ(ds.getrow(0)[day], "2024-03-15");
 }
 
 TEST(DataStrLinks, ALinkFieldMatchingNoExternalColumnTakesTheFirst) {

@@ -9,11 +9,18 @@
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
+#include "controls/i_menu.h"
 #include "controls/i_tabs.h"
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_layPages.h"
 #include "data_ui/tests/grid_fixture.h"
+#include "foundation/i_File.h"
+#include "platform/popup_menu.h"
+#include "platform/timer.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+#include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
@@ -83,6 +90,146 @@ TEST_F(LayDataPageTest, TheClickPageOffersTheLayersColumns) {
     page.mouseP->hitBox->setItemIndex(0);
     page.mouseP->state.chooseOption(0);
     EXPECT_EQ(layer.clickOption, 1);
+}
+
+// A layer whose captions link to the codes of a CSV: its columns follow the layer's under the
+// header strip; a cell typed in is written to the CSV (read back by Python's csv) and the
+// "Create record" cell of the object without a row adds it.
+TEST_F(LayDataPageTest, ALinkedCsvShowsItsColumnsTakesEditsAndCreatesRecords) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    Tlayer layer;
+    layer.attachFile(drawing());
+    layer.externalData = new TdataLink(csv, layer.drawingOf(0));
+    layer.externalData->extLinkField = "code";
+    layer.externalData->intLinkField = "caption";
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    page.reenter();
+    TdataTable& t = *page.inPage->table();
+    const int n = t.ds->internalColumns();
+    ASSERT_EQ(t.g->colCount(), n + 2);
+    EXPECT_EQ(page.inPage->headRect().bottom, 19);
+    EXPECT_EQ(t.boundsRect().top, 19);
+    EXPECT_EQ(t.g->col(n).tag, 2);
+    EXPECT_TRUE(t.g->col(n).readonly);
+    EXPECT_TRUE(t.g->col(n + 1).isexternal);
+    EXPECT_LT(t.g->externalX, t.g->width());
+    {
+        plat::Bitmap strip(page.inPage->width(), 19);
+        page.inPage->renderTo(strip, false);
+        const int left = t.g->boundsRect().left;
+        EXPECT_TRUE(maroonish(strip.pixel(left + 2, 2))) << "internal data";
+        EXPECT_EQ(strip.pixel(left + t.g->externalX + 2, 2), os->selColour) << "external data";
+    }
+    int edits = 0;
+    page.onEdit = [&](TObject*) { ++edits; };
+    plat::Rect cell;
+    ASSERT_TRUE(t.g->getCellRect(cell, n + 1, 0));
+    clickAt(*t.g, cell.left + 5, (cell.top + cell.bottom) / 2);
+    ASSERT_TRUE(t.g->editBox().visible());
+    t.g->editBox().settext("Ann, O'Hara");
+    t.g->closeEdit();
+    EXPECT_EQ(edits, 1);
+
+    // Row 1 ("b") has no external row: its link cell offers "Create record".
+    std::string value;
+    int state = -1;
+    ASSERT_TRUE(t.g->cached(n, 1, value, state));
+    EXPECT_EQ(value + "/" + std::to_string(state), "b/2");
+    ASSERT_TRUE(t.g->getCellRect(cell, n, 1));
+    clickAt(*t.g, cell.left + 5, (cell.top + cell.bottom) / 2);
+    ASSERT_TRUE(t.g->cached(n, 1, value, state));
+    EXPECT_EQ(value + "/" + std::to_string(state), "b/0");
+    ASSERT_TRUE(t.updateBut->enabled());
+    page.doClick(t.updateBut);  // the drawing and the edited table written
+
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("csv"),
+                                          {"-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1], newline=''))))", csv},
+                                          output))
+        << output;
+    EXPECT_EQ(output, "[['code', 'name'], ['a', \"Ann, O'Hara\"], ['b', '']]\n");
+}
+
+// Clearing the link of a large layer binds the table again: no column of the gone link stays.
+TEST_F(LayDataPageTest, AClearedLinkLeavesNoExternalColumnEvenOnALargeLayer) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    Tlayer layer;
+    {
+        TgobArray g;
+        g.addColumn("owner", "", 1);
+        for (int i = 0; i < TlayDataState::kRebuildLimit; ++i) g.add(1, Txyvalues{{0, 0}});
+        TwriteDra w;
+        ASSERT_TRUE(w.write(g, (root / "big.dra").string()));
+    }
+    layer.attachFile((root / "big.dra").string());
+    layer.externalData = new TdataLink(csv, layer.drawingOf(0));
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    page.reenter();
+    TdataTable& t = *page.inPage->table();
+    const int n = t.ds->internalColumns();
+    ASSERT_EQ(t.g->colCount(), n + 2);
+    delete layer.externalData;
+    layer.externalData = nullptr;
+    std::uint32_t now = 0;
+    page.inPage->clock = [&] { return now += 2000; };
+    page.inPage->UpdateLink();
+    EXPECT_EQ(t.ds->dataLink, nullptr);
+    EXPECT_EQ(t.g->colCount(), n);
+    EXPECT_EQ(page.inPage->headRect().bottom, 0);
+}
+
+// "Choose database" pops the owner-drawn menu: a type with recent files holds "Browse" drawn
+// bold on white with its hint in blue, then the files; a selected row is drawn in the
+// selection colour.
+TEST_F(LayDataPageTest, TheDatabaseMenuDrawsItsBrowseHeaderAndSelection) {
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "code,name\na,Ann\n");
+    recent = new Trecent();
+    recent->add("data edit csv", csv);
+    Tlayer layer;
+    layer.attachFile(drawing());
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLay(&layer);
+    TlayLinkPage& link = *page.exPage;
+    const auto drawn = [](plat::MenuItem& item, bool selected) {
+        plat::Bitmap bm(300, 24);
+        plat::Canvas c(bm);
+        EXPECT_TRUE(item.onAdvancedDrawItem);
+        if (item.onAdvancedDrawItem) item.onAdvancedDrawItem(&item, c, {0, 0, 300, 24}, {selected, false, false});
+        return bm;
+    };
+    bool shown = false;
+    plat::Timer::singleShot(50, [&] {
+        shown = link.menu && link.menu->ownerDraw;
+        if (shown) {
+            plat::MenuItem* csvItem = nullptr;
+            for (const auto& item : link.menu->items())
+                if (!item->items().empty()) csvItem = item.get();
+            EXPECT_NE(csvItem, nullptr) << "the CSV type with its recent file";
+            if (csvItem) {
+                ASSERT_GE(csvItem->items().size(), 3u);
+                plat::MenuItem& browse = *csvItem->items()[0];
+                EXPECT_EQ(browse.helpContext, -3);
+                const plat::Bitmap header = drawn(browse, false);
+                EXPECT_EQ(header.pixel(1, 1), 0xFFFFFF);
+                EXPECT_GT(countPixels(header, {0, 0, 300, 24}, bluish), 0) << "the hint";
+                EXPECT_GT(countPixels(header, {0, 0, 300, 24}, dark), 0) << "the caption";
+                EXPECT_EQ(csvItem->items()[2]->caption, csv);
+                EXPECT_EQ(drawn(*csvItem->items()[2], true).pixel(1, 1), os->selColour);
+            }
+        }
+        plat::endShownMenu(false);
+    });
+    const plat::Rect b = link.chooseBut->boundsRect();
+    clickAt(*link.chooseBut, b.width() / 2, b.height() / 2);
+    EXPECT_TRUE(shown) << "no owner-drawn menu";
 }
 
 // A link loaded on the live layer fills both field lists; "Clear" removes it and empties them

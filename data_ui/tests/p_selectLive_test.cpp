@@ -65,9 +65,9 @@ TEST_F(SelectLiveTest, TheCriterionPageOffersTheLiveLayersFieldsAndStyles) {
     square(2, 2, "Bob");
     const TcriterionSource s = criterionSourceOf(live, nullptr);
     EXPECT_TRUE(s.present);
-    EXPECT_EQ(s.columns, (std::vector<TlistItem>{{"owner", 1}, {"rooms", 3}}));
+    EXPECT_EQ(s.columns, (std::vector<TcriterionItem>{{"owner", 1}, {"rooms", 3}}));
     EXPECT_TRUE(s.external.empty());
-    EXPECT_EQ(s.styles, (std::vector<TlistItem>{{"woods", 1}, {"fen", 2}}));
+    EXPECT_EQ(s.styles, (std::vector<TcriterionItem>{{"woods", 1}, {"fen", 2}}));
     EXPECT_FALSE(criterionSourceOf(nullptr, nullptr).present);
 }
 
@@ -118,14 +118,14 @@ TEST_F(SelectLiveTest, ActionInputsCountTheSelection) {
     EXPECT_TRUE(in.isFirst);
     EXPECT_FALSE(in.isLast);
     std::vector<std::string> tail;
-    for (const TlistItem& i : dataActions(in)) tail.push_back(i.text);
+    for (const TcriterionItem& i : dataActions(in)) tail.push_back(i.text);
     tail.erase(tail.begin(), tail.end() - 3);
     EXPECT_EQ(tail, (std::vector<std::string>{"Convert polygons to lines", "Convert polygons to points",
                                               "Disaggregate multi-polygon"}));
     b.state = 0;
-    const std::vector<TlistItem> one = dataActions(actionInputsOf(*live, true, &a));
-    for (const TlistItem& i : one) EXPECT_NE(i.id, 12) << i.text;
-    for (const TlistItem& i : one) EXPECT_NE(i.id, 10) << i.text;
+    const std::vector<TcriterionItem> one = dataActions(actionInputsOf(*live, true, &a));
+    for (const TcriterionItem& i : one) EXPECT_NE(i.id, 12) << i.text;
+    for (const TcriterionItem& i : one) EXPECT_NE(i.id, 10) << i.text;
 }
 
 TEST_F(SelectLiveTest, TheSelectionsSummaryIsSavedAsCsv) {

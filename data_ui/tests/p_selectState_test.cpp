@@ -22,14 +22,14 @@ protected:
         page.chooseField(8);  // "name"
         page.setValueText("Main");
     }
-    static std::vector<int> codes(const std::vector<TlistItem>& items) {
+    static std::vector<int> codes(const std::vector<TcriterionItem>& items) {
         std::vector<int> out;
-        for (const TlistItem& i : items) out.push_back(i.id);
+        for (const TcriterionItem& i : items) out.push_back(i.id);
         return out;
     }
-    static std::vector<std::string> texts(const std::vector<TlistItem>& items) {
+    static std::vector<std::string> texts(const std::vector<TcriterionItem>& items) {
         std::vector<std::string> out;
-        for (const TlistItem& i : items) out.push_back(i.text);
+        for (const TcriterionItem& i : items) out.push_back(i.text);
         return out;
     }
     TcriterionState page;
@@ -54,7 +54,7 @@ TEST_F(SelectStateTest, AddingReplacesOnlyALonePlaceholder) {
 }
 
 TEST_F(SelectStateTest, StyleTicksSurviveARebinding) {
-    TstyleChoice styles;
+    TselStyleChoice styles;
     styles.rebind({{3, "roads", 10}, {7, "rivers", 2}}, crit);
     // The first binding ticks every style and filters none.
     EXPECT_TRUE(styles.ticked(0) && styles.ticked(1));
@@ -79,7 +79,7 @@ TEST_F(SelectStateTest, StyleTicksSurviveARebinding) {
     styles.tickAll(crit);
     EXPECT_EQ(crit.Styleswanted.count(), 3);
 
-    TstyleChoice empty;
+    TselStyleChoice empty;
     empty.rebind({}, crit);
     EXPECT_EQ(empty.caption(), "Filter by Style (All)");
     EXPECT_EQ(crit.Styleswanted.count(), 0);

@@ -15,12 +15,12 @@ constexpr double pi = std::numbers::pi;
 
 // Set through the base, each projection keeps degrees and radians; the orthographic view
 // still brings its centre longitude into range.
-TEST(Torigin, SettersKeepDegreesAndRadiansInEveryProjection) {
+TEST(TprojOrigin, SettersKeepDegreesAndRadiansInEveryProjection) {
     Ttm tm;
     Tglobe globe;
     Tortho ortho;
     struct Case {
-        Torigin& origin;
+        TprojOrigin& origin;
         double storedLongitude;
     };
     const Case cases[] = {{tm, 190}, {globe, 190}, {ortho, -170}};

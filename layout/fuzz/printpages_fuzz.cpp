@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (overlapFromText(text, mm)) fuzzCheck(mm >= 0 && mm <= 100, "an overlap beyond 0 to 100 was taken");
         if (overlapFromText(text, mm)) checkPanes(420, 297, 210, 297, mm);
 
-        TimageSize image(sourceW, sourceH);
+        TimageSizeRules image(sourceW, sourceH);
         if (image.typed(text)) {
             fuzzCheck(image.wid > 50 && image.hei >= 1, "a width of 50 or less was taken");
             fuzzCheck(plat::fitsImageLimit(image.wid, image.hei), "an image beyond the limit was taken");

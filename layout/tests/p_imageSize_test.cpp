@@ -17,13 +17,13 @@ protected:
 };
 
 TEST_F(ImageSizeTest, TheSourceGivesTheThumbnailAndTheFirstSize) {
-    const TimageSize s(1000, 500);
+    const TimageSizeRules s(1000, 500);
     EXPECT_EQ(s.thumbHeight(), 200);
     EXPECT_EQ(s.wid, 1000);
     EXPECT_EQ(s.hei, 500);
     EXPECT_EQ(s.megabytes(), "1.43");
-    EXPECT_EQ(TimageSize(0, 500).thumbHeight(), 0);
-    EXPECT_EQ(TimageSize(800, 3).thumbHeight(), 2);  // 1.5 to the even 2
+    EXPECT_EQ(TimageSizeRules(0, 500).thumbHeight(), 0);
+    EXPECT_EQ(TimageSizeRules(800, 3).thumbHeight(), 2);  // 1.5 to the even 2
 }
 
 TEST_F(ImageSizeTest, TypedWidthsAboveFiftyKeepTheProportions) {
@@ -46,7 +46,7 @@ TEST_F(ImageSizeTest, TypedWidthsAboveFiftyKeepTheProportions) {
         {"2147483647", false, 1000, 500, "1.43"},  // the height in 64 bits, refused likewise
     };
     for (const auto& c : cases) {
-        TimageSize s(1000, 500);
+        TimageSizeRules s(1000, 500);
         EXPECT_EQ(s.typed(c.text), c.taken) << c.text;
         EXPECT_EQ(s.wid, c.wid) << c.text;
         EXPECT_EQ(s.hei, c.hei) << c.text;
@@ -55,7 +55,7 @@ TEST_F(ImageSizeTest, TypedWidthsAboveFiftyKeepTheProportions) {
 }
 
 TEST_F(ImageSizeTest, AFlatSourceRefusesAWidthThatLeavesNoRow) {
-    TimageSize s(10000, 1);
+    TimageSizeRules s(10000, 1);
     EXPECT_FALSE(s.typed("60"));  // 0.006 rows
     EXPECT_EQ(s.wid, 10000);
 }

@@ -176,7 +176,7 @@ TEST_F(LivePagesTest, TheActionsListFollowsTheLiveLayersMenu) {
     actions.utilities = &utilities;
     actions.updateButtons();
     TStringList want;
-    TliveRules::leaves(utilities.initLiveMenu(false, false), want);
+    TlivePageRules::leaves(utilities.initLiveMenu(false, false), want);
     ASSERT_GT(want.count(), 0);
     ASSERT_EQ(actions.listBox->count(), want.count());
     for (int i = 0; i < want.count(); ++i) {
@@ -186,7 +186,7 @@ TEST_F(LivePagesTest, TheActionsListFollowsTheLiveLayersMenu) {
     live().append(drawing("a.dra"));
     list().livepage->livelayerChanged();
     want.clear();
-    TliveRules::leaves(utilities.initLiveMenu(true, false), want);
+    TlivePageRules::leaves(utilities.initLiveMenu(true, false), want);
     EXPECT_EQ(actions.listBox->count(), want.count()) << "rebuilt when the live layer changes";
     actions.utilities = nullptr;
 }

@@ -24,16 +24,16 @@ TEST(LiveRules, TheIslandChoiceTakesDiscardFirst) {
         {prefs({"Discard the contents of a new hole=no", "Treat an island as a new polygon=yes"}), 2},
         {prefs({"Treat an island as a new polygon=Yes"}), 0},  // only "yes" counts
     };
-    for (const Case& c : cases) EXPECT_EQ(TliveRules::editPrefs(c.prefer).islandChoice, c.choice) << c.prefer.text();
+    for (const Case& c : cases) EXPECT_EQ(TlivePageRules::editPrefs(c.prefer).islandChoice, c.choice) << c.prefer.text();
 }
 
 TEST(LiveRules, MissingPreferencesTakeTheirDefaults) {
-    const TliveEditPrefs d = TliveRules::editPrefs(prefs({}));
+    const TliveEditPrefs d = TlivePageRules::editPrefs(prefs({}));
     EXPECT_TRUE(d.withSounds);
     EXPECT_TRUE(d.withBlueDots);
     EXPECT_FALSE(d.showVertices);
     const TliveEditPrefs set =
-        TliveRules::editPrefs(prefs({"Make sounds on cut, snap, and delete=no", "Highlight vertices=yes",
+        TlivePageRules::editPrefs(prefs({"Make sounds on cut, snap, and delete=no", "Highlight vertices=yes",
                                      "Highlight objects with blue dots=no"}));
     EXPECT_FALSE(set.withSounds);
     EXPECT_FALSE(set.withBlueDots);
@@ -41,8 +41,8 @@ TEST(LiveRules, MissingPreferencesTakeTheirDefaults) {
 }
 
 TEST(LiveRules, TheRestoreCaptionCountsTheBackUps) {
-    EXPECT_EQ(TliveRules::restoreCaption("Restore back-up", 0), "Restore back-up");
-    EXPECT_EQ(TliveRules::restoreCaption("Restore back-up", 2), "Restore back-up (2)");
+    EXPECT_EQ(TlivePageRules::restoreCaption("Restore back-up", 0), "Restore back-up");
+    EXPECT_EQ(TlivePageRules::restoreCaption("Restore back-up", 2), "Restore back-up (2)");
 }
 
 TEST(LiveRules, ActionsListEveryLeafUnderItsImmediateParent) {
@@ -59,7 +59,7 @@ TEST(LiveRules, ActionsListEveryLeafUnderItsImmediateParent) {
         item("Export", 9998, {item("Shapefile", 51), item("More", 9999, {item("GPX", 55)})}),
     };
     TStringList list;
-    TliveRules::leaves(tree, list);
+    TlivePageRules::leaves(tree, list);
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list[0], "Select all");
     EXPECT_EQ(list.object(0), 1001);

@@ -1,6 +1,7 @@
 // The vector Style page through clicks: bound in the layer set-up and the live-layer page,
 // its tabs greyed by the layer, the style-set boxes, the modifier editor answered, the label
-// source list, style option and circle page, and the multi-item editor confirmed.
+// source list, style option and circle page, the multi-item editor confirmed, and the style
+// previews and external fields of the choice page's lists.
 #include "manager/p_stylePages.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,16 @@
 #include "manager/p_livePages.h"
 #include "manager/p_modPages.h"
 #include "style_ui/p_labelTabs.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
 #include "manager/tests/manager_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_styleLink.h"
+#include "style/i_styleset.h"
 #include "vector_tools/p_multiLabelsPage.h"
 
 namespace {
@@ -185,3 +192,92 @@ TEST_F(StylePagesTest, MultipleItemsOpenTheEditorAndOkStoresTheItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a pixel (a colour value: red in the lowest byte) is mostly of the one channel.
+bool mostly(int pixel, int channel) {
+    for (int c = 0; c < 3; ++c)
+        if (((pixel >> (8 * c)) & 255) > 128 != (c == channel)) return false;
+    return true;
+}
+constexpr int kRed = 0, kBlueChannel = 2;
+
+// How many pixels of the combo box's item, drawn as it draws it, are mostly of the channel.
+int pixelsOf(TcomboBox& combo, int index, int channel, int height) {
+    plat::Bitmap bm(240, height);
+    bm.fill(0xFFFFFF);
+    {
+        plat::Canvas canvas(bm);
+        combo.onDrawItem(combo, canvas, index, {0, 0, 240, height}, false);
+    }
+    int n = 0;
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x) n += mostly(bm.pixel(x, y), channel);
+    return n;
+}
+
+}  // namespace
+
+TEST_F(StylePagesTest, OneStyleListsEachStyleAsItsPreviewAndExternalFieldsAreBlue) {
+    const std::string text =
+        "[styles]\r\n3.type=line\r\n3.name=road\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n"
+        "5.fill.colour=255\r\n";
+    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+    map->ssr->loadFromFile(ini);
+    list().addLayer(table("t.dra", {"pop"}, {{"1"}, {"2"}}));
+    ASSERT_TRUE(os->WriteTextFile((root / "owners.csv").string(), "owner,pop\r\nann,1\r\nbob,2\r\n"));
+    layer(0).externalData = new TdataLink((root / "owners.csv").string(), layer(0).drawingOf(0));
+    layer(0).styleLink->externalData = layer(0).externalData;
+    openStyles(1);
+    TstyleChoicePage& choice = *page().choiceP;
+    choice.reenter();
+
+    TcomboBox& one = *choice.oneCombo;
+    ASSERT_EQ(one.count(), 2);
+    EXPECT_EQ(one.item(0), "5") << "polygon styles first";
+    EXPECT_EQ(one.item(1), "3");
+    const int height = os->gp(40);
+    EXPECT_EQ(pixelsOf(one, 0, kRed, height), 0) << "a disabled list previews in grey";
+    press(*choice.boxes[1]);
+    ASSERT_TRUE(one.getEnabled());
+    EXPECT_GT(pixelsOf(one, 0, kRed, height), 100) << "the polygon's red fill previewed";
+    EXPECT_EQ(pixelsOf(one, 1, kRed, height), 0);
+
+    TcomboBox& byNumber = *choice.numCombo;
+    int external = -1, column = -1;
+    for (int i = 0; i < byNumber.count(); ++i) (byNumber.item(i) == "pop" ? column : external) = i;
+    ASSERT_GE(column, 0);
+    ASSERT_GE(external, 0) << "the table's fields follow the columns";
+    EXPECT_EQ(pixelsOf(byNumber, external, kBlueChannel, os->gp(20)), 0) << "a disabled list is grey";
+    press(*choice.boxes[2]);
+    ASSERT_TRUE(byNumber.getEnabled());
+    EXPECT_GT(pixelsOf(byNumber, external, kBlueChannel, os->gp(20)), 0);
+    EXPECT_EQ(pixelsOf(byNumber, column, kBlueChannel, os->gp(20)), 0) << "a column is black";
+}
+
+TEST_F(StylePagesTest, TheFillEditorShowsEachColourRangeOverItsBands) {
+    const std::string text =
+        "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n25001.type=range\r\n25001.name=heat\r\n"
+        "25001.top value=100\r\n25001.band 0=mincolour=red,maxcolour=red\r\n";
+    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+    map->ssr->loadFromFile(ini);
+    list().addLayer(drawing("a.dra"));
+    openStyles(1);
+    clickTab(*page().tabs, page().modT);
+    clickTab(*page().modP->tabs, page().modP->polyT);
+    TstyleModPage& polys = *page().modP->polyP;
+    int reds = -1;
+    polys.onEditor = [&](TstyleModBox& box) {
+        box.onShow = [&](TQVdlg& dlg, plat::Control&) {
+            if (dlg.onPreShow) dlg.onPreShow(&dlg);
+            if (!box.rangeCombo || box.rangeCombo->count() != 1) return 0;
+            EXPECT_EQ(box.rangeCombo->item(0), "heat");
+            press(*box.rangeBox);
+            reds = pixelsOf(*box.rangeCombo, 0, kRed, os->gp(50));
+            return 0;
+        };
+    };
+    press(*polys.colBut);
+    EXPECT_GT(reds, 100) << "the red band drawn";
+}

@@ -17,20 +17,20 @@
 
 namespace places {
 
-struct Trow {
+struct TlinkRow {
     const char* code;
     const char* name;
     int people;
 };
-inline const std::vector<Trow>& rows() {
-    static const std::vector<Trow> list = {{"A1", "Ayr", 10}, {"B2", "Bude", 20}, {"C3", "Cove", 30}};
+inline const std::vector<TlinkRow>& rows() {
+    static const std::vector<TlinkRow> list = {{"A1", "Ayr", 10}, {"B2", "Bude", 20}, {"C3", "Cove", 30}};
     return list;
 }
 enum { codeCol, nameCol, peopleCol };
 
 inline std::string csvText() {
     std::string text = "code,name,people\n";
-    for (const Trow& row : rows()) text += std::string(row.code) + "," + row.name + "," + std::to_string(row.people) + "\n";
+    for (const TlinkRow& row : rows()) text += std::string(row.code) + "," + row.name + "," + std::to_string(row.people) + "\n";
     return text;
 }
 
@@ -38,7 +38,7 @@ inline bool writeSqlite(const std::string& path, const std::vector<std::string>&
     TliteDB db;
     db.setfile(path);
     bool ok = db.valid() && db.ExecSQL("CREATE TABLE places (code TEXT, name TEXT, people INTEGER)");
-    for (const Trow& row : rows()) {
+    for (const TlinkRow& row : rows()) {
         ok = ok && db.ExecSQL("INSERT INTO places VALUES (" + TsqlBase::q(row.code) + ", " + TsqlBase::q(row.name) +
                               ", " + std::to_string(row.people) + ")");
     }

@@ -130,7 +130,7 @@ TEST_F(DataLinkTest, ALinkedDrawingIsEditedInItsCellsAndWrittenBackWhenTheLinkGo
         TgobArray table;
         table.addColumn("code", "", 1);
         table.addColumn("name", "", 1);
-        for (const places::Trow& row : places::rows()) {
+        for (const places::TlinkRow& row : places::rows()) {
             Tgob& g = *table.getItem(table.addPoint(row.people, 0));
             g.setcol(0, row.code);
             g.setcol(1, row.name);

@@ -69,7 +69,7 @@ class DrawCheckersTest : public RasterTest {};
 TEST_F(DrawCheckersTest, QuickDrawsTintThePixelsGdalBurnsForTheSameShapefile) {
     if (!haveRasterTools({"ogr2ogr", "gdal_rasterize", "gdal_translate"})) GTEST_SKIP() << "GDAL tools missing";
     std::string csv = "id,WKT\n";
-    Tlayer layer;
+    TdrawnLayer layer;
     for (std::size_t k = 0; k < kShapes.size(); ++k) {
         csv += std::to_string(k) + ",\"" + wkt(kShapes[k]) + "\"\n";
         layer.add(6, kShapes[k]);

@@ -25,7 +25,7 @@ const char* const kStyles =
     "20001.type=point\r\n20001.symbol.size=3\r\n";
 
 // A layer of polygons, lines and points of style 1 with captions, shifted by offset.
-void fill(Tlayer& layer, double offset) {
+void fill(TdrawnLayer& layer, double offset) {
     for (int k = 0; k < 6; ++k) {
         const double x = 5 + (k % 3) * 30 + offset, y = 5 + (k / 3) * 30;
         layer.square(x, y, 20, 1).setCaption("Mill " + std::to_string(k));
@@ -59,7 +59,7 @@ bool samePixels(const Tscreen& a, const Tscreen& b) {
 class DrawContextTest : public RasterTest {};
 
 TEST_F(DrawContextTest, TwoLayersDrawnAtOnceOnTwoThreadsEqualEachDrawnAlone) {
-    Tlayer first, second;
+    TdrawnLayer first, second;
     fill(first, 0);
     fill(second, 7);
     const TdrawContext dc = styleman->drawContext();
@@ -84,7 +84,7 @@ TEST_F(DrawContextTest, FailuresLeaveObjectsUndrawnAndAreReportedOncePerPassWith
     // Polygons with a hole, each with more vertices than the one before, so that its pixels
     // need more room than any before; the failing allocation is armed just before the
     // objects 2 and 4 are drawn.
-    Tlayer layer;
+    TdrawnLayer layer;
     for (int k = 0; k < 5; ++k) {
         const double x = 5 + k * 18;
         Txyvalues outer{{x, 5}, {x, 20}, {x + 15, 20}, {x + 15, 5}};
@@ -138,7 +138,7 @@ TEST_F(DrawContextTest, FailuresLeaveObjectsUndrawnAndAreReportedOncePerPassWith
 }
 
 TEST_F(DrawContextTest, AFailingUnrotatedCaptionIsReportedAndTheOthersAreDrawn) {
-    Tlayer layer;
+    TdrawnLayer layer;
     // Longer than a text keeps in itself: the caption's first copy needs memory.
     layer.point(20, 15, 0, "WWWWWWWWWWWWWWWWWWWW").labely = 8;
     layer.point(70, 15, 0, "WWWWWWWWWWWWWWWWWWWW").labely = 8;

@@ -37,7 +37,7 @@ class DrawFileTest : public RasterTest {};
 TEST_F(DrawFileTest, StyleNumbersGoIntoTheirTypesBandAndEachRunOfOneStyleResolvesOnce) {
     TcountingSet set;
     loadSet(set, kBandedStyles);
-    Tlayer layer;
+    TdrawnLayer layer;
     // Numbers of any band reduce to their place in it: 40005 is a point's 5 as much as 5 is.
     layer.point(10, 10, 5);
     layer.point(20, 10, 20005);
@@ -63,7 +63,7 @@ TEST_F(DrawFileTest, StyleNumbersGoIntoTheirTypesBandAndEachRunOfOneStyleResolve
 TEST_F(DrawFileTest, AnEmptyLayerOnlyResetsTheCurrentStyleAndTheQuickDrawsDrawAndReportNothing) {
     Tstyledef other;
     styleman->setStyleDef(&other);
-    Tlayer empty;
+    TdrawnLayer empty;
     Tscreen screen(40, 40, 0, 0, 1);
     TdrawFile drawer;
     int percents = 0;
@@ -95,7 +95,7 @@ TEST_F(DrawFileTest, HiddenObjectsAreNeitherDrawnNorCountedAndThoseOutsideTheVie
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Tlayer layer;
+        TdrawnLayer layer;
         layer.point(10, 10, 9, "normal").state = 0;
         layer.point(20, 10, 4, "selected").state = 3;
         layer.point(30, 10, 5, "consumed").state = 2;
@@ -159,7 +159,7 @@ TEST_F(DrawFileTest, CaptionPointsMoveDownByTheirLinesFontAndSymbol) {
                            "1.type=polygon\r\n1.caption.font.height=3\r\n";
         if (c.captionSymbol) text += "1.caption.symbol.type=solid circle\r\n";
         loadSet(set, text);
-        Tlayer layer;
+        TdrawnLayer layer;
         Tgob& ob = c.obType == 1   ? layer.point(100, 100, 1, c.caption)
                    : c.obType == 2 ? layer.add(2, {{{0, 100}, {200, 100}}}, 1, c.caption)
                                    : layer.square(50, 50, 100, 1);
@@ -187,7 +187,7 @@ TEST_F(DrawFileTest, CaptionsAreDrawnOverEveryObjectTurnedByTheirLabelRotation) 
     };
     for (const Case c : {Case{0, false}, Case{90, true}}) {
         SCOPED_TRACE(c.rotation);
-        Tlayer layer;
+        TdrawnLayer layer;
         Tgob& labelled = layer.point(100, 100, 0, "WWWWWWWWWW");
         labelled.labelRotation = c.rotation;
         labelled.labely = 40;  // clear of its symbol
@@ -197,7 +197,7 @@ TEST_F(DrawFileTest, CaptionsAreDrawnOverEveryObjectTurnedByTheirLabelRotation) 
         drawer.startDraw(screen.view);
         drawer.Draw(layer.g);
         // A later layer covers where the caption goes.
-        Tlayer cover;
+        TdrawnLayer cover;
         cover.square(20, 110, 160, 0);
         drawer.brushcolour = 0x00FF00;
         drawer.Draw(cover.g);
@@ -228,7 +228,7 @@ TEST_F(DrawFileTest, DirectColoursFillPointsAndPolygonsAndMarkVerticesAndEnds) {
     };
     for (const Case c : {Case{"no selection colour", -1, kSilver}, Case{"red selection", 255, kRed}}) {
         SCOPED_TRACE(c.what);
-        Tlayer layer;
+        TdrawnLayer layer;
         layer.point(10, 10);
         layer.square(30, 30, 20).state = 3;
         layer.square(60, 30, 20);
@@ -264,7 +264,7 @@ TEST_F(DrawFileTest, DirectColoursFillPointsAndPolygonsAndMarkVerticesAndEnds) {
 }
 
 TEST_F(DrawFileTest, TheCanvasQuickDrawMarksThreeByThreeAndClearsQuickFill) {
-    Tlayer layer;
+    TdrawnLayer layer;
     layer.add(2, {{{10, 10}, {50, 50}}});
     layer.square(60, 10, 30);
     Tscreen screen(100, 100, 50, 50, 1);
@@ -301,7 +301,7 @@ TEST_F(DrawFileTest, TheFittedQuickDrawGivesItsScaleAndCentresTheLayer) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Tlayer layer;
+        TdrawnLayer layer;
         layer.add(c.parts.size() == 1 && c.parts[0].size() == 1 ? 1 : 2, c.parts);
         Tscreen screen(c.width, c.height, 0, 0, 1);
         TdrawFile drawer;
@@ -311,7 +311,7 @@ TEST_F(DrawFileTest, TheFittedQuickDrawGivesItsScaleAndCentresTheLayer) {
         EXPECT_NEAR((ink.left + ink.right) / 2.0, c.width / 2.0, 1.5);
         EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.height / 2.0, 1.5);
     }
-    Tlayer far;
+    TdrawnLayer far;
     far.point(std::nan(""), 1);
     Tscreen screen(50, 50, 0, 0, 1);
     TdrawFile drawer;
@@ -374,7 +374,7 @@ TEST_F(DrawFileTest, ImagesArePlacedByTheirCornerAndThoseOutsideTheViewLeaveTheB
 TEST_F(DrawFileTest, HooksSuppressCaptionsChangeStylesAndSkipObjects) {
     TcountingSet set;
     loadSet(set, kBandedStyles);
-    Tlayer layer;
+    TdrawnLayer layer;
     layer.square(10, 10, 20, 5).setCaption("kept");
     layer.square(40, 10, 20, 5).setCaption("suppressed");
     layer.square(10, 40, 20, 5).setCaption("restyled");
@@ -415,7 +415,7 @@ TEST_F(DrawFileTest, HooksSuppressCaptionsChangeStylesAndSkipObjects) {
 }
 
 TEST_F(DrawFileTest, OnObjectMayReplaceTheVerticesDrawnAndOnPointDrawsPoints) {
-    Tlayer layer;
+    TdrawnLayer layer;
     layer.add(2, {{{10, 10}, {20, 10}}});
     layer.point(30, 30);
     Tscreen screen(50, 50, 25, 25, 1);
@@ -468,7 +468,7 @@ TEST_F(DrawFileTest, TheQuickDrawsTestStatesViewsAndReportPercentsEachItsOwnWay)
     };
     for (const QuickFormCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Tlayer layer;
+        TdrawnLayer layer;
         layer.square(2, 2, 16).state = 0;
         layer.square(22, 2, 16).state = 3;
         layer.square(42, 2, 16).state = 2;
@@ -501,7 +501,7 @@ TEST_F(DrawFileTest, PointsOfAStyleLayAsEachPointDrawsAlone) {
                  "20002.type=point\r\n20002.symbol.size=3\r\n"
                  "5.type=polygon\r\n5.fill.colour=65280\r\n5.fill.opacity=100\r\n");
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    Tlayer layer;
+    TdrawnLayer layer;
     for (const auto& [x, y] : std::vector<std::pair<double, double>>{
              {30, 25}, {31, 24}, {0, 25}, {60, 25}, {30, 0}, {30, 50}, {0, 0}, {60, 50}, {0.4, 49.6}, {59.6, 0.4}})
         layer.point(x, y, 1);
@@ -544,7 +544,7 @@ TEST_F(DrawFileTest, PointsOfAStyleLayAsEachPointDrawsAlone) {
 
 TEST_F(DrawFileTest, HostileGeometryDrawsWithoutHarm) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    Tlayer layer;
+    TdrawnLayer layer;
     layer.point(nan, 5, 0, "nan");
     layer.point(1e300, -1e300, 0, "far");
     layer.add(2, {{{-1e300, 5}, {1e300, 5}}}, 0, "across");

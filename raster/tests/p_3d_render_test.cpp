@@ -150,7 +150,7 @@ TEST_F(RenderTest, PointSetsDrawTheirTriangulatedSurface) {
 }
 
 TEST_F(RenderTest, ContoursDrawOnlyLines) {
-    Tlayer layer;
+    TdrawnLayer layer;
     layer.add(2, {{{10, 50}, {90, 50}}});
     layer.point(50, 20);
     layer.square(20, 70, 20);

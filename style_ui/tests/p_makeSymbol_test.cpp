@@ -136,6 +136,13 @@ TEST_F(MakeSymbolTest, TwoSavesIntoOneSetGiveConsecutiveNumbersAndOneName) {
     EXPECT_EQ(set->getrec(1)->obType, 17);
     EXPECT_EQ(nameAt(*set, 1), "Box");
     EXPECT_EQ(nameAt(*set, 2), "Box");
+    // The record holds the definition's lines, each once and in order.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(m.saveTo(40001, lines));
+    std::vector<std::string> expected, held;
+    for (std::size_t i = 1; i < lines.size(); ++i) expected.push_back(lines[i].substr(std::string("40001.").size()));
+    for (int i = 0; i < set->getrec(1)->a.count(); ++i) held.push_back(set->getrec(1)->a[i]);
+    EXPECT_EQ(held, expected);
     // The record reads back as a symbol of one polygon element whose ring fills the grid.
     Tsymbol sy;
     sy.setdef(set->getrec(1)->a.text());
