@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/i_base_inijournal.h"
+#include "foundation/i_base_inikeys.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -211,13 +212,23 @@ TQVini::Tsection& TQVini::append(const std::string& section, bool hookIt) {
 
 void TQVini::hook(TStringList& lines) {
     lines.onChange = [this, &lines](TObject*) {
-        if (quiet_ > 0) return;
+        if (quiet_ > 0) return;  // the store's own change, which keeps the key index itself
         for (const Tsection& s : sec)
-            if (s.lines == &lines) touch(journal_, s.name);
+            if (s.lines == &lines) {
+                if (s.keys) s.keys->drop();
+                touch(journal_, s.name);
+            }
         notice();
     };
     for (Tsection& s : sec)
-        if (s.lines == &lines) s.hooked = true;
+        if (s.lines == &lines) {
+            s.hooked = true;
+            if (!s.keys) s.keys = std::make_shared<TiniKeys>();
+        }
+}
+
+int TQVini::lineOf(const Tsection& section, const std::string& key) {
+    return section.keys ? section.keys->find(*section.lines, key) : Tos::IndexOfKey(section.lines, key);
 }
 
 void TQVini::notice() {
@@ -303,18 +314,23 @@ TStringList* TQVini::getOrCreateSection(const std::string& section) {
 
 void TQVini::EraseValue(const std::string& section, const std::string& key) {
     const Tsection* s = find(section);
-    if (s && Tos::IndexOfKey(s->lines, key) >= 0) writeKey({'E', section, key, {}});
+    if (s && lineOf(*s, key) >= 0) writeKey({'E', section, key, {}});
+}
+
+bool TQVini::readValue(const std::string& section, const std::string& key, std::string& value) const {
+    const Tsection* s = find(section);
+    const int index = s ? lineOf(*s, key) : -1;
+    if (index < 0) return false;
+    const std::string& line = (*s->lines)[index];
+    value = Tos::Trim(line.substr(line.find('=') + 1));
+    return true;
 }
 
 std::string TQVini::readString(const std::string& section, const std::string& key, const std::string& Default) {
-    const Tsection* s = find(section);
-    const int index = s ? Tos::IndexOfKey(s->lines, key) : -1;
-    if (index < 0) {
-        if (writeDefaults) writestring(section, key, Default);
-        return Default;
-    }
-    const std::string& line = (*s->lines)[index];
-    return Tos::Trim(line.substr(line.find('=') + 1));
+    std::string value;
+    if (readValue(section, key, value)) return value;
+    if (writeDefaults) writestring(section, key, Default);
+    return Default;
 }
 
 void TQVini::writestring(const std::string& section, const std::string& key, const std::string& value) {
@@ -348,17 +364,24 @@ void TQVini::writeKey(const TiniRecord& record) {
 void TQVini::apply(const TiniRecord& record) {
     Tsection* s = find(record.section);
     if (record.op == 'E') {
-        const int index = s ? Tos::IndexOfKey(s->lines, record.key) : -1;
+        const int index = s ? lineOf(*s, record.key) : -1;
         if (index < 0) return;
         ++quiet_;
         s->lines->remove(index);
         --quiet_;
+        if (s->keys) s->keys->drop();  // the lines below moved up
         return;
     }
     if (!s) s = &append(record.section, true);
+    // As Tos::WriteS: the key's line set in place, else added at the end.
+    const int index = lineOf(*s, record.key);
     ++quiet_;
-    Tos::WriteS(s->lines, record.key, record.value);
+    if (index >= 0)
+        s->lines->set(index, record.key + "=" + record.value);
+    else
+        s->lines->add(record.key + "=" + record.value);
     --quiet_;
+    if (s->keys && index < 0) s->keys->added(*s->lines);
 }
 
 bool TQVini::fold() {

@@ -2,6 +2,10 @@
 // The settings and definition store: named sections of name=value lines, read from and
 // written back to an INI-like text file.
 //
+// A section read from the file or made by a key write keeps an index of its lines by key
+// (i_base_inikeys.h), kept through the store's writes and erases, dropped by any other change
+// of its lines; the lines themselves, their order and the file stay as without it.
+//
 // An auto-saving store writes each key it sets or erases as a record of the file's journal
 // (i_base_inijournal.h) rather than rewriting the file; every other change, and each save,
 // writes the file whole through a temporary. Reading a file applies its journal, so a store
@@ -17,6 +21,7 @@
 #include "foundation/i_base_types.h"
 
 class TiniJournal;
+class TiniKeys;
 struct TiniRecord;
 
 class TQVini : public TObject {
@@ -25,6 +30,7 @@ public:
         std::string name;           // without brackets
         TStringList* lines;         // owned by the store
         bool hooked;                // changes of the lines notify the store
+        std::shared_ptr<TiniKeys> keys = {};  // the lines by key, of a hooked section
     };
 
     // An empty store without a file.
@@ -70,6 +76,8 @@ public:
     TStringList* getOrCreateSection(const std::string& section);
     void EraseValue(const std::string& section, const std::string& key);
 
+    // The key's value, trimmed; false when the section lacks the key (nothing is written).
+    bool readValue(const std::string& section, const std::string& key, std::string& value) const;
     std::string readString(const std::string& section, const std::string& key, const std::string& Default);
     void writestring(const std::string& section, const std::string& key, const std::string& value);
     int readInteger(const std::string& section, const std::string& key, int Default);
@@ -109,6 +117,8 @@ private:
     void readFile(const std::string& filename, const std::string& passOver);
     void parseText(const std::string& text, const std::string& passOver);
     Tsection* find(const std::string& section) const;
+    // The index of the key's line in the section, as Tos::IndexOfKey finds it.
+    static int lineOf(const Tsection& section, const std::string& key);
     Tsection& append(const std::string& section, bool hook);
     // A line of the file: a section header, or a line of the current section; true when
     // it began a section.

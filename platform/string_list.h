@@ -50,6 +50,7 @@ public:
     // Brackets a bulk change: onChange fires once, when the outermost bracket closes.
     void beginUpdate() { ++updating_; }
     void endUpdate();
+    bool updating() const { return updating_ > 0; }
     NotifyEvent onChange;
 
 private:

@@ -12,15 +12,10 @@ constexpr const char* kSection = "preferences";
 Tpreferences::Tpreferences(TQVini& store) : store_(store) {}
 
 std::string Tpreferences::read(const std::string& key, const std::string& Default) {
-    // One look into the section: the store's own lookups would each search it again.
-    const TStringList* lines = store_.getSection(kSection);
-    const int index = Tos::IndexOfKey(lines, key);
-    if (index < 0) {
-        store_.writestring(kSection, key, Default);
-        return Default;
-    }
-    const std::string& line = (*lines)[index];
-    return Tos::Trim(line.substr(line.find('=') + 1));
+    std::string value;
+    if (store_.readValue(kSection, key, value)) return value;
+    store_.writestring(kSection, key, Default);
+    return Default;
 }
 
 bool Tpreferences::readB(const std::string& key, bool Default) { return read(key, Default ? "yes" : "no") == "yes"; }

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/process.h"
 
@@ -58,6 +61,67 @@ TEST_F(IniTest, ManySectionsAreFoundByNameInAnyCase) {
     EXPECT_EQ(ini.readString("NEW PART", "n", "-"), "new");
     ini.EraseAll();
     EXPECT_FALSE(ini.sectionExists("Part 4"));
+}
+
+// A section's key index answers as a scan of its lines over random edits: keys written and
+// erased through the store in any letter case, lines renamed, added, put in and taken out by
+// a holder of the section's lines, inside and outside update brackets, keys with blanks and
+// "=", the section cleared; in a store of a file (its writes journalled) and in memory. The
+// file saved holds the lines in their order.
+TEST_F(IniTest, KeyLookupsAgreeWithAScanOverRandomEdits) {
+    const std::vector<std::string> keys = {"Alpha", "beta", "Gamma ray", "d", "a=b", " pad", "x"};
+    for (const bool onFile : {true, false}) {
+        writeFileBytes(file, "[s]\r\nalpha=1\r\nBeta = 2\r\nno equals\r\n");
+        auto store = onFile ? std::make_unique<TQVini>(file.string()) : std::make_unique<TQVini>(std::vector<std::uint8_t>{});
+        TQVini& ini = *store;
+        if (!onFile) ini.writestring("s", "alpha", "1");
+        std::mt19937 random(11);
+        const auto pick = [&](std::size_t n) { return static_cast<int>(random() % n); };
+        const auto anyCase = [&](std::string k) {
+            for (char& c : k)
+                if (random() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return k;
+        };
+        const auto agree = [&](const char* step) {
+            const TStringList* lines = ini.getSection("s");
+            for (const std::string& k : keys) {
+                const std::string key = anyCase(k);
+                const int at = Tos::IndexOfKey(lines, key);
+                const std::string scanned = at < 0 ? "<none>" : Tos::Trim((*lines)[at].substr((*lines)[at].find('=') + 1));
+                ASSERT_EQ(ini.readString("s", key, "<none>"), scanned)
+                    << step << ": key \"" << key << "\" in\n" << (lines ? lines->text() : "") << (onFile ? "(file)" : "(memory)");
+            }
+        };
+        for (int round = 0; round < 600; ++round) {
+            TStringList* lines = ini.getSection("s");
+            const std::string key = anyCase(keys[static_cast<std::size_t>(pick(keys.size()))]);
+            const std::string value = std::to_string(round);
+            const int n = lines ? lines->count() : 0;
+            switch (pick(8)) {
+                case 0: case 1: ini.writestring("s", key, value); break;
+                case 2: ini.EraseValue("s", key); break;
+                case 3: if (n > 0) lines->set(pick(n), key + "=" + value); break;
+                case 4: if (lines) lines->insert(pick(n + 1), key + " = " + value); break;
+                case 5: if (n > 0) lines->remove(pick(n)); break;
+                case 6:
+                    if (!lines) break;
+                    lines->beginUpdate();
+                    if (n > 0) lines->set(pick(n), anyCase(keys[static_cast<std::size_t>(pick(keys.size()))]) + "=in");
+                    agree("renamed inside a bracket");
+                    lines->add(key + "=" + value);
+                    agree("added inside a bracket");
+                    lines->endUpdate();
+                    break;
+                default: if (round % 50 == 7) ini.ClearSection("s"); break;
+            }
+            agree("after an edit");
+        }
+        ini.save();
+        if (onFile) {
+            TQVini back(file.string(), true);
+            EXPECT_EQ(back.getSection("s")->text(), ini.getSection("s")->text()) << "the file holds the lines in order";
+        }
+    }
 }
 
 TEST_F(IniTest, ReadingRules) {
