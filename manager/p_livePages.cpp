@@ -15,6 +15,7 @@
 #include "data_ui/p_Table.h"
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_layDataPage.h"
+#include "data_ui/p_selectPages.h"
 #include "database/i_sql_core.h"
 #include "editing/e_rgnUI.h"
 #include "exchange/p_vecFile_picker.h"
@@ -355,10 +356,16 @@ TlivePage::TlivePage(plat::Control* aowner, TManager* manager) : TqvTabPage(aown
     dataP->inPage->table()->onSelectExtract = [this](TObject*) { doSelectExtract(); };
     dataT = add(os->wd("live", "Data"));
     dataT->setPage(dataP);
+    findP = new TselectPage2(tabs);
+    findP->onChange = [this](TObject*) {
+        if (fproject && fproject->onRedrawLiveLayer) fproject->onRedrawLiveLayer(this);
+    };
     findT = add(os->wd("live", "Select"));
+    findT->setPage(findP);
     actP = new TliveActPage(tabs, manager);
     actT = add(os->wd("live", "Actions"));
     actT->setPage(actP);
+    findP->actT = actT;
     optP = new TliveOptEditPage(tabs, nullptr);
     optT = add(os->wd("live", "Options"));
     optT->setPage(optP);
@@ -374,6 +381,7 @@ void TlivePage::setProj(Tproject* project) {
     optP->setProj(project);
     if (livelayer) styleP->setLive(livelayer);
     dataP->setLive(livelayer);
+    findP->setLive(livelayer);
     fileP->setLive(livelayer);
     actP->setLive(livelayer);
     doChanged();
@@ -385,6 +393,7 @@ void TlivePage::doClick(TObject* sender) {
     if (tabs->selected() == optT) optP->setProj(fproject);
     if (tabs->selected() == actT) actP->updateButtons();
     if (tabs->selected() == styleT && livelayer) styleP->reenter();
+    if (tabs->selected() == findT) findP->doReenter(this);
     auto* tab = dynamic_cast<Ttab*>(sender);
     if (tab && onsizeForPage) {
         lastTab = tab == dataT ? dataP->tabs->selected() : tab;

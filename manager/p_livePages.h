@@ -2,9 +2,9 @@
 // The live-layer pages (TlivePage) shown beside the layer list for the live layer's row:
 // "File" (TliveFilePage: add, clear and save the live layer, its back-ups, markers and
 // summary), "Styles" (the vector Style page of p_stylePages), "Data" (the layer data page,
-// TlayDataPage, over the live layer), "Select", "Actions" (TliveActPage: the live layer's
-// menu commands as one list) and "Options" (the project's editing options). The selection
-// pages are not here yet: their tab stays empty.
+// TlayDataPage, over the live layer), "Select" (TselectPage2: the live layer's selection by
+// criteria, with its summary), "Actions" (TliveActPage: the live layer's menu commands as one
+// list, captioned by the selection) and "Options" (the project's editing options).
 //
 // Rules:
 // - The project's editing preferences reach the editing controller and the live layer on
@@ -25,6 +25,7 @@
 
 class TcheckBox;
 class TlayDataPage;
+class TselectPage2;
 class Tlivelayer;
 class TliveOptEditPage;
 class TlistBox;
@@ -120,6 +121,7 @@ public:
     TliveActPage* actP;
     TliveOptEditPage* optP;
     TlayDataPage* dataP;
+    TselectPage2* findP;
     TstylePage* styleP;
     Ttab* lastTab;
     std::function<void(Ttab* tab)> onsizeForPage;

@@ -10,6 +10,8 @@
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_dataStr.h"
 #include "data_ui/p_layDataPage.h"
+#include "data_ui/p_selectPages.h"
+#include "data_ui/p_selectState.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/testing/report_recorder.h"
 #include "exchange/p_vecFile_picker.h"
@@ -67,6 +69,27 @@ TEST_F(LivePagesTest, TheDataTabShowsTheLiveLayerAndSelectsItsFilteredRows) {
     form->livelayerchanged();
     ASSERT_NE(data.inPage->table()->ds, nullptr);
     EXPECT_EQ(data.inPage->table()->ds->getrows(), 4) << "rebuilt for the changed live layer";
+}
+
+// The Select tab holds the selection page over the live layer: its summary and the Actions
+// tab's caption follow the selection each time the tab is shown.
+TEST_F(LivePagesTest, TheSelectTabSummarisesTheLiveLayersSelectionAndCaptionsTheActions) {
+    for (const char* caption : {"a", "b", "c"}) live().getItem(live().add(1, Txyvalues{{0, 0}}))->setCaption(caption);
+    form->livelayerchanged();
+    TlivePage& page = *list().livepage;
+    TselectPage2& select = *page.findP;
+    EXPECT_EQ(page.findT->page(), static_cast<plat::Control*>(&select));
+    EXPECT_EQ(select.livelayer(), &live());
+    clickTab(*page.tabs, page.findT);
+    EXPECT_FALSE(select.csvBut->enabled());
+    const std::string none = page.tabs->getname(page.actT->index);
+    live().getItem(0)->state = 3;
+    live().getItem(2)->state = 3;
+    clickTab(*page.tabs, page.fileT);
+    clickTab(*page.tabs, page.findT);
+    EXPECT_TRUE(select.csvBut->enabled());
+    EXPECT_EQ(page.tabs->getname(page.actT->index), actionsTabCaption(2));
+    EXPECT_NE(page.tabs->getname(page.actT->index), none);
 }
 
 // The Options tab edits the project's own list, the global value its fallback, and lists
