@@ -47,17 +47,12 @@ protected:
 TEST_F(ManagerPagesDesktopTest, TheDataTabWidensTheWindowAndTheOptionsTabSnapsToTheLayer) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string a = drawing("a.dra"), saved = path("p.geo");
-    std::filesystem::create_directories(config);
-    writeFileBytes(config + "recent.ini", "[layers]\r\n" + a + "=2026-12-19 10:00:00\r\n");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    ASSERT_TRUE(findMainWindow());
+    const std::string channel = startWithRecent("layers", a);
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
 
-    // The layer column near its bottom: the layers page; "Add layer" under the list (as the
-    // Project manager's own step), its recent layer.
-    xdotool(click(kBar + 10, height - 5));
-    const Shown pm = windowNamed("^Project manager$");
+    // The layers page; "Add layer" under the list (as the Project manager's own step), its
+    // recent layer.
+    const Shown pm = openProjectManager();
     ASSERT_FALSE(pm.id.empty()) << "the Project manager did not show";
     const int pageTop = 20, pageHeight = 500 - 21, setUpX = 1 + 200;
     ASSERT_NE(dropDown(pm.id, 1 + 4 + 80, pageTop + 20 + (pageHeight - 104) + 4 + 10).id, 0)

@@ -42,16 +42,11 @@ protected:
 TEST_F(ProjectManagerDesktopTest, ALayerAddedRenamedAndHiddenIsSavedSo) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string a = drawing("a.dra"), saved = path("p.geo");
-    std::filesystem::create_directories(config);
-    writeFileBytes(config + "recent.ini", "[layers]\r\n" + a + "=2026-12-19 10:00:00\r\n");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    ASSERT_TRUE(findMainWindow());
+    const std::string channel = startWithRecent("layers", a);
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
 
-    // The layer column (right of the tool column, 20 px wide) near its bottom: the layers page.
-    xdotool(click(kBar + 10, height - 5));
-    const Shown pm = windowNamed("^Project manager$");
+    // The layers page.
+    const Shown pm = openProjectManager();
     ASSERT_FALSE(pm.id.empty()) << "the Project manager did not show";
     // The page under the tab row (20 px, 1 px in); "Add layer" under the list of the list
     // column (the list 20 px down, as high as the page less 104): its drop-down's Browse, a
@@ -97,8 +92,7 @@ TEST_F(BackUpBrowserDesktopTest, TheBackUpChosenWithOkReturns) {
     const int pageTop = 20, pageHeight = 500 - 21, setUpX = 1 + 200;
     EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
     triangle(-60);
-    xdotool(click(kBar + 10, height - 5));
-    const Shown pm = windowNamed("^Project manager$");
+    const Shown pm = openProjectManager();
     ASSERT_FALSE(pm.id.empty()) << "the Project manager did not show";
     // "Live layer", the list's first row; its File page right of the list column under the
     // live-layer title strip (20 px) and its own tab row: "Make back-up" 130 px in and 48 px

@@ -3,8 +3,10 @@
 // ground and the set saved, and the layer drawn with the file redraws in the copy.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "desktop_fixture.h"
 #include "foundation/i_base_bitmapread.h"
@@ -97,11 +99,18 @@ TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSavedA
     EXPECT_EQ(saved.readString("styles", "12.size on ground", ""), "yes");
     EXPECT_EQ(saved.readString("styles", "12.fill.colour", ""), "red");
     EXPECT_EQ(saved.readString("styles", "2.name", ""), "Road");
-    // The layer took the saved set: its field, drawn in style 12, is now red.
-    EXPECT_EQ(send(channel, "command=save screen,filename=" + after), 1);
-    ASSERT_TRUE(written(after));
+    // The layer took the saved set: its field, drawn in style 12, turns red (the map redraws
+    // from its timer, which a loaded machine runs late: the screen is saved again until then).
     EXPECT_LT(redInTheMiddle(before), 100);
-    EXPECT_GT(redInTheMiddle(after), 1000);
+    int red = 0;
+    for (int look = 0; look < 20 && red <= 1000; ++look) {
+        if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::filesystem::remove(after);
+        EXPECT_EQ(send(channel, "command=save screen,filename=" + after), 1);
+        ASSERT_TRUE(written(after));
+        red = redInTheMiddle(after);
+    }
+    EXPECT_GT(red, 1000) << "the field was not redrawn in the saved style";
     // The set opened again and left open: "exit" still ends the program (the project, with its
     // layer, saved first so that it asks nothing).
     EXPECT_EQ(send(channel, "command=save project,filename=" + path("t.geo")), 1);

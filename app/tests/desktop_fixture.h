@@ -369,12 +369,24 @@ protected:
     // file. The dialog; none when the program, a menu or the dialog did not show.
     Shown openRecentStyleSet(const std::string& file, const std::string& bytes, std::string& channel) {
         writeFileBytes(file, bytes);
-        std::filesystem::create_directories(config);
-        writeFileBytes(config + "recent.ini", "[style edit]\r\n" + file + "=2026-12-19 10:00:00\r\n");
-        startProgram(display.name());
-        channel = channelOfRunning();
-        if (channel.empty() || !findMainWindow()) return {};
+        channel = startWithRecent("style edit", file);
+        if (channel.empty()) return {};
         return openStyleSetFromRecent();
+    }
+    // The program started with the file as the one recent file of the section ("layers",
+    // "style edit" ...), its main window found; its channel, empty when it did not start.
+    std::string startWithRecent(const std::string& section, const std::string& file) {
+        std::filesystem::create_directories(config);
+        writeFileBytes(config + "recent.ini", "[" + section + "]\r\n" + file + "=2026-12-19 10:00:00\r\n");
+        startProgram(display.name());
+        const std::string channel = channelOfRunning();
+        return !channel.empty() && findMainWindow() ? channel : std::string();
+    }
+    // The layer column (right of the tool column, 20 px wide) clicked near its bottom: the
+    // Project manager on its layers page; none when it did not show.
+    Shown openProjectManager() {
+        xdotool(click(kBar + 10, height - 5));
+        return windowNamed("^Project manager$");
     }
     // Utilities › "Create or edit a style set" › the newest recent set, in the running program.
     Shown openStyleSetFromRecent() {
