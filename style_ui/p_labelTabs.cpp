@@ -295,6 +295,7 @@ void TcaptionEdit::changed() {
 }
 
 void TcaptionEdit::build() {
+    const TscopedValue<bool> making(building_, true);
     const TscopedValue<TNotifyEvent> building(tabs->onTab, {});
     const TNotifyEvent forward = [this](TObject*) { changed(); };
     for (const TlabelTab& row : TcaptionTabsState::tabs()) {
@@ -338,18 +339,21 @@ Ttab* TcaptionEdit::tabOf(TlabelPage page) const {
 
 void TcaptionEdit::setsd(Tstyledef* sd) {
     fsd = sd;
+    // A call that events let in while the pages are made waits for the one that makes them,
+    // which then binds every page to fsd.
+    if (building_) return;
     if (ftabs.empty()) build();
     char step = 'a';
     guarded(*this, "setsd", step, [&] {
-        fontedit->setsd(sd);
+        fontedit->setsd(fsd);
         step = 'b';
-        capLocE->setsd(sd);
+        capLocE->setsd(fsd);
         step = 'c';
-        panel->setsd(sd);
+        panel->setsd(fsd);
         step = 'd';
-        symbE->setsd(sd);
+        symbE->setsd(fsd);
         step = 'e';
-        arrowE->setsd(sd);
+        arrowE->setsd(fsd);
     });
     updateButtons();
 }

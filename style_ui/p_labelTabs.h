@@ -134,5 +134,6 @@ private:
     void changed();
     TpropEdit& ed;
     std::vector<Ttab*> ftabs;  // in the order of TcaptionTabsState::tabs()
+    bool building_ = false;    // the pages are being made (making one may let events run)
     TlabelPage current = TlabelPage::font;
 };
