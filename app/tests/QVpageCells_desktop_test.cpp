@@ -51,7 +51,8 @@ TEST_F(CellsDesktopTest, DefaultHexagonsAreSavedBackIntoTheEmptyLiveLayer) {
     EXPECT_TRUE(ended(15));
 }
 
-// The utilities of the Latitude and Longitude and 3D surface groups, in one program run.
+// The utilities of the Latitude and Longitude group, and (a suite of its own) of the 3D surface
+// group, each in one program run.
 class LatLongDesktopTest : public DesktopTest {
 protected:
     void SetUp() override {
@@ -82,36 +83,42 @@ protected:
         return saveAs(name) && written(file);
     }
 
+    // The world outline, a latitude-longitude line, points with heights and a terrain grid,
+    // each the recent file of its utility; the program started on them: its channel, empty
+    // when it did not start.
+    std::string startOnInputs() {
+        TgobArray world, line, points;
+        world.getItem(world.add(6, TpolyXyValues{{{-50, -5}, {-35, -5}, {-35, -30}, {-50, -30}, {-50, -5}}}))->setCaption("Brazil");
+        world.getItem(world.add(6, TpolyXyValues{{{-60, -70}, {60, -70}, {60, -85}, {-60, -85}, {-60, -70}}}))->setCaption("Antarctica");
+        line.add(2, TpolyXyValues{{{-1.5, 52.5}, {-1.4, 52.6}}});
+        for (int i = 0; i < 30; ++i) points.getItem(points.add(1, TpolyXyValues{{{(i * 37) % 1000 * 1.0, (i * 53) % 500 * 1.0}}}))->z = i % 7;
+        for (TgobArray* g : {&world, &line, &points}) {
+            for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->updateBounds();
+            g->updateBounds();
+        }
+        const std::string ll = maps + "ll.dra", pts = maps + "points.dra", ter = maps + "hill.ter";
+        EXPECT_TRUE(TwriteDra().write(world, config + "llworld.dra"));
+        EXPECT_TRUE(TwriteDra().write(line, ll));
+        EXPECT_TRUE(TwriteDra().write(points, pts));
+        Tgrid grid(30, 20, 1000, 2000, 10);
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 30; ++c) grid.setItem(c, r, c + r);
+        TTer terFile;
+        EXPECT_TRUE(terFile.saveAs(grid, ter));
+        writeFileBytes(config + "recent.ini", "[ll convert]\r\n" + ll + "=2026-12-19 09:00:00\r\n[vector]\r\n" + pts +
+                                                  "=2026-12-19 09:00:00\r\n[surface]\r\n" + ter + "=2026-12-19 09:00:00\r\n");
+        startProgram(display.name());
+        const std::string channel = channelOfRunning();
+        return !channel.empty() && findMainWindow() ? channel : std::string();
+    }
+
     std::string maps;
 };
 
-TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
+TEST_F(LatLongDesktopTest, ConversionAndWorldMapAreSaved) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    // the world outline, a latitude-longitude line, points with heights and a terrain grid
-    TgobArray world, line, points;
-    world.getItem(world.add(6, TpolyXyValues{{{-50, -5}, {-35, -5}, {-35, -30}, {-50, -30}, {-50, -5}}}))->setCaption("Brazil");
-    world.getItem(world.add(6, TpolyXyValues{{{-60, -70}, {60, -70}, {60, -85}, {-60, -85}, {-60, -70}}}))->setCaption("Antarctica");
-    line.add(2, TpolyXyValues{{{-1.5, 52.5}, {-1.4, 52.6}}});
-    for (int i = 0; i < 30; ++i) points.getItem(points.add(1, TpolyXyValues{{{(i * 37) % 1000 * 1.0, (i * 53) % 500 * 1.0}}}))->z = i % 7;
-    for (TgobArray* g : {&world, &line, &points}) {
-        for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->updateBounds();
-        g->updateBounds();
-    }
-    const std::string ll = maps + "ll.dra", pts = maps + "points.dra", ter = maps + "hill.ter";
-    ASSERT_TRUE(TwriteDra().write(world, config + "llworld.dra"));
-    ASSERT_TRUE(TwriteDra().write(line, ll));
-    ASSERT_TRUE(TwriteDra().write(points, pts));
-    Tgrid grid(30, 20, 1000, 2000, 10);
-    for (int r = 0; r < 20; ++r)
-        for (int c = 0; c < 30; ++c) grid.setItem(c, r, c + r);
-    TTer terFile;
-    ASSERT_TRUE(terFile.saveAs(grid, ter));
-    writeFileBytes(config + "recent.ini", "[ll convert]\r\n" + ll + "=2026-12-19 09:00:00\r\n[vector]\r\n" + pts +
-                                              "=2026-12-19 09:00:00\r\n[surface]\r\n" + ter + "=2026-12-19 09:00:00\r\n");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    ASSERT_TRUE(findMainWindow());
+    const std::string channel = startOnInputs();
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
 
     // "Convert projection of file": the recent drawing, "Refresh preview", the result saved.
     Shown page = utility(4, 1, "^Convert projection");
@@ -136,10 +143,21 @@ TEST_F(LatLongDesktopTest, WorldMapConversionSurfaceAndReliefAreSaved) {
     ASSERT_EQ(saved.getcount(), 1);
     EXPECT_EQ(saved.getItem(0)->caption(), "Brazil");  // Antarctica lies south of -60
     EXPECT_GT(saved.getItem(0)->x2 - saved.getItem(0)->x1, 1e6);  // in metres
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class SurfaceDesktopTest : public LatLongDesktopTest {};
+
+TEST_F(SurfaceDesktopTest, SurfaceAndReliefAreSaved) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string channel = startOnInputs();
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
 
     // "3D surface utilities" (the sixth row) › "Create 3D surface from point heights" (its
     // fourth row): the recent points, the surface saved as a terrain file.
-    page = utility(5, 3, "^Create surface from points");
+    Shown page = utility(5, 3, "^Create surface from points");
     ASSERT_FALSE(page.id.empty()) << "the surface dialog did not show";
     chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;

@@ -1,13 +1,15 @@
-// Selection on a real display, over a live layer of three squares whose column "owner" holds
-// Ann, Bob and Ann: the first two boxed with the polygon tool and an owner typed into the
-// selection panel's attribute editor ("Show more") for both; then the Data tool on the third,
-// its record panel's "Select" tab, "Select by Criteria", "Add criteria" for owner equals that
-// value, and "Delete selection" from its "Actions" tab. The saved project holds each step.
+// Selection on a real display, over a live layer of three squares with a column "owner": of
+// Ann, Bob and Ann, the first two boxed with the Edit tool and an owner typed into the
+// selection panel's attribute editor ("Show more") for both; and (a suite of its own) of Cy,
+// Cy and Ann, the Data tool on the third, its record panel's "Select" tab, "Select by
+// Criteria", "Add criteria" for owner equals Cy, and "Delete selection" from its "Actions"
+// tab. The saved project holds each step.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "vector/i_Dra_gob.h"
@@ -18,15 +20,14 @@ namespace {
 
 class SelectDesktopTest : public DesktopTest {
 protected:
-    // Three squares 1000 wide, 1000 apart, owners Ann, Bob and Ann.
-    std::string squares(const std::string& name) const {
+    // Three squares 1000 wide, 1000 apart, of the owners.
+    std::string squares(const std::string& name, const std::vector<std::string>& owners) const {
         TgobArray g;
         g.getColumns().Add(1)->name = "owner";
-        const char* owners[] = {"Ann", "Bob", "Ann"};
         for (int i = 0; i < 3; ++i) {
             const double x = 2000.0 * i;
             Tgob& s = *g.getItem(g.add(6, TpolyXyValues{{{x, 0}, {x, 1000}, {x + 1000, 1000}, {x + 1000, 0}, {x, 0}}}));
-            s.setdata("owner", owners[i]);
+            s.setdata("owner", owners[static_cast<std::size_t>(i)]);
         }
         g.updateBounds();
         TwriteDra writer;
@@ -44,18 +45,26 @@ protected:
         for (int i = 0; i < saved.getcount(); ++i) owners.push_back(saved.getItem(i)->getdata("owner"));
         return owners;
     }
+    // The program started with the squares of the owners as its live layer, at their extent;
+    // its channel, empty when it did not start.
+    std::string startOnSquares(const std::vector<std::string>& owners) {
+        const std::string a = squares("a.dra", owners);
+        startProgram(display.name());
+        const std::string channel = channelOfRunning();
+        if (channel.empty()) return {};
+        EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
+        if (!findMainWindow()) return {};
+        zoomToProjectExtent();
+        settled(window);
+        return channel;
+    }
 };
 
-TEST_F(SelectDesktopTest, AnOwnerTypedForTwoThenThoseTwoSelectedByCriterionAndDeleted) {
+TEST_F(SelectDesktopTest, AnOwnerTypedForTwoIsSavedForBoth) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string a = squares("a.dra"), p = path("p.geo");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
-    ASSERT_TRUE(findMainWindow());
-    zoomToProjectExtent();
-    settled(window);
+    const std::string p = path("p.geo");
+    const std::string channel = startOnSquares({"Ann", "Bob", "Ann"});
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
     // At the extent the squares stand from 238 to 404, 570 to 737 and 902 to 1069 across,
     // 274 to 440 down. The Edit tool's box over the first two selects them; the selection
     // panel opens at the map view's top left, its attribute editor under the style list with
@@ -69,7 +78,19 @@ TEST_F(SelectDesktopTest, AnOwnerTypedForTwoThenThoseTwoSelectedByCriterionAndDe
         owners = savedOwners(channel, p);
     }
     EXPECT_EQ(owners, (std::vector<std::string>{"Cy", "Cy", "Ann"}));
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
 
+// A suite of its own, so that it runs beside the other: the squares as the first left them.
+class SelectByCriterionDesktopTest : public SelectDesktopTest {};
+
+TEST_F(SelectByCriterionDesktopTest, TheTwoOfAnOwnerSelectedByCriterionAreDeleted) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string p = path("p.geo");
+    const std::string channel = startOnSquares({"Cy", "Cy", "Ann"});
+    ASSERT_FALSE(channel.empty()) << "the program did not start";
+    std::vector<std::string> owners;
     // The Data tool on the third: the data-hit box in the panel's place, its record panel's
     // tabs at 101 ("Select" at 211, "Actions" at 255), under "Select" the tab set's own tabs
     // at 149 ("Select by Criteria" at 276) and "Add criteria" at (160, 170).
