@@ -101,7 +101,7 @@ TEST_F(ExtractKillsTest, KilledExtractsAndSiteCopiesAreOldOrNewWhole) {
     } kinds[] = {
         {"contours.dra", {"_new"}, [&](const fs::path& f, bool fresh) { return terrain(f, fresh ? 200 : 100, true); }},
         {"grid.ter", {".ter.saving"}, [&](const fs::path& f, bool fresh) { return terrain(f, fresh ? 200 : 100, false); }},
-        {"cut.tif", {".tfw", ".tfw.saving", ".tif.saving"},
+        {"cut.tif", {".tfw", ".tfw.saving", ".tif.saving", ".tif.committing"},
          [&](const fs::path& f, bool fresh) { return raster(f, fresh ? 1020 : 1050); }},
         {"site.QVwms", {".QVwms.saving"},
          [&](const fs::path& f, bool fresh) { return site(f, fresh ? "http://new.example/wms" : "http://old.example/wms"); }},
