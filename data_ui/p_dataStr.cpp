@@ -469,14 +469,8 @@ void TdataStr::setValues(int col, const std::string& value) {
         sc->setValuesTo(col, value);
         return;
     }
-    const int type = sc->getFieldType(col);
-    // One transaction for the column: one commit, and a kill leaves the old column or the new.
-    const bool batched = sc->beginWrites();
-    for (int row = 0; row < sc->rows(); ++row) {
-        const std::string formula = ftype == 1 ? objectTokens(value, sc->rowObject(row)) : value;
-        sc->setitem(col, row, sc->calculated(row, formula, type));
-    }
-    if (batched && !sc->endWrites()) reportError(*this, "The values could not be written");
+    // The front reports a failure.
+    sc->setCalculated(col, [&](int row) { return ftype == 1 ? objectTokens(value, sc->rowObject(row)) : value; });
 }
 
 bool TdataStr::exportUnique(int col, const std::string& filename) {

@@ -103,7 +103,7 @@ void TsqlCore::setLr(TliteRead* value, const std::string& wherestr) {
     ftable = value->name();
     isExternal = true;
     fcols = value->columnCount();
-    frows = static_cast<int>(value->idList.size());
+    frows = value->idCount();
 }
 
 void TsqlCore::setAdoStr(const std::string& value) {

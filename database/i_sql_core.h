@@ -33,7 +33,7 @@
 //   i_sqlite_values and i_sqlite_held_read (TheldRead); tables defined, reshaped and copied in i_sqlite_definitions, i_sqlite_tables,
 //   i_sqlite_columns and i_sqlite_copy; i_sqlite_ini (TliteIni).
 // - The table cursor: i_sqlite_read (TliteRead) with i_sqlite_column (TLiteColumn), i_sqlite_read_cells,
-//   i_sqlite_read_write, i_sqlite_rows (compound edits), i_sqlite_merge and i_sqlite_csv.
+//   i_sqlite_read_column, i_sqlite_read_write, i_sqlite_rows (compound edits), i_sqlite_merge and i_sqlite_csv.
 // - On SQLite: i_notes (Tnotes) with i_notes_blobs and i_blob_files; i_sql_temp_copy under i_sql_csv
 //   (TsqlCSV) and i_sql_dbf (TsqlDBF); i_sql_gob (TsqlGobSearch); i_sql_calculated (calculated);
 //   i_sqlite_links (TliteLinks, LinkMan) with i_sqlite_links_lists, i_sqlite_links_formula and the
@@ -261,6 +261,11 @@ public:
     // --- calculated columns ---
     // The value of formula for row, which becomes the current row; ftType plays no part.
     std::string calculated(int row, const std::string& formula, int ftType);
+    // Column col set to the value of formulaOf(row) worked out for every row, in one
+    // transaction where the back end has them: a table cursor's rows read by one statement
+    // and written by one prepared one, any other source's row by row through setitem. False,
+    // reported, when the values could not be written.
+    bool setCalculated(int col, const TsqlSource::TformulaOf& formulaOf);
 
     int protectedColumns() const { return gobColumns.protectedCount(); }
 

@@ -220,11 +220,11 @@ bool TsqlGobSearch::search(const std::string& wherestr) {
 
 int TsqlGobSearch::getIndex(int index) const {
     if (!lt || index < 0 || index >= getcount()) return -1;
-    return lt->idList[static_cast<std::size_t>(index)] - 1;
+    return lt->ids()[static_cast<std::size_t>(index)] - 1;
 }
 
 bool TsqlGobSearch::getSel(int index) const {
-    return lt && std::binary_search(lt->idList.begin(), lt->idList.end(), index + 1);
+    return lt && std::binary_search(lt->ids().begin(), lt->ids().end(), index + 1);
 }
 
 bool TsqlGobSearch::setValues(const std::string& field, const std::string& formula, const std::string& wherestr) {

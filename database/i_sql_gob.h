@@ -36,7 +36,7 @@ public:
     bool ValidWhere(const std::string& wherestr);
     // The objects the condition selects (all for an empty one); true when there is one.
     bool search(const std::string& wherestr);
-    int getcount() const { return lt ? static_cast<int>(lt->idList.size()) : 0; }
+    int getcount() const { return lt ? lt->idCount() : 0; }
     // The object index of the index-th object found, in index order; -1 out of range.
     int getIndex(int index) const;
     // The object of that index was found.

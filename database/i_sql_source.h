@@ -70,6 +70,8 @@ public:
     using TliteralOf = std::function<std::string(int col, const std::string& value)>;
     // The UPDATE that sets col to value over the rows of condition; empty when none can be made.
     using TupdateOf = std::function<std::string(int col, const std::string& value, const std::string& condition)>;
+    // The formula of a calculated value for a row.
+    using TformulaOf = std::function<std::string(int row)>;
 
     virtual ~TsqlSource() = default;
     virtual const TsourceCaps& caps() const = 0;
@@ -162,6 +164,10 @@ public:
     // Sets col to value over the rows of the filter.
     virtual void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) = 0;
     virtual void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) = 0;
+    // Column col set to the value of formulaOf(row) worked out for every row (calculated):
+    // true or false for written or not by the kind's own means; none when it has none, and
+    // the front writes the rows one by one.
+    virtual std::optional<bool> setCalculated(int, const TformulaOf&) { return std::nullopt; }
     // Sets the named column to value in the rows of the condition; false when the back end failed.
     virtual bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) = 0;
 

@@ -1,6 +1,7 @@
 // TsqlCursorSource: the table front's operations on a table cursor.
 #include "database/i_sql_source_cursor.h"
 
+#include "database/i_sql_calculated.h"
 #include "database/i_sqlite_read.h"
 
 void TsqlCursorSource::readCursorFields() {
@@ -19,7 +20,7 @@ TliteRead* TsqlCursorSource::refreshedCursor() {
 void TsqlCursorSource::count(int& cols, int& rows) {
     if (TliteRead* lr = refreshedCursor()) {
         cols = lr->columnCount();
-        rows = static_cast<int>(lr->idList.size());
+        rows = lr->idCount();
     }
 }
 
@@ -129,7 +130,7 @@ int TsqlCursorSource::rowCount(const std::string& wherestr) {
 void TsqlCursorSource::rowIds(TiList& list, const std::string& wherestr) {
     if (TliteRead* lr = cursor()) {
         lr->refreshIDs(wherestr, "");
-        list = lr->idList;
+        list = lr->ids();
     }
 }
 
@@ -223,6 +224,20 @@ void TsqlCursorSource::setValues(int col, const TiList& rows, const std::string&
     for (const std::int32_t id : rows) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     const std::string sql = updateOf(col, value, "ROWID in (" + ids + ")");
     if (!sql.empty()) runUpdate(sql);
+}
+
+std::optional<bool> TsqlCursorSource::setCalculated(int col, const TformulaOf& formulaOf) {
+    TliteRead* lr = cursor();
+    if (!lr) return false;
+    // The column values of the row the cursor holds, by name as the front finds them.
+    const TcolumnValue value = [this, lr](const std::string& name) -> std::optional<std::string> {
+        const int at = cursorFields.indexOf(name);
+        if (at < 0) return std::nullopt;
+        return lr->getItem(at).gets();
+    };
+    const bool written = lr->setColumnByRow(col, [&](int row) { return calculated(row, formulaOf(row), value); });
+    markChanged();
+    return written;
 }
 
 bool TsqlCursorSource::setColumnValue(const std::string& colName, const std::string& wherestr,

@@ -49,6 +49,7 @@ public:
     bool swapRows(int rowA, int rowB) override;
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
+    std::optional<bool> setCalculated(int col, const TformulaOf& formulaOf) override;
     bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
 
     bool rereadColumns() override;

@@ -100,14 +100,24 @@ public:
     bool saveAs(const std::string& filename);
 
     // --- statements ---
-    // A value bound to one "?": a text, whole with its length, or bytes (none or empty binds NULL).
+    // A value bound to one "?": a text, whole with its length, bytes (none or empty binds
+    // NULL), or a number (whole or real).
     struct Tparam {
         Tparam(std::string value) : isText(true), text(std::move(value)) {}
         Tparam(const char* value) : Tparam(std::string(value)) {}
         Tparam(const TmemStream* value) : bytes(value) {}
+        static Tparam whole(std::int64_t value) { return Tparam(Tnumber::whole, value, 0); }
+        static Tparam real(double value) { return Tparam(Tnumber::real, 0, value); }
+        enum class Tnumber { none, whole, real };
         bool isText = false;
         std::string text;
         const TmemStream* bytes = nullptr;
+        Tnumber number = Tnumber::none;
+        std::int64_t wholeValue = 0;
+        double realValue = 0;
+
+    private:
+        Tparam(Tnumber kind, std::int64_t w, double r) : number(kind), wholeValue(w), realValue(r) {}
     };
     using Tparams = std::vector<Tparam>;
     // The prepared statement, or nullptr after reporting why not; it stays pending until
@@ -121,6 +131,23 @@ public:
     void finish(sqlite3_stmt*& stmt);
     // The statement most recently started and not yet finished; nullptr when none.
     sqlite3_stmt* lastReadStmt() const { return pending.empty() ? nullptr : pending.back(); }
+    // A data-changing statement prepared once and run once for each set of values bound to
+    // its "?" (a column written row by row in the caller's transaction); finished when it goes.
+    class Trepeated {
+    public:
+        Trepeated(TliteDB& db, const std::string& sql);
+        ~Trepeated() { db_.finish(stmt_); }
+        Trepeated(const Trepeated&) = delete;
+        Trepeated& operator=(const Trepeated&) = delete;
+        bool started() const { return stmt_ != nullptr; }
+        // One run with the values bound; false, reported, when it could not be bound or run.
+        bool run(const Tparams& params);
+
+    private:
+        TliteDB& db_;
+        std::string sql_;
+        sqlite3_stmt* stmt_;
+    };
     // Runs a kept statement (prepared on first use) with the whole number id bound to its
     // one parameter and reads its first row with read; the statement is reset at once, so
     // that it holds no lock of its own (a held read may hold one). False when there is no row

@@ -1,12 +1,15 @@
 #pragma once
 // The table cursor: the one way the program reads and edits the rows of one table of a
 // SQLite database (i_sqlite_read.cpp: columns and reads; i_sqlite_read_cells.cpp: the
-// row-id list, rows and cells; i_sqlite_read_write.cpp: writing the held values, deleting,
-// counts and lookups; i_sqlite_rows.cpp: copying, swapping, inserting and importing rows;
+// row-id list, rows and cells; i_sqlite_read_column.cpp: a column written row by row;
+// i_sqlite_read_write.cpp: writing the held values, deleting, counts and lookups; i_sqlite_rows.cpp: copying, swapping, inserting and importing rows;
 // i_sqlite_csv.cpp: CSV export).
 //
-// - A cursor never owns its database. Row numbers index the row-id list (idList), a
-//   snapshot of ROWIDs that only refreshIDs, Delete and the cell operations rebuild.
+// - A cursor never owns its database. Row numbers index the row-id list (ids), the ROWIDs
+//   that pass the condition refreshIDs was given, which only refreshIDs, Delete and the
+//   cell operations rebuild. Without an order they are in ROWID order, counted at once and
+//   read a stretch at a time as rows further down are asked for, so that the first rows
+//   of a large table show without reading every id; with an order they are read at once.
 // - One open statement at most: a read runs from StartRead / StartPartialRead until
 //   nextRow runs out of rows or finishRead; a new read, or freeing the cursor, finishes
 //   one left open. While a read is open the database's state is 2.
@@ -24,6 +27,7 @@
 //   that is rolled back whole when a step fails; ROWIDs never change.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +94,9 @@ public:
     // The row-id list of a table that was empty before count rows were inserted into it
     // without ids: 1 to count, which SQLite gives such rows, set without reading them.
     void takeInsertedIDs(int count);
+    // The whole row-id list (the ids not yet read are read first), and the number of rows in it.
+    const TiList& ids();
+    int idCount() const { return fidCount; }
     bool getRow(int row, bool withBlobs);
     bool getRow(const std::string& wherestr, bool withBlobs);
     bool getRow(const std::string& idcol, const std::string& value);
@@ -106,6 +113,12 @@ public:
     // column and outside the table.
     bool getreal(int col, int row, double& value);
     void setstr(int col, int row, const std::string& value);
+    // Every row of the row-id list gets in column col the text valueOf gives for its row
+    // number, asked while the cursor's columns hold that row's values (getItem): the rows are
+    // read in ROWID order by one statement a batch, each value written as setstr writes it by
+    // one prepared statement, in one transaction (joined as setstr joins one). False when no
+    // transaction could be had or a write failed (reported; the rows before it stay written).
+    bool setColumnByRow(int col, const std::function<std::string(int row)>& valueOf);
     bool getNull(int col, int row);
     void setNull(int col, int row, bool value);
     const TmemStream* getmem(int col, int row);
@@ -166,7 +179,7 @@ public:
     int rows() const { return frowcount; }
     int rowid() const { return frowid; }
     // The row id of a row number; false when outside the row-id list.
-    bool idOf(int row, int& id) const;
+    bool idOf(int row, int& id);
     sqlite3_stmt* statement() const { return stmt; }
 
     // --- public fields ---
@@ -177,13 +190,15 @@ public:
     int tag = 0;
     TliteDB* db;
     TStringList whereList;
-    TiList idList;
 
 private:
     // The table name as statements write it: in backticks, a qualified name part by part.
     std::string table() const;
     bool doUpdate(const std::string& wherestr, bool clear);
     void ensureIDs();
+    // The next ids of the list in ROWID order, at most wanted of them; the list is whole
+    // once fewer come.
+    void readIDs(std::size_t wanted);
     // The held row is that of id and still current.
     bool holdsRow(int id) const;
     // Reads the cells of the row of id, as getstr gives them, into the held row.
@@ -194,6 +209,8 @@ private:
     // A value of the caller made ready for SQL by the column's kind into sql; false, reported, for an
     // integer beyond 64 bits.
     bool literal(const TLiteColumn& column, const std::string& value, std::string& sql) const;
+    // The same value as a parameter bound in its place.
+    bool parameter(const TLiteColumn& column, const std::string& value, TliteDB::Tparam& param) const;
     // A standing-filter condition combined with wherestr.
     std::string combinedWhere(const std::string& wherestr) const;
     // The columns that are not the integer primary key, in backticks, joined by ", ".
@@ -224,6 +241,11 @@ private:
     std::string fname;
     int frow = -1;
     int frowcount = 0;
+    // The row-id list: the ids read so far, the rows it holds, its condition, and whether every id is read.
+    TiList fids;
+    int fidCount = 0;
+    std::string fidWhere;
+    bool fidsWhole = true;
     int frowid = 0;
     bool fwithrowid = false;
     bool fplaintexts = false;

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The ids a row-id list reads at first: the first pages of a grid.
+constexpr std::size_t kFirstIDs = 1024;
+
 // The most values one statement of getRows binds: SQLite's least limit of parameters.
 constexpr int kBoundAtMost = 999;
 
@@ -46,30 +49,71 @@ std::string matchTerms(const TLiteColumn& column, const TStringList& values, int
 
 void TliteRead::refreshIDs(const std::string& wherestr, const std::string& orderstr) {
     dropHeldRow();
-    idList.clear();
+    fids.clear();
+    fidWhere = wherestr;
+    fidsWhole = false;
+    if (orderstr.empty()) {
+        fidCount = std::max(count(wherestr), 0);
+        readIDs(kFirstIDs);
+    } else {
+        std::string sql = "SELECT ROWID FROM " + table();
+        if (!wherestr.empty()) sql += " WHERE " + wherestr;
+        sql += " ORDER BY " + orderstr;
+        sqlite3_stmt* read = db->start(sql);
+        while (db->getnext(read)) fids.push_back(db->getint(read, 0));
+        db->finish(read);
+        fidsWhole = true;
+        fidCount = static_cast<int>(fids.size());
+    }
+    frowcount = fidCount;
+}
+
+void TliteRead::readIDs(std::size_t wanted) {
+    wanted = std::min(wanted, static_cast<std::size_t>(fidCount) - std::min(fids.size(), static_cast<std::size_t>(fidCount)));
+    std::string where = fidWhere;
+    if (!fids.empty()) where = (where.empty() ? "" : "(" + where + ") AND ") + "ROWID > " + std::to_string(fids.back());
     std::string sql = "SELECT ROWID FROM " + table();
-    if (!wherestr.empty()) sql += " WHERE " + wherestr;
-    if (!orderstr.empty()) sql += " ORDER BY " + orderstr;
-    sqlite3_stmt* ids = db->start(sql);
-    while (db->getnext(ids)) idList.push_back(db->getint(ids, 0));
-    db->finish(ids);
-    frowcount = static_cast<int>(idList.size());
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY ROWID LIMIT " + std::to_string(wanted);
+    const std::size_t before = fids.size();
+    if (wanted > 0) {
+        sqlite3_stmt* read = db->start(sql);
+        while (db->getnext(read)) fids.push_back(db->getint(read, 0));
+        db->finish(read);
+    }
+    // Fewer ids than the count: the table lost rows since it was counted.
+    if (fids.size() - before < wanted || wanted == 0) {
+        fidsWhole = true;
+        fidCount = static_cast<int>(fids.size());
+    }
+}
+
+const TiList& TliteRead::ids() {
+    ensureIDs();
+    if (!fidsWhole) readIDs(static_cast<std::size_t>(fidCount));
+    return fids;
 }
 
 void TliteRead::takeInsertedIDs(int count) {
     dropHeldRow();
-    idList.resize(static_cast<std::size_t>(std::max(count, 0)));
-    std::iota(idList.begin(), idList.end(), 1);
-    frowcount = static_cast<int>(idList.size());
+    fids.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::iota(fids.begin(), fids.end(), 1);
+    fidsWhole = true;
+    fidCount = static_cast<int>(fids.size());
+    frowcount = fidCount;
 }
 
 void TliteRead::ensureIDs() {
-    if (idList.empty()) refreshIDs();
+    if (fids.empty()) refreshIDs();
 }
 
-bool TliteRead::idOf(int row, int& id) const {
-    if (row < 0 || row >= static_cast<int>(idList.size())) return false;
-    id = idList[static_cast<std::size_t>(row)];
+bool TliteRead::idOf(int row, int& id) {
+    if (row < 0 || row >= fidCount) return false;
+    // Further ids in growing stretches: a row far down reads in a few statements.
+    if (static_cast<std::size_t>(row) >= fids.size() && !fidsWhole)
+        readIDs(std::max(static_cast<std::size_t>(row) + 1 - fids.size(), fids.size()));
+    if (static_cast<std::size_t>(row) >= fids.size()) return false;
+    id = fids[static_cast<std::size_t>(row)];
     return true;
 }
 
@@ -152,7 +196,7 @@ std::string TliteRead::cellSql(int col, int id) const {
            rowidIs(id);
 }
 
-bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std::string& sql) const {
+bool TliteRead::parameter(const TLiteColumn& column, const std::string& value, TliteDB::Tparam& param) const {
     switch (column.storageKind()) {
         case 3: {
             std::int64_t whole = 0;
@@ -164,18 +208,29 @@ bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std
                 reportError(*this, "set " + column.name + ": " + value + " is no whole number of 64 bits");
                 return false;
             }
-            sql = std::to_string(form == TwholeText::read ? whole : 0);
+            param = TliteDB::Tparam::whole(form == TwholeText::read ? whole : 0);
             return true;
         }
         case 6: {
             double number = 0;
-            sql = exactDoubleText(Tos::StrToDoubleUK(value, number) ? number : 0);
+            param = TliteDB::Tparam::real(Tos::StrToDoubleUK(value, number) ? number : 0);
             return true;
         }
         default:
-            sql = TsqlBase::q(value);
+            param = TliteDB::Tparam(value);
             return true;
     }
+}
+
+bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std::string& sql) const {
+    TliteDB::Tparam param("");
+    if (!parameter(column, value, param)) return false;
+    switch (param.number) {
+        case TliteDB::Tparam::Tnumber::whole: sql = std::to_string(param.wholeValue); break;
+        case TliteDB::Tparam::Tnumber::real: sql = exactDoubleText(param.realValue); break;
+        default: sql = TsqlBase::q(param.text);
+    }
+    return true;
 }
 
 bool TliteRead::holdsRow(int id) const {

@@ -158,6 +158,10 @@ bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string&
         int result = sqlite::ok;
         if (param.isText) {
             result = bindText(stmt, index, param.text);
+        } else if (param.number == Tparam::Tnumber::whole) {
+            result = q->SQLite3_Bind_int64(stmt, index, param.wholeValue);
+        } else if (param.number == Tparam::Tnumber::real) {
+            result = q->SQLite3_Bind_double(stmt, index, param.realValue);
         } else if (param.bytes && !param.bytes->empty()) {
             result = param.bytes->size() > INT_MAX ? sqlite::tooBig
                                                    : q->SQLite3_BindBlob(stmt, index, param.bytes->data(),
@@ -182,6 +186,18 @@ sqlite3_stmt* TliteDB::start(const std::string& sql, const Tparams& params) {
 
 TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& params)
     : db_(db), stmt_(db.start(sql, params)) {}
+
+TliteDB::Trepeated::Trepeated(TliteDB& db, const std::string& sql) : db_(db), sql_(sql), stmt_(db.start(sql)) {}
+
+bool TliteDB::Trepeated::run(const Tparams& params) {
+    if (!stmt_) return false;
+    q->SQLite3_Reset(stmt_);
+    if (!db_.bind(stmt_, params, sql_)) return false;
+    const int result = db_.step(stmt_);
+    if (result == sqlite::done) return true;
+    db_.RaiseError(failure("Error executing SQL statement", result, db_.fname), sql_);
+    return false;
+}
 
 bool TliteDB::ExecSQL(const std::string& sql, const memArray& Blobs, bool asUpdate) {
     lastquery = sql;

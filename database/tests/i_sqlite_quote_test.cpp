@@ -58,7 +58,7 @@ TEST_F(SqliteHostileNameTest, ATableNameStaysOneNameInEveryStatement) {
         TliteRead cursor(&db, name);
         ASSERT_TRUE(cursor.tableexists);
         cursor.refreshIDs();
-        ASSERT_EQ(cursor.idList.size(), 3u);
+        ASSERT_EQ(cursor.ids().size(), 3u);
         cursor.Delete(0);
         cursor.setcolumnValues(0, "5");
         EXPECT_EQ(cursor.count(), 2);

@@ -245,7 +245,7 @@ TEST_F(TliteReadTest, DeletesByRowNumbers) {
     EXPECT_EQ(rows(db, "SELECT id FROM t"), "2");
     cursor.deleteAll();
     EXPECT_EQ(cursor.count(), 0);
-    EXPECT_TRUE(cursor.idList.empty());
+    EXPECT_TRUE(cursor.ids().empty());
 }
 
 TEST_F(TliteReadTest, Cells) {
