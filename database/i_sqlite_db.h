@@ -100,8 +100,8 @@ public:
     bool saveAs(const std::string& filename);
 
     // --- statements ---
-    // A value bound to one "?": a text, whole with its length, bytes (none or empty binds
-    // NULL), or a number (whole or real).
+    // A value bound to one "?": a text, whole with its length, or bytes (none or empty binds
+    // NULL); runWithValues also hands out numbers (whole or real).
     struct Tparam {
         Tparam(std::string value) : isText(true), text(std::move(value)) {}
         Tparam(const char* value) : Tparam(std::string(value)) {}
@@ -131,23 +131,13 @@ public:
     void finish(sqlite3_stmt*& stmt);
     // The statement most recently started and not yet finished; nullptr when none.
     sqlite3_stmt* lastReadStmt() const { return pending.empty() ? nullptr : pending.back(); }
-    // A data-changing statement prepared once and run once for each set of values bound to
-    // its "?" (a column written row by row in the caller's transaction); finished when it goes.
-    class Trepeated {
-    public:
-        Trepeated(TliteDB& db, const std::string& sql);
-        ~Trepeated() { db_.finish(stmt_); }
-        Trepeated(const Trepeated&) = delete;
-        Trepeated& operator=(const Trepeated&) = delete;
-        bool started() const { return stmt_ != nullptr; }
-        // One run with the values bound; false, reported, when it could not be bound or run.
-        bool run(const Tparams& params);
-
-    private:
-        TliteDB& db_;
-        std::string sql_;
-        sqlite3_stmt* stmt_;
-    };
+    // Values by row id, in growing id order, for runWithValues.
+    using TidValues = std::vector<std::pair<int, Tparam>>;
+    // Runs a data-changing statement once, as ExecSQL does, while its SQL functions
+    // qv_held(id) and qv_value(id) answer from values: whether it holds id, and the value
+    // it holds for id, as a parameter binds it (NULL for none). False, reported, when the
+    // functions could not be made or the statement failed.
+    bool runWithValues(const std::string& sql, const TidValues& values);
     // Runs a kept statement (prepared on first use) with the whole number id bound to its
     // one parameter and reads its first row with read; the statement is reset at once, so
     // that it holds no lock of its own (a held read may hold one). False when there is no row

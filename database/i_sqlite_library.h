@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite library, opened by name at run time and bound function by function: 48
-// published functions in 49 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
+// The SQLite library, opened by name at run time and bound function by function: 56
+// published functions in 57 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
 // texts). The library is looked for first in a given folder (the program's folder when
 // none is given) and then through the system's search. A library that is missing, or that
 // lacks any of the functions, is not used at all: usable() is false and every entry stays
@@ -17,12 +17,16 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_blob;
+struct sqlite3_context;
+struct sqlite3_value;
 using sqlite3_int64 = long long;
 
 // The result codes and value classes the layer looks at.
 namespace sqlite {
 enum : int { ok = 0, busy = 5, locked = 6, tooBig = 18, misuse = 21, notADatabase = 26, row = 100, done = 101 };
 enum : int { integerValue = 1, floatValue = 2, textValue = 3, blobValue = 4, nullValue = 5 };
+// The text encoding of a function's texts.
+enum : int { utf8 = 1 };
 // The destructor argument that makes SQLite copy bound bytes.
 inline void (*const transient)(void*) = reinterpret_cast<void (*)(void*)>(static_cast<std::intptr_t>(-1));
 }  // namespace sqlite
@@ -107,7 +111,16 @@ public:
     TsqlEntry<int(sqlite3_stmt*, int)> SQLite3_BindNull{{"sqlite3_bind_null"}};
     TsqlEntry<int(sqlite3_stmt*, int, double)> SQLite3_Bind_double{{"sqlite3_bind_double"}};
     TsqlEntry<int(sqlite3_stmt*, int, int)> SQLite3_Bind_int{{"sqlite3_bind_int"}};
-    TsqlEntry<int(sqlite3_stmt*, int, sqlite3_int64)> SQLite3_Bind_int64{{"sqlite3_bind_int64"}};
+    // SQL functions of the program's own, called back with their arguments.
+    using TsqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+    TsqlEntry<int(sqlite3*, const char*, int, int, void*, TsqlFunction, TsqlFunction, void (*)(sqlite3_context*))>
+        SQLite3_Create_Function{{"sqlite3_create_function"}};
+    TsqlEntry<void*(sqlite3_context*)> SQLite3_User_Data{{"sqlite3_user_data"}};
+    TsqlEntry<sqlite3_int64(sqlite3_value*)> SQLite3_Value_Int64{{"sqlite3_value_int64"}};
+    TsqlEntry<void(sqlite3_context*, int)> SQLite3_Result_Int{{"sqlite3_result_int"}};
+    TsqlEntry<void(sqlite3_context*, sqlite3_int64)> SQLite3_Result_Int64{{"sqlite3_result_int64"}};
+    TsqlEntry<void(sqlite3_context*, double)> SQLite3_Result_Double{{"sqlite3_result_double"}};
+    TsqlEntry<void(sqlite3_context*, const char*, int, void (*)(void*))> SQLite3_Result_Text{{"sqlite3_result_text"}};
     TsqlEntry<int(sqlite3*, const char*, const char*, const char*, sqlite3_int64, int, sqlite3_blob**)>
         SQLite3_blob_open{{"sqlite3_blob_open"}};
     TsqlEntry<int(sqlite3_blob*, sqlite3_int64)> SQLite3_blob_reopen{{"sqlite3_blob_reopen"}};

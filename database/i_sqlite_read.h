@@ -115,9 +115,10 @@ public:
     void setstr(int col, int row, const std::string& value);
     // Every row of the row-id list gets in column col the text valueOf gives for its row
     // number, asked while the cursor's columns hold that row's values (getItem): the rows are
-    // read in ROWID order by one statement a batch, each value written as setstr writes it by
-    // one prepared statement, in one transaction (joined as setstr joins one). False when no
-    // transaction could be had or a write failed (reported; the rows before it stay written).
+    // read in ROWID order by one statement a batch, and each batch's values, typed as setstr
+    // writes them, by one statement, in one transaction (joined as setstr joins one). False
+    // when no transaction could be had or a write failed (reported; the batches before it
+    // stay written).
     bool setColumnByRow(int col, const std::function<std::string(int row)>& valueOf);
     bool getNull(int col, int row);
     void setNull(int col, int row, bool value);

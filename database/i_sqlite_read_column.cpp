@@ -1,5 +1,5 @@
 // The table cursor's column written row by row: the rows read in ROWID order a batch at a
-// time, each value worked out while its row is held and written by one prepared statement.
+// time, each value worked out while its row is held, and each batch written by one statement.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -11,7 +11,7 @@ namespace {
 
 // Rows read before their values are written: the read is finished first, so that no write
 // runs under an open read of the same table.
-constexpr std::size_t kBatch = 4096;
+constexpr std::size_t kBatch = 16384;
 
 // The cursor's ROWID read first while it lives, as it was before then.
 class TwithRowID {
@@ -40,11 +40,10 @@ bool TliteRead::setColumnByRow(int col, const std::function<std::string(int row)
     if (own && !db->beginUpdate()) return false;
     bool written = true;
     {
-        TliteDB::Trepeated update(*db, "UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) +
-                                           " = ? WHERE ROWID = ?");
-        written = update.started();
+        const std::string update = "UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) +
+                                   " = qv_value(ROWID) WHERE ROWID BETWEEN ";
         const TwithRowID withRowID(*this);
-        std::vector<std::pair<int, TliteDB::Tparam>> batch;
+        TliteDB::TidValues batch;
         std::size_t next = 0;
         while (written && next < rows.size()) {
             batch.clear();
@@ -62,8 +61,10 @@ bool TliteRead::setColumnByRow(int col, const std::function<std::string(int row)
             finishRead();
             // The table holds no more rows: those left are gone from it.
             if (!more) next = rows.size();
-            for (std::size_t i = 0; written && i < batch.size(); ++i)
-                written = update.run({batch[i].second, TliteDB::Tparam::whole(batch[i].first)});
+            if (written && !batch.empty())
+                written = db->runWithValues(update + std::to_string(batch.front().first) + " AND " +
+                                                std::to_string(batch.back().first) + " AND qv_held(ROWID)",
+                                            batch);
         }
     }
     dropHeldRow();

@@ -158,10 +158,6 @@ bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string&
         int result = sqlite::ok;
         if (param.isText) {
             result = bindText(stmt, index, param.text);
-        } else if (param.number == Tparam::Tnumber::whole) {
-            result = q->SQLite3_Bind_int64(stmt, index, param.wholeValue);
-        } else if (param.number == Tparam::Tnumber::real) {
-            result = q->SQLite3_Bind_double(stmt, index, param.realValue);
         } else if (param.bytes && !param.bytes->empty()) {
             result = param.bytes->size() > INT_MAX ? sqlite::tooBig
                                                    : q->SQLite3_BindBlob(stmt, index, param.bytes->data(),
@@ -187,16 +183,48 @@ sqlite3_stmt* TliteDB::start(const std::string& sql, const Tparams& params) {
 TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& params)
     : db_(db), stmt_(db.start(sql, params)) {}
 
-TliteDB::Trepeated::Trepeated(TliteDB& db, const std::string& sql) : db_(db), sql_(sql), stmt_(db.start(sql)) {}
+namespace {
 
-bool TliteDB::Trepeated::run(const Tparams& params) {
-    if (!stmt_) return false;
-    q->SQLite3_Reset(stmt_);
-    if (!db_.bind(stmt_, params, sql_)) return false;
-    const int result = db_.step(stmt_);
-    if (result == sqlite::done) return true;
-    db_.RaiseError(failure("Error executing SQL statement", result, db_.fname), sql_);
-    return false;
+// The held value of an id, or none.
+const TliteDB::Tparam* heldValue(sqlite3_context* context, sqlite3_value* id) {
+    const auto& values = *static_cast<const TliteDB::TidValues*>(q->SQLite3_User_Data(context));
+    const sqlite3_int64 wanted = q->SQLite3_Value_Int64(id);
+    const auto at = std::lower_bound(values.begin(), values.end(), wanted,
+                                     [](const auto& held, sqlite3_int64 key) { return held.first < key; });
+    return at != values.end() && at->first == wanted ? &at->second : nullptr;
+}
+
+void heldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    q->SQLite3_Result_Int(context, heldValue(context, arguments[0]) ? 1 : 0);
+}
+
+void valueFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const TliteDB::Tparam* value = heldValue(context, arguments[0]);
+    if (!value) return;  // NULL
+    switch (value->number) {
+        case TliteDB::Tparam::Tnumber::whole: return q->SQLite3_Result_Int64(context, value->wholeValue);
+        case TliteDB::Tparam::Tnumber::real: return q->SQLite3_Result_Double(context, value->realValue);
+        default:
+            if (value->text.size() <= INT_MAX)
+                q->SQLite3_Result_Text(context, value->text.data(), static_cast<int>(value->text.size()),
+                                       sqlite::transient);
+    }
+}
+
+}  // namespace
+
+bool TliteDB::runWithValues(const std::string& sql, const TidValues& values) {
+    if (!fDB) return false;
+    void* data = const_cast<TidValues*>(&values);
+    const auto make = [&](const char* name, TsqliteLibrary::TsqlFunction function) {
+        return q->SQLite3_Create_Function(fDB, name, 1, sqlite::utf8, data, function, nullptr, nullptr) == sqlite::ok;
+    };
+    const bool made = make("qv_held", heldFunction) && make("qv_value", valueFunction);
+    const bool done = made ? ExecSQL(sql) : (RaiseError("Could not make the SQL functions", sql), false);
+    // Gone again, so that no statement calls them once the values are gone.
+    make("qv_held", nullptr);
+    make("qv_value", nullptr);
+    return done;
 }
 
 bool TliteDB::ExecSQL(const std::string& sql, const memArray& Blobs, bool asUpdate) {

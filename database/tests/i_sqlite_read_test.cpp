@@ -455,3 +455,39 @@ TEST_F(TliteReadTest, DebugReportsEachWriteBeforeItRuns) {
     ASSERT_TRUE(cursor.insertNew());
     EXPECT_EQ(texts(recorder), std::vector<std::string>{"INSERT INTO `t` ( `id` ) VALUES ( 5 );"});
 }
+
+// A large table's row ids: counted at once, in ROWID order whatever index a plan would scan,
+// the rows further down read when asked for; another connection's deletes leave no stale id.
+TEST_F(TliteReadTest, RowIdsAreCountedAtOnceAndReadInRowidOrderWhenAskedFor) {
+    run(db, {"CREATE TABLE big (a INTEGER, k INTEGER)",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+             "INSERT INTO big SELECT i, (5000 - i) % 7 FROM n",
+             "CREATE INDEX bigk ON big (k)"});
+    TliteRead cursor(&db, "big");
+    cursor.refreshIDs("k <> 3", "");
+    EXPECT_EQ(cursor.idCount(), 4286);
+    struct Case {
+        int row, id;
+    };
+    // Every a of a % 7 = 6 is left out.
+    for (const Case c : {Case{0, 1}, Case{5, 7}, Case{6, 8}, Case{4285, 5000}, Case{2000, 2334}}) {
+        int id = 0;
+        EXPECT_TRUE(cursor.idOf(c.row, id)) << c.row;
+        EXPECT_EQ(id, c.id) << c.row;
+    }
+    int id = 0;
+    EXPECT_FALSE(cursor.idOf(4286, id));
+    EXPECT_EQ(cursor.getstr(0, 4285), "5000");
+    EXPECT_EQ(cursor.ids().size(), 4286u);
+
+    cursor.refreshIDs();
+    EXPECT_EQ(cursor.getstr(0, 1), "2");
+    TliteDB other;
+    other.setfile(db.database());
+    ASSERT_TRUE(other.ExecSQL("DELETE FROM big WHERE a > 2500"));
+    EXPECT_EQ(cursor.idCount(), 5000);
+    EXPECT_TRUE(cursor.idOf(2499, id));
+    EXPECT_FALSE(cursor.idOf(4999, id));
+    EXPECT_EQ(cursor.idCount(), 2500);
+    EXPECT_EQ(cursor.ids().size(), 2500u);
+}
