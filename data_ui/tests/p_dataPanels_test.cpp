@@ -10,6 +10,7 @@
 #include "controls/i_dlg.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
+#include "controls/i_vscroll.h"
 #include "data_ui/p_tableDialogForms.h"
 #include "data_ui/tests/grid_fixture.h"
 #include "database/i_sql_core.h"
@@ -203,6 +204,34 @@ TEST_F(DataPanelsTest, ARecordPanelShowsTheObjectsAndWritesEditsToThem) {
     EXPECT_TRUE(layer.changed());
     // The table tab of an object array has no new-row line.
     EXPECT_FALSE(entry->table->withRowNew());
+    delete entry;
+}
+
+// The record panel as the data-hit box makes it (hidden while bound and sized, then shown):
+// its "Data table" tab puts the grid over the whole panel below the tab strip, the record's
+// fields hidden under it.
+TEST_F(DataPanelsTest, TheRecordPanelsTableTabFillsThePanel) {
+    TgobArray layer;
+    layer.getColumns().Add(1)->name = "a";
+    for (int i = 0; i < 5; ++i) layer.addPoint(i, i);
+    auto* entry = new TdataEntry(form.get());
+    entry->setVisible(false);
+    entry->setg(&layer);
+    entry->setBounds(3, 40, 300, 260);
+    entry->setVisible(true);
+    plat::Application::processEvents(0);
+    entry->tabs->setSel(entry->tableTab);
+    plat::Application::processEvents(0);
+    const plat::Rect table = entry->table->boundsRect();
+    EXPECT_TRUE(entry->table->visible());
+    EXPECT_EQ(table.top, os->gp(20));
+    EXPECT_EQ(table.width(), 300);
+    EXPECT_EQ(table.bottom, 260);
+    const plat::Rect grid = entry->table->g->boundsRect();
+    EXPECT_EQ(grid.width(), 300 - entry->table->leftmargin - 1);
+    EXPECT_EQ(grid.height(), table.height() - entry->table->topmargin - 1 - entry->table->bottommargin);
+    EXPECT_FALSE(entry->box->visible());
+    EXPECT_EQ(entry->table->g->rows(), 5);
     delete entry;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/i_button.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
+#include "controls/i_vscroll.h"
 #include "data_ui/tests/grid_fixture.h"
 #include "foundation/i_base_os.h"
 #include "platform/label.h"
@@ -122,6 +123,28 @@ TEST_F(EntryTest, ARowChosenInTheTableTabIsShownOnTheRecordTab) {
     EXPECT_FALSE(e.table->visible());
     EXPECT_EQ(e.index(), 2);
     EXPECT_EQ(e.field(0).edit->gettext(), "n2");
+}
+
+// The table tab fills the form below the tab strip, its grid filling the view above its
+// buttons, and no field of the record shows through it; back on the record tab the fields
+// show again.
+TEST_F(EntryTest, TheTableTabFillsTheFormOverTheHiddenFields) {
+    TQVstrEntry& e = makeEntry(4);
+    e.tabs->setSel(e.tableTab);
+    const plat::Rect table = e.table->boundsRect();
+    EXPECT_EQ(table.top, os->gp(20));
+    EXPECT_EQ(table.width(), e.width());
+    EXPECT_EQ(table.bottom, e.height());
+    // The grid right of the row header, between the column header and the buttons.
+    const plat::Rect grid = e.table->g->boundsRect();
+    EXPECT_EQ(grid.width(), table.width() - e.table->leftmargin - 1);
+    EXPECT_EQ(grid.height(), table.height() - e.table->topmargin - 1 - e.table->bottommargin);
+    EXPECT_GT(e.table->bottommargin, 0);
+    // The fields lie in the scroll box.
+    EXPECT_FALSE(e.box->visible());
+    e.tabs->setSel(e.recordTab);
+    EXPECT_TRUE(e.box->visible());
+    EXPECT_FALSE(e.table->visible());
 }
 
 }  // namespace
