@@ -155,6 +155,8 @@ TdataHit2::TdataHit2(TMapPanel2& view)
         view_.doRedrawLivelayer(this);
     };
     entry->onAction = [](int) { reportNotice(word("general", "not available")); };
+    // The table tab wants more room than the record: the box takes the natural height again.
+    entry->onTabChosen = [this](TObject*) { doResize(); };
     onMouseDown = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseDown(x, y); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) { mouseMove(x, y); };
     onMouseUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseUp(x, y); };

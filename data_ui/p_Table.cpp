@@ -306,6 +306,11 @@ void TQVstrTable::Resize() {
     if (bottommargin > 0) layoutButtons();
 }
 
+int TQVstrTable::leastHeight() const {
+    constexpr int kGridLeast = 100;
+    return topmargin + 1 + (fwithEditing || withSaveas ? os->gp(28) : 0) + kGridLeast;
+}
+
 void TQVstrTable::layoutButtons() {
     const int top = height() - os->gp(25), h = os->gp(20), gap = os->gp(4);
     if (!saveBut) {

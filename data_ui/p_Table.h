@@ -81,6 +81,9 @@ public:
     Tbutton* abandonBut = nullptr;
     Tbutton* updateBut = nullptr;
 
+    // The least height that lays its grid out (a grid lower than 100 pixels keeps its layout).
+    int leastHeight() const;
+
     TNotifyEvent onDataChanged, onSaveExtract, onSelectExtract, onRedraw, onSaveCSV, onNewRow, onNeedRow, onEdited,
         onCommand;
 

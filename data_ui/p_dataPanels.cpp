@@ -339,6 +339,7 @@ TdataEntry::TdataEntry(plat::Control* aowner) : TQVstrEntry(aowner), criteria(st
     onClickTab = [this](TObject* tab) {
         if (tab == selectT) selectTabs->reenter();
         else if (tab == actionT) fillActions();
+        if (onTabChosen) onTabChosen(this);
     };
 }
 

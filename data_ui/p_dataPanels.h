@@ -100,6 +100,8 @@ public:
     TselectTabs* selectTabs = nullptr;
     TdataActionPage* actionP = nullptr;
     TNotifyEvent onChanged;
+    // A tab was chosen: the natural height may have changed (the table tab wants more room).
+    TNotifyEvent onTabChosen;
     // The live layer's selection changed (Select); its objects are about to change and have
     // changed (an action done here: the owner drops what it holds of them before).
     TNotifyEvent onSelectionChanged, onBeforeAction, onActionDone;

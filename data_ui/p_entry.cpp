@@ -490,6 +490,8 @@ void TQVstrEntry::layout() {
     notFound->setVisible(p.notFoundShown);
     layoutFields();
     if (p.notFoundShown) fnaturalHeight = top + gp(4) + 16 + 4;
+    // The table tab wants the room its grid lays out in.
+    if (tableSelected()) fnaturalHeight = gp(20) + table->leastHeight();
     laying = false;
     if (recordShown && height() > fnaturalHeight && fnaturalHeight > 0 && fieldCount() > 0 && onResized) {
         setHeight(*this, fnaturalHeight);

@@ -1,0 +1,65 @@
+// The record panel's "Data table" tab on a real display: the Data tool on eight overlapping
+// live-layer polygons lists them in the data-hit box; its table tab shows their table, which
+// the wheel scrolls to its end and back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop_fixture.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+class DataHitTableDesktopTest : public DesktopTest {
+protected:
+    // A drawing of eight squares one over another, whose column "name" holds "a" to "h".
+    std::string squares(const std::string& name) const {
+        TgobArray g;
+        g.getColumns().Add(1)->name = "name";
+        for (const char* value : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+            Tgob& square = *g.getItem(g.add(6, TpolyXyValues{{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}}));
+            square.setdata("name", value);
+        }
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        const std::string file = path(name);
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
+    // The pointer moved to the screen point.
+    static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
+};
+
+TEST_F(DataHitTableDesktopTest, TheRecordPanelsTableTabShowsTheHitsAndScrollsWithTheWheel) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string a = squares("a.dra");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
+    ASSERT_TRUE(findMainWindow());
+    zoomToProjectExtent();
+    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
+    settled(window);
+    ASSERT_TRUE(changesRows(window, 207, 20, click(width / 2, height / 2))) << "the data-hit box did not show";
+    // The box: its title, the eight hits' rows of 18 px, the record panel's tabs at 199 on the
+    // screen ("Data table" second); the table's grid rows from 265, below its column header.
+    constexpr int kGridTop = 265, kGridRows = 70;
+    ASSERT_TRUE(changesRows(window, kGridTop, kGridRows, at(219, 199) + "click 1 ")) << "the table tab did not show";
+    const std::string first = rowsOf(window, kGridTop, kGridRows);
+    // The wheel over the grid to its last rows, then back to the first.
+    ASSERT_TRUE(changesRows(window, kGridTop, kGridRows, at(300, 300) + "click --repeat 8 --delay 80 5 "))
+        << "the wheel did not scroll the table";
+    xdotool("click --repeat 8 --delay 80 4 ");
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (rowsOf(window, kGridTop, kGridRows) != first && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(rowsOf(window, kGridTop, kGridRows) == first) << "the wheel did not scroll the table back";
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace
