@@ -219,8 +219,11 @@ TEST_F(DataPanelsTest, TheRecordPanelsTableTabFillsThePanel) {
     entry->setg(&layer);
     entry->setBounds(3, 40, 300, 260);
     entry->setVisible(true);
+    int chosen = 0;
+    entry->onTabChosen = [&](TObject*) { ++chosen; };
     plat::Application::processEvents(0);
     entry->tabs->setSel(entry->tableTab);
+    EXPECT_EQ(chosen, 1);
     plat::Application::processEvents(0);
     const plat::Rect table = entry->table->boundsRect();
     EXPECT_TRUE(entry->table->visible());

@@ -140,8 +140,9 @@ TEST_F(EntryTest, TheTableTabFillsTheFormOverTheHiddenFields) {
     EXPECT_EQ(grid.width(), table.width() - e.table->leftmargin - 1);
     EXPECT_EQ(grid.height(), table.height() - e.table->topmargin - 1 - e.table->bottommargin);
     EXPECT_GT(e.table->bottommargin, 0);
-    // The fields lie in the scroll box.
+    // The fields lie in the scroll box; the form asks for the room the grid lays out in.
     EXPECT_FALSE(e.box->visible());
+    EXPECT_EQ(e.naturalHeight(), os->gp(20) + e.table->leastHeight());
     e.tabs->setSel(e.recordTab);
     EXPECT_TRUE(e.box->visible());
     EXPECT_FALSE(e.table->visible());
