@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "controls/i_Edit.h"
@@ -198,6 +199,17 @@ for kind in options:
                                             'TIFFTAG_RESOLUTIONUNIT=2'])
     gdal.BuildVRT(kind + '.vrt', tiles)
     gdal.Translate('peer_' + kind + '.tif', kind + '.vrt', projWin=[1010, 2106, 1170, 2006])
+    if kind == 'rgb':
+        # the north-east tile again in compressed strips of 4 rows, its last strip spoilt
+        gdal.Translate('broken1.tif', d, srcWin=[37, 0, 53, 25], creationOptions=['COMPRESS=DEFLATE', 'BLOCKYSIZE=4', 'TFW=YES'])
+        t = gdal.Open('broken1.tif')
+        b = t.GetRasterBand(1)
+        last = b.YSize // 4
+        at, size = int(b.GetMetadataItem('BLOCK_OFFSET_0_%d' % last, 'TIFF')), int(b.GetMetadataItem('BLOCK_SIZE_0_%d' % last, 'TIFF'))
+        b = t = None
+        with open('broken1.tif', 'r+b') as f:
+            f.seek(at)
+            f.write(bytes([0x5A] * size))
 print('made')
 )";
 
@@ -251,6 +263,33 @@ TEST_F(MergeImageTest, MergedInBandsOrWholeTheTilesGdalCutAreWhatGdalbuildvrtMer
         for (const std::string way : {"_whole.tif", "_bands.tif"})
             EXPECT_NE(output.find(kind + way + " same 80 50 1010.0 2106.0 200\n"), std::string::npos)
                 << kind << way << ":\n" << output;
+}
+
+TEST_F(MergeImageTest, ATileThatFailsPartWayFailsABandedMergeAndIsLeftOutOfAWholeOne) {
+    const std::string python = plat::testing::pythonWith("osgeo.gdal");
+    if (python.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    writeFileBytes(root / "tiles.py", kGdalTiles);
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {path("tiles.py"), root.string()}, output)) << output;
+    TmergeImage mg;
+    mg.fileclass = mergeClass::raster;
+    mg.format = os->getFileType("x.tif");
+    for (const char* tile : {"rgb0.tif", "broken1.tif", "rgb2.tif", "rgb3.tif"}) mg.filelist.add(path(tile));
+    mg.RefreshTiles();
+    rectangle(mg, 1010, 2006, 1170, 2106);
+    mg.target = path("merged.tif");
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.pixel(60, 5) & 0xFFFFFF, 0xFFFFFF) << "the north-east tile is left out";
+    // the picture's pixel (15, 8): red 2x, green 4y, blue 7x + y
+    EXPECT_EQ(mg.bm.pixel(10, 5) & 0xFFFFFF, 30 | (32 << 8) | (113 << 16)) << "the north-west one is in";
+    const std::string whole = readFileBytes(root / "merged.tif");
+
+    sharedBitman().maxSize = 80 * 7 * 3;  // bands of 7 rows: the first reads the tile, a later one fails
+    EXPECT_FALSE(mg.makeExtract());
+    EXPECT_NE(mg.err().find("broken1.tif"), std::string::npos) << mg.err();
+    EXPECT_EQ(readFileBytes(root / "merged.tif"), whole) << "the old file stays";
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path() << " is left";
 }
 
 TEST_F(MergeImageTest, APreviewShowsTheRectangleWhiteOnTheFadedColourAndTheResultOverIt) {
