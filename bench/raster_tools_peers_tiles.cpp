@@ -1,7 +1,8 @@
 // Raster tiles at scale: 16 24-bit TIFF tiles of 2,500 x 2,500 pixels merged into one of
 // 10,000 x 10,000 (beyond the image limit: written in bands) beside gdal_merge.py and
 // gdalbuildvrt + gdal_translate of the same tiles (aim 1.5 s), and the flood page's span fill
-// of a 10,000 x 10,000 white area (aim 300 ms; no peer fills a bitmap so).
+// of a 10,000 x 10,000 white area (aim 300 ms; no peer fills a bitmap so). The merge's
+// counter ours_peak_MiB is the growth of our peak resident memory while it runs.
 //   taskset -c 3 build/release/bench/raster_tools_peers_tiles
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,8 @@ void BM_MergeRasterTiles(benchmark::State& state) {
     for (int j = 0; j < kTiles; ++j)
         for (int i = 0; i < kTiles; ++i) mg.filelist.add(in.tile(i, j));
     double total = 0;
+    resetPeakResident();
+    const double before = peakResidentMiB();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         mg.clear();
@@ -101,6 +104,7 @@ void BM_MergeRasterTiles(benchmark::State& state) {
         total += msSince(start);
     }
     in.oursMs["merge"] = total / double(state.iterations());
+    state.counters["ours_peak_MiB"] = peakResidentMiB() - before;
 }
 
 void peer(benchmark::State& state, const std::string& commands) {

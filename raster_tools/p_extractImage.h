@@ -36,7 +36,7 @@ public:
     TmergeImage();
     ~TmergeImage() override;
 
-    plat::Bitmap bm;  // the raster result, or the preview
+    plat::Bitmap bm;  // the raster result (empty when written in bands), or the preview
     std::optional<plat::Rect> previewBox;  // set: a preview of its size is drawn into bm
     double imageLimit() const;
 
