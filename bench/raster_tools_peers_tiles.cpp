@@ -61,7 +61,8 @@ private:
                 const int gy = j * kTile + top + y;
                 for (int x = 0; x < kTile; ++x) {
                     const int gx = i * kTile + x;
-                    row[3 * x] = std::uint8_t(gx), row[3 * x + 1] = std::uint8_t(gy), row[3 * x + 2] = std::uint8_t(gx ^ gy);
+                    row[3 * x] = std::uint8_t(gx), row[3 * x + 1] = std::uint8_t(gy);
+                    row[3 * x + 2] = std::uint8_t(gx ^ gy);
                 }
             }
             if (!writer.writeRows(band, kBand)) return false;

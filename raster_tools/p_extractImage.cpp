@@ -156,8 +156,8 @@ struct TmergeImage::Tplan {
 bool TmergeImage::wholeImage(double width, double height) const { return width * height * 3 < imageLimit(); }
 
 bool TmergeImage::imageRefused(double width, double height, bool bandable) {
-    const bool banded = bandable && !target.empty() && os->getFileType(target) == rasterType::tiff && width <= kLargestSide &&
-                        height <= kLargestSide;
+    const bool banded = bandable && !target.empty() && os->getFileType(target) == rasterType::tiff &&
+                        width <= kLargestSide && height <= kLargestSide;
     if (wholeImage(width, height) || banded) return false;
     setErr("too large");
     reportError(os ? os->wd("raster", "too large") : "too large");
@@ -239,7 +239,8 @@ bool TmergeImage::fillBand(Tplan& plan, int top, int rows, plat::Bitmap& band) {
         p.drawn = true;
         if (to == p.bottom()) p.reader.reset();
         // rows reached, told when it grows
-        if (const int percent = roundi(100.0 * to / plan.height); percent > plan.percent) setpercent(plan.percent = percent);
+        if (const int percent = roundi(100.0 * to / plan.height); percent > plan.percent)
+            setpercent(plan.percent = percent);
     }
     return true;
 }
