@@ -162,9 +162,9 @@ TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedUnlessItCanBeWrittenInBands
 }
 
 // Tiles that GDAL cut from one picture of 90 x 56 pixels of 2 m from (1000, 2000): 2 x 2 of
-// unequal sizes, with world files, the first of 200 dots an inch, the others of 300; in three
+// unequal sizes, with world files, the first of 200 dots an inch, the others of 300; in four
 // forms: 24-bit colour in compressed blocks of 16 x 16, 8-bit with a palette in strips of 3
-// rows, 1 bit a pixel. The peers: gdalbuildvrt of each form's tiles cut by gdal_translate
+// rows, 4-bit with a palette, 1 bit a pixel. The peers: gdalbuildvrt of each form's tiles cut by gdal_translate
 // -projwin to the rectangle.
 constexpr const char* kGdalTiles = R"(import os, sys
 from osgeo import gdal
@@ -173,10 +173,11 @@ os.chdir(sys.argv[1])
 W, H = 90, 56
 cols, rows = [0, 37, 90], [0, 25, 56]
 options = {'rgb': ['TILED=YES', 'BLOCKXSIZE=16', 'BLOCKYSIZE=16', 'COMPRESS=DEFLATE'],
-           'palette': ['BLOCKYSIZE=3'], 'mono': ['NBITS=1']}
+           'palette': ['BLOCKYSIZE=3'], 'nibbles': ['NBITS=4'], 'mono': ['NBITS=1']}
 def value(kind, b, x, y):
     if kind == 'mono': return 1 if (3 * x + 5 * y) % 7 < 4 else 0
     if kind == 'palette': return (x + 3 * y) % 251
+    if kind == 'nibbles': return (x + 3 * y) % 16
     return [2 * x, 4 * y, 7 * x + y][b] % 256
 for kind in options:
     bands = 3 if kind == 'rgb' else 1
@@ -184,9 +185,9 @@ for kind in options:
     d.SetGeoTransform([1000, 2, 0, 2000 + 2 * H, 0, -2])
     for b in range(bands):
         d.GetRasterBand(b + 1).WriteRaster(0, 0, W, H, bytes(value(kind, b, x, y) for y in range(H) for x in range(W)))
-    if kind == 'palette':
+    if kind in ('palette', 'nibbles'):
         t = gdal.ColorTable()
-        for i in range(256): t.SetColorEntry(i, (i, 255 - i, i * 7 % 256, 255))
+        for i in range(256 if kind == 'palette' else 16): t.SetColorEntry(i, (i, 255 - i, i * 7 % 256, 255))
         d.GetRasterBand(1).SetRasterColorTable(t)
     tiles = []
     for j in range(2):
@@ -237,7 +238,7 @@ TEST_F(MergeImageTest, MergedInBandsOrWholeTheTilesGdalCutAreWhatGdalbuildvrtMer
     std::string output;
     ASSERT_TRUE(plat::testing::runChecker(python, {path("tiles.py"), root.string()}, output)) << output;
     std::string jobs;
-    for (const std::string kind : {"rgb", "palette", "mono"}) {
+    for (const std::string kind : {"rgb", "palette", "nibbles", "mono"}) {
         // whole, then in bands of 7 rows, which end inside tiles and across their seams
         for (const double limit : {104857600.0, 80 * 7 * 3.0}) {
             SCOPED_TRACE(kind + " " + std::to_string(limit));
@@ -259,7 +260,7 @@ TEST_F(MergeImageTest, MergedInBandsOrWholeTheTilesGdalCutAreWhatGdalbuildvrtMer
     writeFileBytes(root / "same.txt", jobs);
     writeFileBytes(root / "same.py", kGdalSame);
     ASSERT_TRUE(plat::testing::runChecker(python, {path("same.py"), root.string()}, output)) << output;
-    for (const std::string kind : {"rgb", "palette", "mono"})
+    for (const std::string kind : {"rgb", "palette", "nibbles", "mono"})
         for (const std::string way : {"_whole.tif", "_bands.tif"})
             EXPECT_NE(output.find(kind + way + " same 80 50 1010.0 2106.0 200\n"), std::string::npos)
                 << kind << way << ":\n" << output;
