@@ -82,13 +82,14 @@ int disconnect(sqlite3_vtab* vtab) {
     return SQLITE_OK;
 }
 
-// A usable ROWID = value is met by its one row, else every row is read; either way in ROWID
-// order, and SQLite checks each constraint itself.
+// A usable ROWID = value is met by its one row (a list of values taken one by one), else every
+// row is read in ROWID order; SQLite checks each constraint itself.
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* plan) {
     const double rows = static_cast<Tvtab*>(vtab)->table->rowCount();
     plan->idxNum = 0;
     plan->estimatedCost = rows + 1;
     plan->estimatedRows = static_cast<sqlite3_int64>(rows);
+    plan->orderByConsumed = plan->nOrderBy == 1 && plan->aOrderBy[0].iColumn == -1 && !plan->aOrderBy[0].desc;
     for (int i = 0; i < plan->nConstraint; ++i) {
         const auto& constraint = plan->aConstraint[i];
         if (constraint.iColumn != -1 || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || !constraint.usable) continue;
@@ -97,9 +98,9 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* plan) {
         plan->estimatedCost = 1;
         plan->estimatedRows = 1;
         plan->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+        plan->orderByConsumed = false;  // the values of a list may come in any order
         break;
     }
-    plan->orderByConsumed = plan->nOrderBy == 1 && plan->aOrderBy[0].iColumn == -1 && !plan->aOrderBy[0].desc;
     return SQLITE_OK;
 }
 
