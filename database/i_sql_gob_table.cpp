@@ -20,7 +20,9 @@ const TobjectColumn kObjectColumns[kObjectColumnCount] = {
 namespace {
 
 const char* const kModule = "qv_objects";
-enum TobjectCol { selectedCol, typeCol, styleCol, captionCol, areaCol, hectaresCol, lengthCol, seedXCol, seedYCol, zCol, idCol };
+enum TobjectCol {
+    selectedCol, typeCol, styleCol, captionCol, areaCol, hectaresCol, lengthCol, seedXCol, seedYCol, zCol, idCol
+};
 constexpr int textKind = 1, wholeKind = 3, realKind = 6;
 constexpr int kRowidEqual = 1;  // xBestIndex's plan: the one row of a ROWID
 
@@ -37,15 +39,7 @@ struct Tcursor : sqlite3_vtab_cursor {
 TgobTable& tableOf(sqlite3_vtab_cursor* cursor) { return *static_cast<Tvtab*>(cursor->pVtab)->table; }
 
 void giveText(sqlite3_context* result, std::string_view value, std::u16string& text) {
-    text.resize(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (byte >= 0x80) {
-            text = utf8ToUtf16(std::string(value));
-            break;
-        }
-        text[i] = byte;
-    }
+    utf8ToUtf16(value, text);
     q->SQLite3_Result_Text16(result, text.data(), static_cast<int>(text.size() * sizeof(char16_t)), sqlite::transient);
 }
 
