@@ -35,8 +35,10 @@ void TsqliteLibrary::bind() {
         &SQLite3_Reset, &SQLite3_Clear_Bindings, &SQLite3_BindBlob, &SQLite3_BindText16, &SQLite3_BindNull,
         &SQLite3_Bind_double, &SQLite3_Bind_int, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close,
         &SQLite3_blob_bytes, &SQLite3_blob_read, &SQLite3_Set_Authorizer, &SQLite3_Progress_Handler,
+        &SQLite3_Create_Module, &SQLite3_Declare_Vtab, &SQLite3_Result_Null, &SQLite3_Result_Int64,
+        &SQLite3_Result_Double, &SQLite3_Result_Text16, &SQLite3_Value_Type, &SQLite3_Value_Int64,
     };
-    static_assert(std::size(entries) == 50);
+    static_assert(std::size(entries) == 58);
     missing_ = bindEntries(h, entries);
 }
 
