@@ -20,13 +20,15 @@
 //   allocated; beyond it the load is refused with the reason in err().
 // - GetAsBmp leaves bm as it was when it gives false.
 // - convertFile of a TIFF or BMP to a TIFF reads and writes it in bands of rows, so it is
-//   not held to the limit; other conversions go through one whole bitmap.
+//   not held to the limit; other conversions go through one whole bitmap. saveTiffInBands
+//   writes TIFFs so too, committed as savetofile commits.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/decoded_image.h"
 #include "platform/rect.h"
 #include "raster/i_BitCalibrate.h"
 
@@ -76,6 +78,19 @@ public:
     // calibration; unless the target is a PNG, its trailer is written too.
     bool convertFile(const std::string& source, const std::string& target);
 
+    // Rows top .. top + count - 1 of an image being written in bands, laid out as a bitmap of
+    // its format holds them; false, with the reason in err(), when they cannot be had.
+    using TbandRows = std::function<bool(int top, int count, plat::ImageLock& rows)>;
+    // The rows of a band: as many as hold about a quarter of a million pixels.
+    static int bandRows(int width);
+    // A TIFF of width x height pixels of the format (indexed ones with their colours) written
+    // a band at a time from `rows`, georeferenced as savetofile from the outer lower-left
+    // corner (x1, y1) (nothing for mp 0), with the trailer too when withTrailer. Other
+    // target types are refused as too large.
+    bool saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
+                         const std::vector<int>& colours, double x1, double y1, double mp, bool withTrailer,
+                         const TbandRows& rows);
+
     // The bitmap being built during a magnified load, and nullptr when the load ends.
     std::function<bool(plat::Bitmap*)> onPreview;
 
@@ -110,7 +125,10 @@ private:
     // files are not converted so (other types, forms the strip writer does not take).
     bool convertInBands(const std::string& source, const std::string& target, double& x1, double& y1, double& mp,
                         int& width, int& height, bool& done);
-    bool writeInBands(Twic& wic, TsaveTemporary& temporary);
+    bool writeInBands(TsaveTemporary& temporary, int width, int height, plat::PixelFormat format,
+                      const std::vector<int>& colours, const TbandRows& rows);
+    // The file's rows as bands; a band that cannot be read sets err().
+    TbandRows rowsOf(Twic& wic);
     bool refuse(const std::string& why);
 };
 

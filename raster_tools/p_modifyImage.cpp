@@ -4,6 +4,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "platform/bitmap.h"
+#include "platform/image_limits.h"
 #include "raster/i_BitMan.h"
 
 const char* const kNotMonochrome = "This file is not monochrome";
@@ -28,7 +29,8 @@ bool TmodifyImage::open(const std::string& filename) {
     }
     auto loaded = std::make_unique<plat::Bitmap>();
     TbitMan& man = sharedBitman();
-    if (!man.GetAsBmp(*loaded, filename)) {
+    const bool large = option == 15 && !plat::fitsImageLimit(fw, fh);
+    if (!large && !man.GetAsBmp(*loaded, filename)) {
         setErr(man.err());
         return false;
     }
@@ -43,12 +45,14 @@ bool TmodifyImage::open(const std::string& filename) {
     y2 = fy2;
     mp = fmp;
     isCalibrated = calibrated;
+    inBands = large;
     canSave = false;
     return true;
 }
 
 bool TmodifyImage::clean() {
     if (option != 15 || !isOpen()) return false;
+    if (inBands) return cleanInBands();
     plat::Bitmap work;
     bool ok = load(work);
     ok = ok && sharedBitman().removeDots(work);
@@ -57,6 +61,19 @@ bool TmodifyImage::clean() {
     *rawbm = std::move(work);
     canSave = true;
     return true;
+}
+
+bool TmodifyImage::cleanInBands() {
+    TbitMan& man = sharedBitman();
+    bool blocks = false;
+    const bool worked = man.removeDots(fname, "", 0, 0, 0, blocks);
+    waitMan()->quit();
+    if (!worked) {
+        setErr(man.err());
+        return false;
+    }
+    canSave = canSave || blocks;
+    return blocks;
 }
 
 bool TmodifyImage::sharpen(const std::string& grayFile) {
@@ -82,7 +99,11 @@ bool TmodifyImage::sharpen(const std::string& grayFile) {
 bool TmodifyImage::save(const std::string& target) {
     if (!canSave) return false;
     TbitMan& man = sharedBitman();
-    const bool ok = isCalibrated ? man.savetofile(*rawbm, target, x1, y1, mp) : man.savetofile(*rawbm, target);
+    bool blocks = false;
+    const bool ok = inBands        ? man.removeDots(fname, target, x1, y1, isCalibrated ? mp : 0, blocks)
+                    : isCalibrated ? man.savetofile(*rawbm, target, x1, y1, mp)
+                                   : man.savetofile(*rawbm, target);
+    if (inBands) waitMan()->quit();
     if (!ok) setErr(man.err());
     return ok;
 }

@@ -15,6 +15,9 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
+// - A monochrome file beyond the image limit is not loaded (nothing is shown): operation 15
+//   cleans it a band of rows at a time, and saving cleans it so again straight into the
+//   target, a TIFF alone (the same pixels: the file as stored, worked alike).
 #include <memory>
 #include <string>
 
@@ -48,10 +51,12 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
     bool isCalibrated = false;
     bool canSave = false;
+    bool inBands = false;  // the file is worked a band at a time, never held
     std::string fname;
 
 private:
     bool load(plat::Bitmap& into);
+    bool cleanInBands();
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 
