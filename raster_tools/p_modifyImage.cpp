@@ -1,22 +1,70 @@
 #include "raster_tools/p_modifyImage.h"
 
+#include <algorithm>
+#include <array>
+
 #include "controls/i_waitstate.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "platform/bitmap.h"
 #include "platform/image_limits.h"
 #include "raster/i_BitMan.h"
+#include "raster/i_wic.h"
 
 const char* const kNotMonochrome = "This file is not monochrome";
 
 TmodifyImage::TmodifyImage(int operation) : option(operation), rawbm(std::make_unique<plat::Bitmap>()) {}
 TmodifyImage::~TmodifyImage() = default;
 
+int TmodifyImage::shownWidth() const { return inBands ? w : rawbm->width(); }
+int TmodifyImage::shownHeight() const { return inBands ? h : rawbm->height(); }
+
 bool TmodifyImage::load(plat::Bitmap& into) {
     TbitMan& man = sharedBitman();
     if (man.GetAsBmp(into, fname)) return true;
     setErr(man.err());
     return false;
+}
+
+bool TmodifyImage::loadReduced(const std::string& filename, plat::Bitmap& into) {
+    Twic wic;
+    if (!wic.loadFromFile(filename) || !wic.isMonochrome()) {
+        setErr(wic.err().empty() ? "cannot read " + filename : wic.err());
+        return false;
+    }
+    const int fw = int(wic.fwid), fh = int(wic.fhei);
+    const int factor = (std::max(fw, fh) + kShownSide - 1) / kShownSide;
+    const int ow = (fw + factor - 1) / factor, oh = (fh + factor - 1) / factor;
+    std::array<int, 2> level{255, 255};  // the grey of each index
+    const std::vector<int> colours = wic.fbm->colourTable();
+    for (std::size_t i = 0; i < 2 && i < colours.size(); ++i)
+        level[i] = ((colours[i] & 0xFF) + (colours[i] >> 8 & 0xFF) + (colours[i] >> 16 & 0xFF)) / 3;
+    into = plat::Bitmap();
+    into.setPixelFormat(plat::PixelFormat::pf8bit);
+    into.setSize(ow, oh);
+    std::vector<int> sums(static_cast<std::size_t>(ow));
+    const int band = TbitMan::bandRows(fw);
+    plat::ImageLock lock;
+    for (int top = 0; top < fh; top += band) {
+        const int count = std::min(band, fh - top);
+        if (!wic.lockRows(top, count, lock)) {
+            setErr(wic.err());
+            return false;
+        }
+        for (int y = top; y < top + count; ++y) {
+            const std::uint8_t* row = lock.data + std::size_t(y - top) * lock.stride;
+            for (int x = 0; x < fw; ++x) sums[x / factor] += level[row[x / 8] >> (7 - x % 8) & 1];
+            if ((y + 1) % factor != 0 && y + 1 != fh) continue;
+            const int rowsIn = y % factor + 1;
+            std::uint8_t* out = into.scanLine(y / factor);
+            for (int x = 0; x < ow; ++x) {
+                const int columns = std::min(factor, fw - x * factor);
+                out[x] = static_cast<std::uint8_t>(sums[x] / (columns * rowsIn));
+            }
+            std::fill(sums.begin(), sums.end(), 0);
+        }
+    }
+    return true;
 }
 
 bool TmodifyImage::open(const std::string& filename) {
@@ -30,7 +78,7 @@ bool TmodifyImage::open(const std::string& filename) {
     auto loaded = std::make_unique<plat::Bitmap>();
     TbitMan& man = sharedBitman();
     const bool large = option == 15 && !plat::fitsImageLimit(fw, fh);
-    if (!large && !man.GetAsBmp(*loaded, filename)) {
+    if (large ? !loadReduced(filename, *loaded) : !man.GetAsBmp(*loaded, filename)) {
         setErr(man.err());
         return false;
     }

@@ -15,7 +15,8 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
-// - A monochrome file beyond the image limit is not loaded (nothing is shown): operation 15
+// - A monochrome file beyond the image limit is not loaded: it is shown reduced, at most
+//   kShownSide pixels a side in grey, each pixel the mean of those it covers. Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
 #include <memory>
@@ -43,6 +44,11 @@ public:
 
     bool isOpen() const { return !fname.empty(); }
     const plat::Bitmap& image() const { return *rawbm; }
+    // The pixels of the image that image() covers: its own size, or that of the file it
+    // shows reduced.
+    int shownWidth() const;
+    int shownHeight() const;
+    static constexpr int kShownSide = 2048;
     // The image shown, for tinting the channels of operation 18.
     plat::Bitmap& bitmap() { return *rawbm; }
 
@@ -57,6 +63,7 @@ public:
 private:
     bool load(plat::Bitmap& into);
     bool cleanInBands();
+    bool loadReduced(const std::string& filename, plat::Bitmap& into);
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 

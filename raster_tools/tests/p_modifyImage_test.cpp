@@ -85,7 +85,14 @@ TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
     ASSERT_TRUE(page.open(big)) << page.err();
     EXPECT_TRUE(page.inBands);
     EXPECT_EQ(page.w, 6000);
-    EXPECT_EQ(page.image().width(), 0) << "not held whole";
+    // Shown three times reduced: a block of the bar's rows black, one row of three darkened,
+    // the speck's block by four pixels of nine.
+    EXPECT_EQ(page.image().width(), 2000) << "not held whole";
+    EXPECT_EQ(page.shownWidth(), 6000);
+    EXPECT_EQ(page.image().pixel(0, 167) & 0xFFFFFF, 0);
+    EXPECT_EQ(page.image().pixel(0, 166) & 0xFFFFFF, 0xAAAAAA);
+    EXPECT_EQ(page.image().pixel(3, 3) & 0xFF, 255 * 5 / 9);
+    EXPECT_EQ(page.image().pixel(50, 50) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_TRUE(page.isCalibrated);
     ASSERT_TRUE(page.clean()) << page.err();
     EXPECT_TRUE(page.canSave);
