@@ -99,8 +99,10 @@ TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
     EXPECT_FALSE(page.save(path("big.bmp"))) << "only a TIFF is written in bands";
     EXPECT_NE(page.err().find("too large"), std::string::npos) << page.err();
     ASSERT_TRUE(page.save(path("clean.tif"))) << page.err();
+    ASSERT_TRUE(page.save(big)) << "over the open file itself: " << page.err();
 
-    const auto reads = gdalSweep(root, {"info clean.tif", "same clean.tif expected.tif 0 0 6000 6000"});
+    const auto reads = gdalSweep(root, {"info clean.tif", "same clean.tif expected.tif 0 0 6000 6000",
+                                        "same big.tif expected.tif 0 0 6000 6000"});
     if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
     const TgdalRead& clean = reads.at("clean.tif");
     EXPECT_EQ(clean.width, 6000);
@@ -108,6 +110,7 @@ TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
     EXPECT_DOUBLE_EQ(clean.top, 5000);
     EXPECT_DOUBLE_EQ(clean.pixelWidth, 0.5);
     EXPECT_TRUE(clean.same) << "the specks gone, the bars kept";
+    EXPECT_TRUE(reads.at("big.tif").same);
 }
 
 TEST_F(ModifyImageTest, SharpeningTakesTheGreyImagesSizeOnTheSameGround) {
