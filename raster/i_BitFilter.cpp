@@ -51,10 +51,9 @@ public:
         }
     }
     void read(const std::uint8_t* packed, int width, std::uint8_t* flags) const {
-        for (int x = 0; x < width; x += 8) {
-            const std::uint8_t* eight = flagsOf[packed[x / 8]].data();
-            std::memcpy(flags + x, eight, std::size_t(std::min(8, width - x)));
-        }
+        int x = 0;
+        for (; x + 8 <= width; x += 8) std::memcpy(flags + x, flagsOf[packed[x / 8]].data(), 8);
+        if (x < width) std::memcpy(flags + x, flagsOf[packed[x / 8]].data(), std::size_t(width - x));
     }
     // Pixels black in the row but not in flags made white.
     void write(std::uint8_t* packed, int width, const std::uint8_t* flags) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "controls/i_waitstate.h"
 #include "foundation/i_base_os.h"
@@ -33,7 +34,8 @@ bool TmodifyImage::loadReduced(const std::string& filename, plat::Bitmap& into) 
         return false;
     }
     const int fw = int(wic.fwid), fh = int(wic.fhei);
-    const int factor = (std::max(fw, fh) + kShownSide - 1) / kShownSide;
+    // Blocks of whole bytes: 8 pixels or a multiple of 8 a side.
+    const int factor = 8 * ((std::max(fw, fh) + 8 * kShownSide - 1) / (8 * kShownSide));
     const int ow = (fw + factor - 1) / factor, oh = (fh + factor - 1) / factor;
     std::array<int, 2> level{255, 255};  // the grey of each index
     const std::vector<int> colours = wic.fbm->colourTable();
@@ -42,7 +44,7 @@ bool TmodifyImage::loadReduced(const std::string& filename, plat::Bitmap& into) 
     into = plat::Bitmap();
     into.setPixelFormat(plat::PixelFormat::pf8bit);
     into.setSize(ow, oh);
-    std::vector<int> sums(static_cast<std::size_t>(ow));
+    std::vector<int> ones(static_cast<std::size_t>(ow));  // pixels of index 1 in each block
     const int band = TbitMan::bandRows(fw);
     plat::ImageLock lock;
     for (int top = 0; top < fh; top += band) {
@@ -53,15 +55,18 @@ bool TmodifyImage::loadReduced(const std::string& filename, plat::Bitmap& into) 
         }
         for (int y = top; y < top + count; ++y) {
             const std::uint8_t* row = lock.data + std::size_t(y - top) * lock.stride;
-            for (int x = 0; x < fw; ++x) sums[x / factor] += level[row[x / 8] >> (7 - x % 8) & 1];
+            for (int x = 0; x < fw; x += 8) {
+                const unsigned byte = x + 8 <= fw ? row[x >> 3] : row[x >> 3] & (0xFF00u >> (fw - x) & 0xFF);
+                ones[x / factor] += std::popcount(byte);
+            }
             if ((y + 1) % factor != 0 && y + 1 != fh) continue;
             const int rowsIn = y % factor + 1;
             std::uint8_t* out = into.scanLine(y / factor);
             for (int x = 0; x < ow; ++x) {
-                const int columns = std::min(factor, fw - x * factor);
-                out[x] = static_cast<std::uint8_t>(sums[x] / (columns * rowsIn));
+                const int covered = std::min(factor, fw - x * factor) * rowsIn;
+                out[x] = static_cast<std::uint8_t>((ones[x] * level[1] + (covered - ones[x]) * level[0]) / covered);
             }
-            std::fill(sums.begin(), sums.end(), 0);
+            std::fill(ones.begin(), ones.end(), 0);
         }
     }
     return true;

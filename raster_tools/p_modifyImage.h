@@ -15,8 +15,9 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
-// - A monochrome file beyond the image limit is not loaded: it is shown reduced, at most
-//   kShownSide pixels a side in grey, each pixel the mean of those it covers. Operation 15
+// - A monochrome file beyond the image limit is not loaded: it is shown reduced in grey by
+//   a multiple of 8 to at most kShownSide pixels a side, each pixel the mean of those it
+//   covers. Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
 #include <memory>

@@ -85,14 +85,14 @@ TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
     ASSERT_TRUE(page.open(big)) << page.err();
     EXPECT_TRUE(page.inBands);
     EXPECT_EQ(page.w, 6000);
-    // Shown three times reduced: a block of the bar's rows black, one row of three darkened,
-    // the speck's block by four pixels of nine.
-    EXPECT_EQ(page.image().width(), 2000) << "not held whole";
+    // Shown 8 times reduced: the block of the bar's rows half black, the speck's block dimmed
+    // by four pixels of 64.
+    EXPECT_EQ(page.image().width(), 750) << "not held whole";
     EXPECT_EQ(page.shownWidth(), 6000);
-    EXPECT_EQ(page.image().pixel(0, 167) & 0xFFFFFF, 0);
-    EXPECT_EQ(page.image().pixel(0, 166) & 0xFFFFFF, 0xAAAAAA);
-    EXPECT_EQ(page.image().pixel(3, 3) & 0xFF, 255 * 5 / 9);
-    EXPECT_EQ(page.image().pixel(50, 50) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(page.image().pixel(0, 62) & 0xFFFFFF, 0x7F7F7F);
+    EXPECT_EQ(page.image().pixel(0, 63) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(page.image().pixel(1, 1) & 0xFF, 255 * 60 / 64);
+    EXPECT_EQ(page.image().pixel(749, 749) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_TRUE(page.isCalibrated);
     ASSERT_TRUE(page.clean()) << page.err();
     EXPECT_TRUE(page.canSave);
