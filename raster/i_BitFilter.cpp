@@ -14,6 +14,7 @@
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
+#include "platform/tiff_writer.h"
 #include "raster/i_BitFilter_rows.h"
 #include "raster/i_BitSpecks.h"
 #include "raster/i_BitTile.h"
@@ -368,26 +369,31 @@ bool TrasterFilters::removeDots(const std::string& source, const std::string& ta
         }
         return true;
     };
-    const auto bands = [&](int top, int count, plat::ImageLock& rowsOut) {
-        const int stride = (bytes + 3) / 4 * 4;
-        band.assign(std::size_t(count) * stride, 0);
-        for (int y = top; y < top + count; ++y) {
-            if (!finish(y)) return false;
-            std::uint8_t* out = band.data() + std::size_t(y - top) * stride;
-            std::memcpy(out, stored.data() + std::size_t(y % window) * bytes, std::size_t(bytes));
-            mono.write(out, width, cleaner.flags(y));
+    // The rows of each band, cleaned, to `write` (none without a target).
+    const auto bands = [&](const std::function<bool(const std::uint8_t*, std::uint32_t, int)>& write) {
+        const int step = bandRows(width), stride = (bytes + 3) / 4 * 4;
+        for (int top = 0; top < rows; top += step) {
+            const int count = std::min(step, rows - top);
+            band.assign(std::size_t(count) * stride, 0);
+            for (int y = top; y < top + count; ++y) {
+                if (!finish(y)) return false;
+                std::uint8_t* out = band.data() + std::size_t(y - top) * stride;
+                std::memcpy(out, stored.data() + std::size_t(y % window) * bytes, std::size_t(bytes));
+                mono.write(out, width, cleaner.flags(y));
+            }
+            if (write && !write(band.data(), std::uint32_t(stride), count)) return false;
         }
-        rowsOut = {band.data(), std::uint32_t(stride), std::uint32_t(band.size()), false};
         return true;
     };
-    bool written = true;
-    if (target.empty()) {
-        plat::ImageLock unused;
-        for (int top = 0; top < rows && written; top += bandRows(width))
-            written = bands(top, std::min(bandRows(width), rows - top), unused);
-    } else {
-        written = saveTiffInBands(target, width, rows, plat::PixelFormat::pf1bit, colours, x1, y1, mp, false, bands);
-    }
+    const bool written =
+        target.empty() ? bands(nullptr)
+                       : saveTiffInBands(target, width, rows, plat::PixelFormat::pf1bit, colours, x1, y1, mp,
+                                         [&](plat::TiffStripWriter& writer) {
+                                             return bands([&](const std::uint8_t* data, std::uint32_t stride, int count) {
+                                                 return writer.writeRows(data, stride, count, false) ||
+                                                        refused("cannot write " + target);
+                                             });
+                                         });
     abort = false;
     setpercent(0);
     if (!written) blocks = false;

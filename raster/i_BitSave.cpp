@@ -161,6 +161,22 @@ bool TrasterSaving::saveWithResolution(const plat::Bitmap& bm, const std::string
     });
 }
 
+bool TrasterSaving::saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
+                                    const std::vector<int>& colours, double x1, double y1, double mp,
+                                    const std::function<bool(plat::TiffStripWriter&)>& write) {
+    if (os->getFileType(filename) != rasterType::tiff) return refuse("no banded writer for the type of " + filename);
+    if (!plat::TiffStripWriter::writes(format)) return refuse("no banded writer for the pixels of " + filename);
+    if (fileMan) fileMan->changed(filename);
+    const Tplacement p = placementOf(rasterType::tiff, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0,
+                                     false, false);
+    return commitImage(filename, rasterType::tiff, p, [&](TsaveTemporary& temporary) {
+        plat::TiffStripWriter writer;
+        if (!writer.open(temporary.path(), width, height, format, colours))
+            return refuse("cannot write " + temporary.path());
+        return write(writer) && (writer.close() || refuse("cannot write " + temporary.path()));
+    });
+}
+
 bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename) {
     return savetofile(bm, filename, 0.0, 0.0, 0.0, false);
 }
@@ -306,63 +322,41 @@ bool TrasterSaving::GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std
 
 int TrasterSaving::bandRows(int width) { return std::max(1, kBandPixels / std::max(1, width)); }
 
-bool TrasterSaving::writeInBands(TsaveTemporary& temporary, int width, int height, plat::PixelFormat format,
-                                 const std::vector<int>& colours, const TbandRows& rows) {
+bool TrasterSaving::writeInBands(Twic& wic, TsaveTemporary& temporary) {
+    const int width = int(wic.fwid), height = int(wic.fhei);
     plat::TiffStripWriter writer;
-    if (!writer.open(temporary.path(), width, height, format, colours)) return refuse("cannot write " + temporary.path());
-    const int step = bandRows(width);
-    for (int top = 0; top < height; top += step) {
-        const int count = std::min(step, height - top);
+    if (!writer.open(temporary.path(), width, height, wic.format(), wic.fbm->colourTable()))
+        return refuse("cannot write " + temporary.path());
+    const int rows = bandRows(width);
+    for (int top = 0; top < height; top += rows) {
+        const int count = std::min(rows, height - top);
         plat::ImageLock band;
-        if (!rows(top, count, band)) return false;
+        if (!wic.lockRows(top, count, band)) return refuse(wic.err().empty() ? "cannot read a band" : wic.err());
         if (!writer.writeRows(band.data, band.stride, count, band.redFirst))
             return refuse("cannot write " + temporary.path());
     }
     return writer.close() || refuse("cannot write " + temporary.path());
 }
 
-namespace {
-
-// The rows of a TIFF or BMP file through the image reader, when they are written in bands alike.
-bool readsInBands(Twic& wic, const std::string& source) {
-    const int from = os->getFileType(source);
-    if (from != rasterType::tiff && from != rasterType::bmp) return false;
-    // BMP files load whole into their own formats; in bands only those Twic keeps alike.
-    return wic.loadFromFile(source) && plat::TiffStripWriter::writes(wic.format()) &&
-           (from != rasterType::bmp || wic.fbits == 0);
-}
-
-}  // namespace
-
-TrasterSaving::TbandRows TrasterSaving::rowsOf(Twic& wic) {
-    return [this, &wic](int top, int count, plat::ImageLock& band) {
-        return wic.lockRows(top, count, band) || refuse(wic.err().empty() ? "cannot read a band" : wic.err());
-    };
-}
-
-bool TrasterSaving::saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
-                                    const std::vector<int>& colours, double x1, double y1, double mp,
-                                    bool withTrailer, const TbandRows& rows) {
-    if (os->getFileType(filename) != rasterType::tiff) return refuse("too large for " + filename);
-    if (!plat::TiffStripWriter::writes(format)) return refuse("no writer in bands for the pixels of " + filename);
-    if (fileMan) fileMan->changed(filename);
-    const Tplacement placement = placementOf(rasterType::tiff, width, height, x1 + mp * width / 2,
-                                             y1 + mp * height / 2, mp, 0, false, withTrailer);
-    return commitImage(filename, rasterType::tiff, placement, [&](TsaveTemporary& temporary) {
-        return writeInBands(temporary, width, height, format, colours, rows);
-    });
-}
-
 bool TrasterSaving::convertInBands(const std::string& source, const std::string& target, double& x1, double& y1,
                                    double& mp, int& width, int& height, bool& done) {
     done = false;
+    const int from = os->getFileType(source);
+    if (os->getFileType(target) != rasterType::tiff || (from != rasterType::tiff && from != rasterType::bmp)) return true;
     Twic wic;
-    if (os->getFileType(target) != rasterType::tiff || !readsInBands(wic, source)) return true;
+    // BMP files load whole into their own formats; in bands only those Twic keeps alike.
+    if (!wic.loadFromFile(source) || !plat::TiffStripWriter::writes(wic.format()) ||
+        (from == rasterType::bmp && wic.fbits != 0))
+        return true;
     done = true;
     double x2 = 0, y2 = 0;
     if (!calibrated(source, x1, y1, x2, y2, mp)) x1 = 0, y1 = 0, mp = 1;
     width = int(wic.fwid), height = int(wic.fhei);
-    return saveTiffInBands(target, width, height, wic.format(), wic.fbm->colourTable(), x1, y1, mp, true, rowsOf(wic));
+    if (fileMan) fileMan->changed(target);
+    const Tplacement placement = placementOf(rasterType::tiff, width, height, x1 + mp * width / 2,
+                                             y1 + mp * height / 2, mp, 0, false, true);
+    return commitImage(target, rasterType::tiff, placement,
+                       [&](TsaveTemporary& temporary) { return writeInBands(wic, temporary); });
 }
 
 bool TrasterSaving::convertFile(const std::string& source, const std::string& target) {

@@ -21,19 +21,21 @@
 // - GetAsBmp leaves bm as it was when it gives false.
 // - convertFile of a TIFF or BMP to a TIFF reads and writes it in bands of rows, so it is
 //   not held to the limit; other conversions go through one whole bitmap. saveTiffInBands
-//   writes TIFFs so too, committed as savetofile commits.
+//   is the same for an image its caller makes band by band.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/decoded_image.h"
 #include "platform/rect.h"
 #include "raster/i_BitCalibrate.h"
 
 class Twic;
 class TsaveTemporary;
+namespace plat {
+class TiffStripWriter;
+}
 
 class TrasterSaving : public TrasterCalibration {
 public:
@@ -56,6 +58,17 @@ public:
     // ways (none for 0; ECW files keep none).
     bool saveWithResolution(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
                             double dpi);
+    // A TIFF of width x height pixels of the format (indexed ones with their colours) whose
+    // rows `write` hands to the strip writer band by band, giving it a resolution if it has
+    // one; georeferenced from the lower-left corner as saveWithResolution, and committed with
+    // its world file as one set. False when the file is no TIFF, the format is one the strip
+    // writer does not take, or `write` fails (its reason is its own).
+    bool saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
+                         const std::vector<int>& colours, double x1, double y1, double mp,
+                         const std::function<bool(plat::TiffStripWriter&)>& write);
+    // The rows of a band of an image `width` pixels wide: as many as hold about a quarter of a
+    // million pixels, as files are converted.
+    static int bandRows(int width);
     // Saves bm with every calibration the image can carry, as CalibrateAllWays writes them
     // onto a saved image: the world file; unrotated, also the trailer and, for a TIFF, the
     // GeoTIFF tags; the image and its world file committed as one set.
@@ -77,19 +90,6 @@ public:
     // Converts a raster file into the type of the target's name with the source's
     // calibration; unless the target is a PNG, its trailer is written too.
     bool convertFile(const std::string& source, const std::string& target);
-
-    // Rows top .. top + count - 1 of an image being written in bands, laid out as a bitmap of
-    // its format holds them; false, with the reason in err(), when they cannot be had.
-    using TbandRows = std::function<bool(int top, int count, plat::ImageLock& rows)>;
-    // The rows of a band: as many as hold about a quarter of a million pixels.
-    static int bandRows(int width);
-    // A TIFF of width x height pixels of the format (indexed ones with their colours) written
-    // a band at a time from `rows`, georeferenced as savetofile from the outer lower-left
-    // corner (x1, y1) (nothing for mp 0), with the trailer too when withTrailer. Other
-    // target types are refused as too large.
-    bool saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
-                         const std::vector<int>& colours, double x1, double y1, double mp, bool withTrailer,
-                         const TbandRows& rows);
 
     // The bitmap being built during a magnified load, and nullptr when the load ends.
     std::function<bool(plat::Bitmap*)> onPreview;
@@ -125,10 +125,7 @@ private:
     // files are not converted so (other types, forms the strip writer does not take).
     bool convertInBands(const std::string& source, const std::string& target, double& x1, double& y1, double& mp,
                         int& width, int& height, bool& done);
-    bool writeInBands(TsaveTemporary& temporary, int width, int height, plat::PixelFormat format,
-                      const std::vector<int>& colours, const TbandRows& rows);
-    // The file's rows as bands; a band that cannot be read sets err().
-    TbandRows rowsOf(Twic& wic);
+    bool writeInBands(Twic& wic, TsaveTemporary& temporary);
     bool refuse(const std::string& why);
 };
 

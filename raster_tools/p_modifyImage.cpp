@@ -9,6 +9,7 @@
 #include "foundation/i_base_report.h"
 #include "platform/bitmap.h"
 #include "platform/image_limits.h"
+#include "raster/i_BitBase.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_wic.h"
 
@@ -151,6 +152,10 @@ bool TmodifyImage::sharpen(const std::string& grayFile) {
 
 bool TmodifyImage::save(const std::string& target) {
     if (!canSave) return false;
+    if (inBands && os->getFileType(target) != rasterType::tiff) {
+        setErr(plat::sizeRefusal(std::uint64_t(w), std::uint64_t(h)) + ": saved as a TIFF alone");
+        return false;
+    }
     TbitMan& man = sharedBitman();
     bool blocks = false;
     const bool ok = inBands        ? man.removeDots(fname, target, x1, y1, isCalibrated ? mp : 0, blocks)

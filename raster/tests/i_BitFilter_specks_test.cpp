@@ -325,7 +325,7 @@ TEST_F(SpecksTest, InBandsColourFilesOtherTargetsAndAbortsWriteNothing) {
     EXPECT_FALSE(blocks);
     EXPECT_NE(man.err().find("not monochrome"), std::string::npos) << man.err();
     EXPECT_FALSE(man.removeDots(path("mono.tif"), path("out.bmp"), 0, 0, 0, blocks));
-    EXPECT_NE(man.err().find("too large"), std::string::npos) << man.err();
+    EXPECT_NE(man.err().find("no banded writer"), std::string::npos) << man.err();
     EXPECT_FALSE(man.removeDots(path("missing.tif"), path("out.tif"), 0, 0, 0, blocks));
     waitMan()->faborted = true;
     EXPECT_FALSE(man.removeDots(path("mono.tif"), path("old.tif"), 0, 0, 0, blocks));
