@@ -275,23 +275,25 @@ std::string readOf(const std::vector<std::string>& lines, const std::string& fil
 
 TEST_F(SpecksTest, AFileCleanedInBandsIsTheImageCleanedWhole) {
     TbitMan& man = sharedBitman();
-    // Sizes across several bands of rows and windows, thin ones, and one inverted table.
+    // Sizes across several bands of rows and windows, thin ones, one inverted table and a BMP.
     const struct {
         const char* name;
         int w, h;
         Tform form;
         double density;
+        const char* type = ".tif";
     } cases[] = {{"tall", 300, 2000, Tform::mono, 0.2}, {"wide", 3000, 120, Tform::mono, 0.3},
                  {"inverted", 257, 1100, Tform::monoInverted, 0.25}, {"thin", 1, 500, Tform::mono, 0.4},
-                 {"flat", 500, 1, Tform::mono, 0.4}, {"small", 20, 20, Tform::mono, 0.3}};
+                 {"flat", 500, 1, Tform::mono, 0.4}, {"small", 20, 20, Tform::mono, 0.3},
+                 {"bmp", 333, 950, Tform::mono, 0.3, ".bmp"}};
     std::vector<std::string> files;
     unsigned seed = 50;
     for (const auto& c : cases) {
         const std::string name = c.name;
         plat::Bitmap bm = scan(c.w, c.h, c.form, c.density, 14, seed++);
-        ASSERT_TRUE(man.savetofile(bm, path(name + ".tif"))) << man.err();
+        ASSERT_TRUE(man.savetofile(bm, path(name + c.type))) << man.err();
         bool blocks = false;
-        ASSERT_TRUE(man.removeDots(path(name + ".tif"), path(name + "_bands.tif"), 1000, 2000, 0.5, blocks))
+        ASSERT_TRUE(man.removeDots(path(name + c.type), path(name + "_bands.tif"), 1000, 2000, 0.5, blocks))
             << name << ": " << man.err();
         TrasterFilters filters;
         EXPECT_EQ(blocks, filters.removeDots(bm)) << name;
