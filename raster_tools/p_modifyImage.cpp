@@ -84,7 +84,8 @@ bool TmodifyImage::open(const std::string& filename) {
     auto loaded = std::make_unique<plat::Bitmap>();
     TbitMan& man = sharedBitman();
     const bool large = option == 15 && !plat::fitsImageLimit(fw, fh);
-    if (large ? !loadReduced(filename, *loaded) : !man.GetAsBmp(*loaded, filename)) {
+    if (large && !loadReduced(filename, *loaded)) return false;
+    if (!large && !man.GetAsBmp(*loaded, filename)) {
         setErr(man.err());
         return false;
     }
