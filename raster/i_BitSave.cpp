@@ -320,12 +320,14 @@ bool TrasterSaving::GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std
     return loadFromMemory(bm, format, mem, &box);
 }
 
+int TrasterSaving::bandRows(int width) { return std::max(1, kBandPixels / std::max(1, width)); }
+
 bool TrasterSaving::writeInBands(Twic& wic, TsaveTemporary& temporary) {
     const int width = int(wic.fwid), height = int(wic.fhei);
     plat::TiffStripWriter writer;
     if (!writer.open(temporary.path(), width, height, wic.format(), wic.fbm->colourTable()))
         return refuse("cannot write " + temporary.path());
-    const int rows = std::max(1, kBandPixels / width);
+    const int rows = bandRows(width);
     for (int top = 0; top < height; top += rows) {
         const int count = std::min(rows, height - top);
         plat::ImageLock band;

@@ -66,6 +66,9 @@ public:
     bool saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
                          const std::vector<int>& colours, double x1, double y1, double mp,
                          const std::function<bool(plat::TiffStripWriter&)>& write);
+    // The rows of a band of an image `width` pixels wide: as many as hold about a quarter of a
+    // million pixels, as files are converted.
+    static int bandRows(int width);
     // Saves bm with every calibration the image can carry, as CalibrateAllWays writes them
     // onto a saved image: the world file; unrotated, also the trailer and, for a TIFF, the
     // GeoTIFF tags; the image and its world file committed as one set.
