@@ -383,7 +383,8 @@ TEST_F(BufferZonesTest, AnIslandInAHoleIsAnOutlineOfItsOwnNotTheGapRoundIt) {
         const std::vector<double> areas = zoneAreas();
         ASSERT_EQ(areas.size(), 5u);
         const double round = 4 * 6 + inscribed(1, 90);
-        EXPECT_EQ(std::count_if(areas.begin(), areas.begin() + 3, [&](double a) { return std::fabs(a - round) < round * 1e-3; }), 1);
+        const auto isRound = [&](double a) { return std::fabs(a - round) < round * 1e-3; };
+        EXPECT_EQ(std::count_if(areas.begin(), areas.begin() + 3, isRound), 1);
         EXPECT_NEAR(areas[3], 500, 1e-9);
         EXPECT_NEAR(areas[4], 36, 1e-9);
     }
