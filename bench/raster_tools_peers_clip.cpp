@@ -226,14 +226,8 @@ void BM_RemoveSpotsLarge(benchmark::State& state) {
 void peer(benchmark::State& state, const std::string& ours, const std::string& commands) {
     Inputs& in = inputs();
     if (!in.ok) return state.SkipWithError("inputs not made");
-    double total = 0;
-    for (auto _ : state) {
-        double ms = 0;
-        if (!timedShell(state, "cd '" + in.path("") + "'\n" + commands, ms)) return;
-        total += ms;
-    }
     const auto it = in.oursMs.find(ours);
-    if (it != in.oursMs.end()) state.counters["ours_over_peer"] = it->second / (total / double(state.iterations()));
+    timePeerAgainst(state, in.path(""), commands, it != in.oursMs.end() ? it->second : 0);
 }
 
 void BM_GdalTranslateSrcwin(benchmark::State& state) {

@@ -111,14 +111,8 @@ void BM_MergeRasterTiles(benchmark::State& state) {
 void peer(benchmark::State& state, const std::string& commands) {
     Inputs& in = inputs();
     if (!in.ok) return state.SkipWithError("inputs not made");
-    double total = 0;
-    for (auto _ : state) {
-        double ms = 0;
-        if (!timedShell(state, "cd '" + in.path("") + "'\n" + commands, ms)) return;
-        total += ms;
-    }
     const auto it = in.oursMs.find("merge");
-    if (it != in.oursMs.end()) state.counters["ours_over_peer"] = it->second / (total / double(state.iterations()));
+    timePeerAgainst(state, in.path(""), commands, it != in.oursMs.end() ? it->second : 0);
 }
 
 void BM_GdalMerge(benchmark::State& state) { peer(state, "gdal_merge.py -q -o peer_merge.tif t*.tif"); }

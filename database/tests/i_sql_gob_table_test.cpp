@@ -2,59 +2,32 @@
 
 #include <memory>
 
-#include "database/i_sql_gob.h"
 #include "foundation/i_base_os.h"
-#include "sqlite_fixture.h"
-#include "vector/i_Dra_layer.h"
+#include "sql_gob_fixture.h"
 
 namespace {
 
-Txyvalues squareOfSide(double side) { return Txyvalues({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
-
 // A layer of every kind of column, among them names SQL reads as keywords or quotes, searched
 // through the table over its objects.
-class TgobTableTest : public SqliteTest {
+class TgobTableTest : public SqlGobFixture {
 protected:
     void SetUp() override {
-        SqliteTest::SetUp();
+        SqlGobFixture::SetUp();
         const struct {
             const char* name;
             int type;
         } columns[] = {{"code", 1}, {"floors", 3},  {"height", 6}, {"open", 5},
                        {"built", 9}, {"photo", 15}, {"order", 3},  {"owner's name", 1}};
         for (const auto& c : columns) layer.addColumn(c.name, "", c.type);
-        Tgob& polygon = add(6, {squareOfSide(10)}, "Straße", {"007", "2.6", "1,234.5", "True", "2026-12-20", "xxxx", "4", "O'Neil"});
+        Tgob& polygon = add(6, {square(10)}, "Straße", {"007", "2.6", "1,234.5", "True", "2026-12-20", "xxxx", "4", "O'Neil"});
         polygon.styleNumber = 12;
         polygon.z = 2.5;
         polygon.setId("p1");
         add(2, {Txyvalues({{0, 0}, {3, 4}})}, "say \"hi\"", {"", "", "abc"}).styleNumber = -3;
         add(1, {Txyvalues({{7, 8}})}, "well", {}).state = 3;
         add(20, {Txyvalues({{1, 1}})}, "label", {});
-        search = std::make_unique<TsqlGobSearch>();
-        search->setG(&layer);
+        startSearch();
     }
-    void TearDown() override {
-        search.reset();
-        SqliteTest::TearDown();
-    }
-    Tgob& add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
-        Tgob& g = *layer.getItem(layer.add(type, parts));
-        g.setCaption(caption);
-        g.dataList.clear();
-        int col = 0;
-        for (const char* v : values) g.setcol(col++, v);
-        return g;
-    }
-    std::string found() {
-        std::string text;
-        for (int i = 0; i < search->getcount(); ++i) text += (i ? "," : "") + std::to_string(search->getIndex(i));
-        return text;
-    }
-    std::string table(const std::string& columns) {
-        return rows(*search->database(), "SELECT " + columns + " FROM dra ORDER BY ROWID");
-    }
-    TgobArray layer;
-    std::unique_ptr<TsqlGobSearch> search;
 };
 
 }  // namespace
