@@ -36,3 +36,16 @@ inline bool timedShell(benchmark::State& state, const std::string& commands, dou
     if (peak == state.counters.end() || peak->second.value < use.peakMiB) state.counters["peer_peak_MiB"] = use.peakMiB;
     return ran;
 }
+
+// The row's runs of the commands in the folder timed as timedShell does; with the mean of
+// ours in milliseconds (0: not measured), the counter ours_over_peer.
+inline void timePeerAgainst(benchmark::State& state, const std::string& folder, const std::string& commands,
+                            double oursMs) {
+    double total = 0;
+    for (auto _ : state) {
+        double ms = 0;
+        if (!timedShell(state, "cd '" + folder + "'\n" + commands, ms)) return;
+        total += ms;
+    }
+    if (oursMs > 0) state.counters["ours_over_peer"] = oursMs / (total / double(state.iterations()));
+}

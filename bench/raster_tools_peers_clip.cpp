@@ -4,9 +4,10 @@
 // 10,000 x 10,000 file (read only where the clip takes pixels) beside gdal_translate
 // -srcwin, the four-corner stretch (method 5), the stretch through 50 reference points
 // (method 6) beside gdalwarp -tps with the same points as ground control points, and "Remove
-// spots" on a 5,000² monochrome image. Each of ours loads the file, works and saves (image
-// and world file). Aims, for 10,000² images: box 1 s, polygons 1.5 s, method 5 0.5 s, spots
-// 1 s; method 6 on 5,000² 2 s.
+// spots" on a 5,000² monochrome image and on a 10,000² one (worked in bands from its file)
+// beside gdal_sieve.py removing groups below 13 pixels. Each of ours loads the file, works and
+// saves (image and world file). Aims, for 10,000² images: box 1 s, polygons 1.5 s, method 5
+// 0.5 s, spots 1 s; method 6 on 5,000² 2 s.
 //   taskset -c 3 build/release/bench/raster_tools_peers_clip
 #include <benchmark/benchmark.h>
 
@@ -48,18 +49,10 @@ public:
         plat::Bitmap mono(kSide, kSide);
         mono.setPixelFormat(plat::PixelFormat::pf1bit);
         mono.fill(0xFFFFFF);
-        for (int y = 0; y + 1 < kSide; y += 7)  // specks of 1 and of 2 x 2 pixels
-            for (int x = (y * 13) % 11; x + 1 < kSide; x += 11) {
-                mono.setPixel(x, y, 0);
-                if (x % 2) {
-                    mono.setPixel(x + 1, y, 0);
-                    mono.setPixel(x, y + 1, 0);
-                    mono.setPixel(x + 1, y + 1, 0);
-                }
-            }
+        specks(mono, 0, kSide, false);
         TbitMan& man = sharedBitman();
         ok = man.savetofile(grey, image(), 0, 0, 1) && man.savetofile(mono, path("mono.tif"), 0, 0, 1) &&
-             writeLarge(grey.colourTable());
+             writeLarge(grey.colourTable()) && writeLargeMono();
         for (int i = 0; i < 1000; ++i) {
             const double x = 100 + (i % 40) * 120.0, y = 100 + (i / 40) * 190.0;
             polygons.add(6, TpolyXyValues{{{x, y}, {x + 100, y}, {x + 100, y + 150}, {x, y + 150}, {x, y}}});
@@ -102,6 +95,40 @@ private:
             if (!writer.writeRows(band, kBand)) return false;
         }
         return writer.close() && saveFileAtomically(path("large.tfw"), "1\n0\n0\n-1\n0.5\n9999.5\n");
+    }
+
+    // Specks of 1 and of 2 x 2 pixels every 7 rows and 11 columns of an image `side` pixels
+    // high, into the band whose first row is image row top; with bars, also lines 3 pixels
+    // wide every 500 rows and columns.
+    static void specks(plat::Bitmap& band, int top, int side, bool bars) {
+        const int w = band.width(), end = top + band.height();
+        const auto black = [&](int x, int row) {
+            if (row >= top && row < end) band.setPixel(x, row - top, 0);
+        };
+        for (int y = 0; y + 1 < side; y += 7) {
+            if (y + 1 < top || y >= end) continue;
+            for (int x = (y * 13) % 11; x + 1 < w; x += 11) {
+                black(x, y);
+                if (x % 2) black(x + 1, y), black(x, y + 1), black(x + 1, y + 1);
+            }
+        }
+        for (int row = top; row < end && bars; ++row)
+            for (int x = 0; x < w; ++x)
+                if (row % 500 < 3 || x % 500 < 3) black(x, row);
+    }
+    // The 10,000 x 10,000 monochrome image of specks and bars, written in bands.
+    bool writeLargeMono() {
+        plat::Bitmap band(kLarge, kBand);
+        band.setPixelFormat(plat::PixelFormat::pf1bit);
+        plat::TiffStripWriter writer;
+        if (!writer.open(path("monolarge.tif"), kLarge, kLarge, plat::PixelFormat::pf1bit, band.colourTable()))
+            return false;
+        for (int top = 0; top < kLarge; top += kBand) {
+            band.fill(0xFFFFFF);
+            specks(band, top, kLarge, true);
+            if (!writer.writeRows(band, kBand)) return false;
+        }
+        return writer.close() && saveFileAtomically(path("monolarge.tfw"), "1\n0\n0\n-1\n0.5\n9999.5\n");
     }
 
     Treporter former;
@@ -187,17 +214,20 @@ void BM_RemoveSpots(benchmark::State& state) {
     });
 }
 
+// The 10,000² monochrome image cleaned from its file a band at a time.
+void BM_RemoveSpotsLarge(benchmark::State& state) {
+    timed(state, "large spots", [] {
+        TmodifyImage page(15);
+        return page.open(inputs().path("monolarge.tif")) && page.inBands && page.clean() &&
+               page.save(inputs().path("cleanlarge.tif"));
+    });
+}
+
 void peer(benchmark::State& state, const std::string& ours, const std::string& commands) {
     Inputs& in = inputs();
     if (!in.ok) return state.SkipWithError("inputs not made");
-    double total = 0;
-    for (auto _ : state) {
-        double ms = 0;
-        if (!timedShell(state, "cd '" + in.path("") + "'\n" + commands, ms)) return;
-        total += ms;
-    }
     const auto it = in.oursMs.find(ours);
-    if (it != in.oursMs.end()) state.counters["ours_over_peer"] = it->second / (total / double(state.iterations()));
+    timePeerAgainst(state, in.path(""), commands, it != in.oursMs.end() ? it->second : 0);
 }
 
 void BM_GdalTranslateSrcwin(benchmark::State& state) {
@@ -217,6 +247,10 @@ void BM_GdalwarpTps(benchmark::State& state) {
          "gdal_translate -q -of VRT" + gcps + " grey.tif gcps.vrt\ngdalwarp -q -overwrite -tps -r near gcps.vrt peer_tps.tif");
 }
 
+void BM_GdalSieveLarge(benchmark::State& state) {
+    peer(state, "large spots", "gdal_sieve.py -q -st 13 -8 monolarge.tif peer_sieve.tif");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClipBox)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -229,3 +263,5 @@ BENCHMARK(BM_FourCorners)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ManyPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalwarpTps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RemoveSpots)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveSpotsLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalSieveLarge)->Unit(benchmark::kMillisecond)->Iterations(3);

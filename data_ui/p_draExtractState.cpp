@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 #include "data_ui/p_tableCsv.h"
@@ -69,24 +71,55 @@ private:
     std::array<bool, 256> known{};
 };
 
-// Right-aligned with a point and the decimals; blanks when it does not fit.
-std::string numberCell(double value, int width, int decplaces) {
-    std::string cell(static_cast<std::size_t>(width), ' ');
-    char digits[64];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value + 0.0, std::chars_format::fixed, decplaces);
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (!std::isfinite(value) || ec != std::errc() || length > cell.size()) return cell;
-    cell.replace(cell.size() - length, length, digits, length);
-    return cell;
+// The cells are appended to the record in place, each exactly its width.
+
+// The finite value in the fixed form with the decimals; none when that fails. A whole number
+// (ids, style numbers, counts) is written by its integer digits and zeros, the text the
+// general conversion gives.
+std::optional<std::size_t> fixedDigits(char (&digits)[64], double value, int decplaces) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && decplaces >= 0 && decplaces < 40) {
+        char* end = std::to_chars(digits, digits + 24, static_cast<std::int64_t>(value)).ptr;
+        if (decplaces > 0) {
+            *end++ = '.';
+            end = std::fill_n(end, decplaces, '0');
+        }
+        return static_cast<std::size_t>(end - digits);
+    }
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decplaces);
+    if (ec != std::errc()) return std::nullopt;
+    return static_cast<std::size_t>(end - digits);
 }
 
-std::string textCell(const std::string& text, int width) {
-    std::string bytes;
-    toDbaseBytes(text, bytes);
-    return paddedCell(bytes, width, false);
+// Right-aligned with a point and the decimals; blanks when it does not fit.
+void putNumber(std::string& out, double value, int width, int decplaces) {
+    const auto size = static_cast<std::size_t>(width);
+    char digits[64];
+    const std::optional<std::size_t> length =
+        std::isfinite(value) ? fixedDigits(digits, value + 0.0, decplaces) : std::nullopt;  // + 0.0: no "-0"
+    if (!length || *length > size) {
+        out.append(size, ' ');
+        return;
+    }
+    out.append(size - *length, ' ');
+    out.append(digits, *length);
+}
+
+// The text in the table's code page, cut to the width and padded with blanks; scratch holds
+// the converted bytes.
+void putText(std::string& out, std::string_view text, int width, std::string& scratch) {
+    std::string_view bytes = text;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        toDbaseBytes(std::string(text), scratch);
+        bytes = scratch;
+    }
+    const auto size = static_cast<std::size_t>(width);
+    const std::size_t kept = std::min(bytes.size(), size);
+    out.append(bytes.data(), kept);
+    out.append(size - kept, ' ');
 }
 
 bool readsAsNumber(const std::string& text, double& value) {
+    if (text.find(',') == std::string::npos) return readNumber(text, value);
     std::string s = text;
     std::replace(s.begin(), s.end(), ',', '.');
     return readNumber(s, value);
@@ -126,20 +159,22 @@ std::string uniqueName(std::string name, std::unordered_set<std::string>& taken)
 }
 
 // An attribute value in its dBase cell, by the column's type.
-std::string attributeCell(const TextractField& f, int type, const std::string& value) {
-    const std::string blank(static_cast<std::size_t>(f.width), ' ');
+void putAttribute(std::string& out, const TextractField& f, int type, const std::string& value, std::string& scratch) {
+    const auto blank = static_cast<std::size_t>(f.width);
     double number = 0;
     switch (f.letter) {
-        case 'C': return textCell(value, f.width);
-        case 'L': return value.empty() ? blank : (lowerAscii(value) == "yes" ? "T" : "F");
-        case 'D': {
-            if (type != 9 && type != 11) return blank;
-            return dateCell(value);
-        }
+        case 'C': putText(out, value, f.width, scratch); return;
+        case 'L':
+            if (value.empty()) out.append(blank, ' ');
+            else out += lowerAscii(value) == "yes" ? 'T' : 'F';
+            return;
+        case 'D':
+            if (type != 9 && type != 11) out.append(blank, ' ');
+            else out += dateCell(value);
+            return;
         default:
-            if (!readsAsNumber(value, number)) return blank;
-            if (isIntegerType(type)) number = std::trunc(number);
-            return numberCell(number, f.width, f.decplaces);
+            if (!readsAsNumber(value, number)) out.append(blank, ' ');
+            else putNumber(out, isIntegerType(type) ? std::trunc(number) : number, f.width, f.decplaces);
     }
 }
 
@@ -180,7 +215,10 @@ std::string TdraExtractState::proposedName() const {
 
 void TdraExtractState::progress(int n) {
     const int count = dra->getcount();
-    setpercent(count > 0 ? static_cast<int>(n * 100.0 / count + 0.5) : 0);
+    const int percent = count > 0 ? static_cast<int>(n * 100.0 / count + 0.5) : 0;
+    if (percent == shownPercent) return;
+    shownPercent = percent;
+    setpercent(percent);
 }
 
 bool TdraExtractState::saveAs(const std::string& target) {
@@ -190,6 +228,7 @@ bool TdraExtractState::saveAs(const std::string& target) {
     if (type == kDbase) saved = saveDbf(target);
     else if (type == kCsv) saved = saveCsv(target);
     else return false;
+    shownPercent = -1;
     setpercent(0);
     if (!saved) reportError(os->wd("data", "The data table could not be written") + ": " + target);
     return saved;
@@ -248,9 +287,19 @@ bool TdraExtractState::saveDbf(const std::string& target) {
     if (bytes.size() < 12) return false;
     const Tcolumns* cols = dra->columns();
     const int count = dra->getcount();
-    bytes.reserve(bytes.size() + static_cast<std::size_t>(count) * make.reclength);
+    bytes.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(count)));
+    // The records go to the temporary in blocks of about a megabyte.
+    constexpr std::size_t kBlock = 1 << 20;
+    TsaveTemporary temp(target);
+    if (!temp.claimed()) return false;
+    bytes.reserve(kBlock + static_cast<std::size_t>(make.reclength));
     TtypeNames typeNames;
+    std::string scratch;
     for (int n = 0; n < count; ++n) {
+        if (bytes.size() >= kBlock) {
+            if (!temp.write(bytes)) return false;
+            bytes.clear();
+        }
         progress(n);
         Tgob& g = *dra->getItem(n);
         if (g.seedx == Tgob::noSeed) dra->getseed(g);
@@ -258,25 +307,23 @@ bool TdraExtractState::saveDbf(const std::string& target) {
         bytes += ' ';
         for (const TextractField& f : fields) {
             switch (f.code) {
-                case -1: bytes += numberCell(n, f.width, 0); break;
-                case 1001: bytes += textCell(typeNames.of(g), f.width); break;
-                case 1002: bytes += textCell(g.caption(), f.width); break;
-                case 1003: bytes += numberCell(g.area(), f.width, f.decplaces); break;
-                case 1004: bytes += numberCell(firstPartLength(g), f.width, f.decplaces); break;
-                case 1005: bytes += numberCell(g.styleNumber, f.width, 0); break;
-                case 1006: bytes += textCell(g.id(), f.width); break;
+                case -1: putNumber(bytes, n, f.width, 0); break;
+                case 1001: putText(bytes, typeNames.of(g), f.width, scratch); break;
+                case 1002: putText(bytes, g.captionView(), f.width, scratch); break;
+                case 1003: putNumber(bytes, g.area(), f.width, f.decplaces); break;
+                case 1004: putNumber(bytes, firstPartLength(g), f.width, f.decplaces); break;
+                case 1005: putNumber(bytes, g.styleNumber, f.width, 0); break;
+                case 1006: putText(bytes, g.idView(), f.width, scratch); break;
                 case 1007:
-                    bytes += numberCell(seeded ? linear(f.coordinate ? g.seedy : g.seedx) : 0, f.width, f.decplaces);
+                    putNumber(bytes, seeded ? linear(f.coordinate ? g.seedy : g.seedx) : 0, f.width, f.decplaces);
                     break;
-                case 1008: bytes += numberCell(g.area() / 10000, f.width, f.decplaces); break;
-                case 1009: bytes += numberCell(units->FromMetric(g.area(), kAcres), f.width, f.decplaces); break;
-                default:
-                    bytes += attributeCell(f, cols->getitem(f.code)->datatype(), g.getcol(f.code));
+                case 1008: putNumber(bytes, g.area() / 10000, f.width, f.decplaces); break;
+                case 1009: putNumber(bytes, units->FromMetric(g.area(), kAcres), f.width, f.decplaces); break;
+                default: putAttribute(bytes, f, cols->getitem(f.code)->datatype(), g.getcol(f.code), scratch);
             }
         }
     }
-    bytes.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(count)));
-    return saveFileAtomically(target, bytes);
+    return temp.write(bytes) && temp.commit();
 }
 
 bool TdraExtractState::saveCsv(const std::string& target) {

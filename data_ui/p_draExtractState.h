@@ -70,10 +70,12 @@ public:
 private:
     bool saveDbf(const std::string& target);
     bool saveCsv(const std::string& target);
+    // The percent of n objects written, passed on when it changes.
     void progress(int n);
 
     std::string fname;
     std::unique_ptr<TreadDra> dra;
     bool fvalid = false;
     std::vector<TextractItem> listBox;
+    int shownPercent = -1;
 };

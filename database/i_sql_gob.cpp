@@ -1,34 +1,17 @@
 #include "database/i_sql_gob.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "database/i_sql_temp_copy.h"
+#include "database/i_sql_gob_table.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
-#include "style/i_style.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
 
 const char* const kTable = "dra";
-constexpr int textType = 1, integerType = 3, doubleType = 6;
-constexpr int kFixedColumns = 11;
-
-struct TfixedColumn {
-    const char* name;
-    int ftType;
-    bool computed;  // setValues leaves it alone
-};
-
-constexpr TfixedColumn kFixed[kFixedColumns] = {
-    {"selected", textType, false},  {"object type", textType, true}, {"style number", integerType, false},
-    {"caption", textType, false},   {"area", doubleType, true},      {"hectares", doubleType, true},
-    {"length", doubleType, true},   {"seed x", doubleType, true},    {"seed y", doubleType, true},
-    {"z", doubleType, false},       {"qv_id", textType, false},
-};
 
 // SQLite's authorizer actions: those that reach outside the table, and those a search may take.
 constexpr int kDeny = 1, kRead = 20, kSelect = 21, kPragma = 19, kAttach = 24, kDetach = 25, kFunction = 31,
@@ -101,29 +84,16 @@ bool oneStatement(TliteDB& db, const std::string& sql) {
 }
 
 bool isComputed(const std::string& name) {
-    return std::any_of(std::begin(kFixed), std::end(kFixed),
-                       [&](const TfixedColumn& c) { return c.computed && name == c.name; });
-}
-
-// An attribute text into a column by its storage kind, numbers read with the point; an
-// empty value of a number column is NULL.
-void setAttribute(TrowAppender& rows, int col, int kind, const std::string& value) {
-    if (kind == textType) return rows.text(col, value);
-    if (value.empty()) return rows.null(col);
-    if (kind == integerType) return rows.whole(col, static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
-    if (kind == doubleType) rows.real(col, Tos::StrToDoubleUK(value));
-}
-
-void setMeasure(TrowAppender& rows, int col, bool given, double value) {
-    if (given)
-        rows.real(col, value);
-    else
-        rows.null(col);
+    return std::any_of(std::begin(kObjectColumns), std::end(kObjectColumns),
+                       [&](const TobjectColumn& c) { return c.computed && name == c.name; });
 }
 
 }  // namespace
 
-TsqlGobSearch::TsqlGobSearch() : db(std::make_unique<TliteDB>()), temp(os->tempfilename("db")) { db->setfile(temp); }
+TsqlGobSearch::TsqlGobSearch() : db(std::make_unique<TliteDB>()), temp(os->tempfilename("db")) {
+    db->setfile(temp);
+    table = std::make_unique<TgobTable>(*db);
+}
 
 TsqlGobSearch::~TsqlGobSearch() {
     lt.reset();
@@ -134,50 +104,40 @@ TsqlGobSearch::~TsqlGobSearch() {
 void TsqlGobSearch::setG(TgobArray* value) {
     fg = value;
     lt.reset();
+    if (copied) db->ExecSQL("DROP TABLE IF EXISTS temp." + TsqlBase::quoteName(kTable));
+    copied = false;
     db->startTable(kTable);
-    for (const TfixedColumn& c : kFixed) db->addField(c.name, c.ftType);
+    for (const TobjectColumn& c : kObjectColumns) db->addField(c.name, c.ftType);
     const Tcolumns* columns = fg ? fg->columns() : nullptr;
     const int attributes = columns ? columns->count() : 0;
     for (int c = 0; c < attributes; ++c)
         db->addField(columns->getitem(c)->name, columns->getitem(c)->datatype(), columns->getitem(c)->Default);
-    if (db->finishTable() < 0) return;
+    creation = db->NewTableStr(kTable);
+    if (!table->make(kTable, creation, fg)) return;
     lt = std::make_unique<TliteRead>(db.get(), kTable);
     lt->setWithRowID(true);
     lt->setPlainTexts(true);  // a text is held as the object has it, so conditions meet it as typed
-    if (!fg || fg->getcount() == 0) return;
-    const int columnCount = kFixedColumns + attributes;
     std::vector<int> kinds;
-    for (int c = 0; c < attributes; ++c) kinds.push_back(lt->getItem(kFixedColumns + c).storageKind());
-    const bool ownTransaction = db->beginUpdate();
-    {
-        TrowAppender rows(*db, kTable, columnCount, TrowAppender::rowsPerInsert(static_cast<std::size_t>(columnCount)));
-        for (int i = 0; i < fg->getcount(); ++i) {
-            Tgob& g = *fg->getItem(i);
-            if (fg->onGet) fg->onGet(&g);
-            const int type = g.obType();
-            const bool polygon = type == 6, line = type == 2;
-            const double area = polygon ? std::fabs(g.area()) : 0;
-            fg->getseed(g);
-            rows.text(0, g.state == 3 ? "yes" : "no");
-            rows.text(1, styleman->ObjectName(type));
-            rows.whole(2, g.styleNumber);
-            rows.text(3, g.captionView());
-            setMeasure(rows, 4, polygon, area);
-            setMeasure(rows, 5, polygon, area / 10000);
-            setMeasure(rows, 6, polygon || line, polygon || line ? g.lineLength() : 0);
-            setMeasure(rows, 7, g.seedx != Tgob::noSeed, g.seedx);
-            setMeasure(rows, 8, g.seedx != Tgob::noSeed, g.seedy);
-            rows.real(9, g.z);
-            rows.text(10, g.idView());
-            // A value the object lacks is NULL, not the column's default.
-            for (int c = 0; c < attributes && c < g.dataList.count(); ++c)
-                setAttribute(rows, kFixedColumns + c, kinds[static_cast<std::size_t>(c)], g.getcol(c));
-            rows.append();
-        }
-        rows.flush();
+    for (int c = 0; c < attributes; ++c) kinds.push_back(lt->getItem(kObjectColumnCount + c).storageKind());
+    table->setKinds(std::move(kinds));
+    lt->takeInsertedIDs(table->rowCount());
+}
+
+bool TsqlGobSearch::copyTable() {
+    if (copied) return true;
+    const std::string prefix = "CREATE TABLE ";
+    if (creation.rfind(prefix, 0) != 0) return false;
+    std::string names;
+    for (const auto& column : lt->columns()) names += ", " + TsqlBase::quoteName(column->name);
+    const std::string name = TsqlBase::quoteName(kTable);
+    copied = db->ExecSQL("CREATE TEMP TABLE " + creation.substr(prefix.size()));
+    const std::string copy =
+        "INSERT INTO temp." + name + " (ROWID" + names + ") SELECT ROWID" + names + " FROM main." + name;
+    if (copied && !db->ExecSQL(copy)) {
+        db->ExecSQL("DROP TABLE temp." + name);
+        copied = false;
     }
-    if (ownTransaction) db->endUpdate();
-    lt->takeInsertedIDs(fg->getcount());
+    return copied;
 }
 
 bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
@@ -231,7 +191,7 @@ bool TsqlGobSearch::setValues(const std::string& field, const std::string& formu
     if (!lt) return false;
     const std::string name = lowerAscii(field);
     const int col = lt->columnIndex(name);
-    if (col < 0 || isComputed(name)) return false;
+    if (col < 0 || isComputed(name) || !copyTable()) return false;
     std::string sql = "UPDATE `dra` SET " + TsqlBase::quoteName(lt->columns()[static_cast<std::size_t>(col)]->name) +
                       " = " + formula;
     if (!wherestr.empty()) sql += " WHERE " + wherestr;

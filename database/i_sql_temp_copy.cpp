@@ -22,16 +22,7 @@ TrowAppender::~TrowAppender() {
 void TrowAppender::text(int col, std::string_view value) {
     Tvalue& held = slot(col);
     held.kind = Tvalue::Kind::text;
-    std::u16string& units = held.text;
-    units.resize(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (byte >= 0x80) {
-            units = utf8ToUtf16(std::string(value));
-            break;
-        }
-        units[i] = byte;
-    }
+    utf8ToUtf16(value, held.text);
 }
 
 void TrowAppender::whole(int col, int value) {

@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite library, opened by name at run time and bound function by function: 56
-// published functions in 57 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
+// The SQLite library, opened by name at run time and bound function by function: 61
+// published functions in 62 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
 // texts). The library is looked for first in a given folder (the program's folder when
 // none is given) and then through the system's search. A library that is missing, or that
 // lacks any of the functions, is not used at all: usable() is false and every entry stays
@@ -17,6 +17,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_blob;
+struct sqlite3_module;
 struct sqlite3_context;
 struct sqlite3_value;
 using sqlite3_int64 = long long;
@@ -111,16 +112,6 @@ public:
     TsqlEntry<int(sqlite3_stmt*, int)> SQLite3_BindNull{{"sqlite3_bind_null"}};
     TsqlEntry<int(sqlite3_stmt*, int, double)> SQLite3_Bind_double{{"sqlite3_bind_double"}};
     TsqlEntry<int(sqlite3_stmt*, int, int)> SQLite3_Bind_int{{"sqlite3_bind_int"}};
-    // SQL functions of the program's own, called back with their arguments.
-    using TsqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
-    TsqlEntry<int(sqlite3*, const char*, int, int, void*, TsqlFunction, TsqlFunction, void (*)(sqlite3_context*))>
-        SQLite3_Create_Function{{"sqlite3_create_function"}};
-    TsqlEntry<void*(sqlite3_context*)> SQLite3_User_Data{{"sqlite3_user_data"}};
-    TsqlEntry<sqlite3_int64(sqlite3_value*)> SQLite3_Value_Int64{{"sqlite3_value_int64"}};
-    TsqlEntry<void(sqlite3_context*, int)> SQLite3_Result_Int{{"sqlite3_result_int"}};
-    TsqlEntry<void(sqlite3_context*, sqlite3_int64)> SQLite3_Result_Int64{{"sqlite3_result_int64"}};
-    TsqlEntry<void(sqlite3_context*, double)> SQLite3_Result_Double{{"sqlite3_result_double"}};
-    TsqlEntry<void(sqlite3_context*, const char*, int, void (*)(void*))> SQLite3_Result_Text{{"sqlite3_result_text"}};
     TsqlEntry<int(sqlite3*, const char*, const char*, const char*, sqlite3_int64, int, sqlite3_blob**)>
         SQLite3_blob_open{{"sqlite3_blob_open"}};
     TsqlEntry<int(sqlite3_blob*, sqlite3_int64)> SQLite3_blob_reopen{{"sqlite3_blob_reopen"}};
@@ -132,6 +123,24 @@ public:
         SQLite3_Set_Authorizer{{"sqlite3_set_authorizer"}};
     // The callback runs every n virtual-machine steps; answering not 0 interrupts the statement.
     TsqlEntry<void(sqlite3*, int, int (*)(void*), void*)> SQLite3_Progress_Handler{{"sqlite3_progress_handler"}};
+    // --- virtual tables: a module of our own, the values its cursors give and are given ---
+    TsqlEntry<int(sqlite3*, const char*, const sqlite3_module*, void*, void (*)(void*))> SQLite3_Create_Module{
+        {"sqlite3_create_module_v2"}};
+    TsqlEntry<int(sqlite3*, const char*)> SQLite3_Declare_Vtab{{"sqlite3_declare_vtab"}};
+    TsqlEntry<void(sqlite3_context*)> SQLite3_Result_Null{{"sqlite3_result_null"}};
+    TsqlEntry<void(sqlite3_context*, sqlite3_int64)> SQLite3_Result_Int64{{"sqlite3_result_int64"}};
+    TsqlEntry<void(sqlite3_context*, double)> SQLite3_Result_Double{{"sqlite3_result_double"}};
+    TsqlEntry<void(sqlite3_context*, const void*, int, void (*)(void*))> SQLite3_Result_Text16{
+        {"sqlite3_result_text16"}};
+    TsqlEntry<int(sqlite3_value*)> SQLite3_Value_Type{{"sqlite3_value_type"}};
+    TsqlEntry<sqlite3_int64(sqlite3_value*)> SQLite3_Value_Int64{{"sqlite3_value_int64"}};
+    // --- SQL functions of our own, called back with their arguments ---
+    using TsqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+    TsqlEntry<int(sqlite3*, const char*, int, int, void*, TsqlFunction, TsqlFunction, void (*)(sqlite3_context*))>
+        SQLite3_Create_Function{{"sqlite3_create_function"}};
+    TsqlEntry<void*(sqlite3_context*)> SQLite3_User_Data{{"sqlite3_user_data"}};
+    TsqlEntry<void(sqlite3_context*, int)> SQLite3_Result_Int{{"sqlite3_result_int"}};
+    TsqlEntry<void(sqlite3_context*, const char*, int, void (*)(void*))> SQLite3_Result_Text{{"sqlite3_result_text"}};
 
 private:
     TsqlEntry<int(int)> releaseMemory_{{"sqlite3_release_memory"}};

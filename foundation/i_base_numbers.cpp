@@ -42,9 +42,18 @@ bool parseDecimal(const std::string& s, double& d) {
         if (exponentDigits == 0) return false;
     }
     if (i != s.size()) return false;
+    // The correctly rounded value, as strtod gives it (from_chars takes no "+"); strtod
+    // itself where from_chars finds the number beyond its range.
+    const char* first = s.data() + signAt + (s[signAt] == '+' ? 1 : 0);
+    const char* last = s.data() + s.size();
+    double value = 0;
+    if (const auto [end, error] = std::from_chars(first, last, value); error == std::errc() && end == last) {
+        d = value;
+        return true;
+    }
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     // A number beyond the range of a double is not one: it would come out infinite.
-    const double value = strtod_l(s.c_str() + signAt, nullptr, cLocale);
+    value = strtod_l(s.c_str() + signAt, nullptr, cLocale);
     if (!std::isfinite(value)) return false;
     d = value;
     return true;

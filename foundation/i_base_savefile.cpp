@@ -88,6 +88,8 @@ bool TsaveTemporary::flush() {
     return flushed_;
 }
 
+bool TsaveTemporary::write(const std::string& bytes) { return claimed() && !flushed_ && writeAll(fd_, bytes); }
+
 bool TsaveTemporary::commit() {
     if (fd_ < 0) return false;
     const bool ok = flush() && ::rename(temp_.c_str(), target_.c_str()) == 0;

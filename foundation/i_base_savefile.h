@@ -41,6 +41,9 @@ public:
     bool claimed() const { return fd_ >= 0; }
     int handle() const { return fd_; }
     const std::string& path() const { return temp_; }
+    // Appends the bytes to the temporary, for a writer that sends a large file in blocks;
+    // false when they could not all be written.
+    bool write(const std::string& bytes);
     // Gives the temporary the target's permission bits and flushes it to the disk, so that a
     // commit after it only renames: a writer of several files flushes them all before it
     // commits the first. False when that fails; the temporary is written no more after it.

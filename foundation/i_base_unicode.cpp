@@ -95,6 +95,18 @@ std::u16string utf8ToUtf16(const std::string& text) {
     return out;
 }
 
+void utf8ToUtf16(std::string_view text, std::u16string& into) {
+    into.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            into = utf8ToUtf16(std::string(text));
+            return;
+        }
+        into[i] = byte;
+    }
+}
+
 std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());

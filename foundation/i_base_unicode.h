@@ -5,6 +5,8 @@
 
 // Invalid UTF-8 bytes and lone surrogates become U+FFFD.
 std::u16string utf8ToUtf16(const std::string& text);
+// The same into a buffer kept for reuse; an ASCII text is widened there without a new block.
+void utf8ToUtf16(std::string_view text, std::u16string& into);
 std::string utf16ToUtf8(std::u16string_view text);
 std::string utf8OfChar(char16_t c);
 // Code points of a UTF-8 text.

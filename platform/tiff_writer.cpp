@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/windowed_image.h"
@@ -134,6 +135,17 @@ bool TiffStripWriter::writeRows(const std::uint8_t* rows, std::uint32_t stride, 
     for (int y = 0; y < count; ++y)
         if (!impl.addRow(rows + std::size_t(stride) * std::size_t(y), redFirst)) return false;
     return true;
+}
+
+void TiffStripWriter::setResolution(double dpi) {
+    int dots = 0;  // a metre, as the encoder keeps them
+    if (!impl_->tif || !(dpi > 0) || !wholeDotsPerMetre(dpi / 0.0254, dots) || dots <= 0) return;
+    // and writes them: dots a centimetre when whole, else whole dots an inch
+    const bool metric = dots % 100 == 0;
+    const double value = metric ? dots / 100.0 : std::round(dots * 0.0254);
+    TIFFSetField(impl_->tif, TIFFTAG_RESOLUTIONUNIT, metric ? RESUNIT_CENTIMETER : RESUNIT_INCH);
+    TIFFSetField(impl_->tif, TIFFTAG_XRESOLUTION, value);
+    TIFFSetField(impl_->tif, TIFFTAG_YRESOLUTION, value);
 }
 
 bool TiffStripWriter::close() {

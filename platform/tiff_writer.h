@@ -2,6 +2,7 @@
 // TIFF files written a band of rows at a time through libtiff, so that an image need never
 // be held whole: uncompressed strips of 1-, 4- or 8-bit indexed pixels with their colour
 // table (a black-and-white table as a bilevel image) or of 24-bit red, green and blue.
+// The resolution may be given at any time before the file ends.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // The same from `count` rows `stride` bytes apart, laid out as a bitmap of the format
     // holds them, except that 24-bit pixels are red first when redFirst.
     bool writeRows(const std::uint8_t* rows, std::uint32_t stride, int count, bool redFirst);
+    // The image's resolution, dpi dots an inch both ways, written as the encoder of
+    // decoded_image.h writes it; none for 0 or less.
+    void setResolution(double dpi);
     // Ends the file; false when it is not complete or a write failed.
     bool close();
 

@@ -115,8 +115,15 @@ void copyPixels(const std::uint8_t* source, int from, std::uint8_t* target, int 
         std::memcpy(target + to * bytes, source + from * bytes, count * bytes);
         return;
     }
+    int first = 0;
+    if ((from * bits) % 8 == 0 && (to * bits) % 8 == 0) {
+        // Both start on a byte: the whole bytes at once, the pixels of a last part byte below.
+        const int bytes = count * bits / 8;
+        std::memcpy(target + to * bits / 8, source + from * bits / 8, static_cast<std::size_t>(bytes));
+        first = bytes * 8 / bits;
+    }
     const int mask = (1 << bits) - 1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < count; ++i) {
         const int s = (from + i) * bits, t = (to + i) * bits;
         const int value = source[s >> 3] >> (8 - bits - (s & 7)) & mask;
         const int shift = 8 - bits - (t & 7);

@@ -362,12 +362,14 @@ void Tmap::refreshStyleFile(const Tstylesetrec& set, const std::string& filename
     for (auto& lay : layer) {
         if (lay->fileclass != 1 || lay->fstyleFile != filename || !lay->ownSsr) continue;
         lay->ownSsr->assign(set);
+        lay->ownSsr->changed = false;  // the file's own content: nothing to write back
         lay->fssr = lay->ownSsr.get();
         if (lay->fsd) lay->fsd->ssr = lay->fssr;
         any = true;
     }
     if (liveLayer->fstylefile == filename && liveLayer->fssr) {
         liveLayer->fssr->assign(set);
+        liveLayer->fssr->changed = false;
         any = true;
     }
     if (any && project) fire(project->onRedraw, this);

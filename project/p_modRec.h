@@ -17,27 +17,34 @@
 // data is not above min data); colours blend channel by channel, and a max colour of none
 // (-1) gives none.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/i_base_types.h"
+#include "style/i_styledef.h"
 
 class Tgob;
 class TgobArray;
 class TcolourRange;
 class TstyleLink;
 
-// One row per slot: the key in the layer section and the style property it sets. Odd slots
-// vary a size, even ones a colour; slot 6 hides polygon edges.
+// One row per slot: the key in the layer section, the style property it sets and, for a
+// colour, the part whose colour that is (set as a number while drawing). Odd slots vary a
+// size, even ones a colour; slot 6 hides polygon edges.
 struct TmodSlot {
     const char* key;
     const char* property;
+    std::optional<TcolourPart> colourPart;
 };
 inline constexpr int kModSlots = 7, kHideEdgeSlot = 6;
 inline constexpr TmodSlot modSlots[kModSlots] = {
-    {"modify fill", "fill.colour"},          {"modify hatch", "fill.hatch.spacing"},
-    {"modify line colour", "line.colour"},   {"modify line width", "line.width"},
-    {"modify symbol colour", "symbol.colour"}, {"modify symbol size", "symbol.size"},
-    {"modify hide edge", "line.type"}};
+    {"modify fill", "fill.colour", TcolourPart::fill},
+    {"modify hatch", "fill.hatch.spacing", {}},
+    {"modify line colour", "line.colour", TcolourPart::line},
+    {"modify line width", "line.width", {}},
+    {"modify symbol colour", "symbol.colour", TcolourPart::symbol},
+    {"modify symbol size", "symbol.size", {}},
+    {"modify hide edge", "line.type", {}}};
 
 class TmodRec {
 public:

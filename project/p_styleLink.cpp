@@ -253,7 +253,7 @@ bool TstyleLink::applyStyle(Tgob& g, bool forLabels, bool inView) {
             } else if (mod->isSize()) {
                 sd.setProperty(modSlots[slot].property, Tos::DoubleToStrUK(mod->getSize(g), 6));
             } else {
-                sd.setProperty(modSlots[slot].property, std::to_string(mod->getColour(g)));
+                sd.setColour(*modSlots[slot].colourPart, mod->getColour(g));
             }
         }
     if (g.obType() == 1) {

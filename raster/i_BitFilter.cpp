@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "controls/i_wait.h"
 #include "foundation/i_base_os.h"
@@ -12,7 +14,9 @@
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
+#include "platform/tiff_writer.h"
 #include "raster/i_BitFilter_rows.h"
+#include "raster/i_BitSpecks.h"
 #include "raster/i_BitTile.h"
 
 namespace {
@@ -29,85 +33,69 @@ bool fits(double width, double height) {
 // The step of rows between previews: every row below `parts` rows.
 int previewStep(int rows, int parts) { return std::max(1, rows / parts); }
 
-// The pixels of a black-and-white image, those outside reading as `outside`.
-struct TblackPixels {
-    plat::Bitmap& bm;
-    bool black(int x, int y, bool outside) const {
-        if (x < 0 || y < 0 || x >= bm.width() || y >= bm.height()) return outside;
-        return (bm.pixel(x, y) & 0xFFFFFF) == 0;
-    }
-    void whiten(int x, int y) { bm.setPixel(x, y, white); }
-};
-
-constexpr std::array<std::array<int, 2>, 8> kAround = {
-    {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
-constexpr std::array<std::array<int, 2>, 12> kRing = {
-    {{-1, -1}, {0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-1, 1}, {-1, 0}}};
-
-constexpr unsigned bits(std::initializer_list<int> members) {
-    unsigned mask = 0;
-    for (int m : members) mask |= 1u << m;
-    return mask;
-}
-
-// Black pixels whose black neighbours are only these (numbered round from the top-left).
-constexpr unsigned kLoneSides[] = {bits({0, 1, 2}), bits({2, 3, 4}), bits({4, 5, 6}), bits({6, 7, 0})};
-// Black blocks of 2 x 2 whose black ring pixels are exactly these.
-constexpr unsigned kRingSets[] = {
-    bits({0, 1}), bits({0, 11}), bits({2, 3}), bits({3, 4}), bits({5, 6}), bits({6, 7}), bits({8, 9}), bits({9, 10}),
-    bits({6, 7, 8, 9}), bits({0, 1, 2, 3}), bits({3, 4, 5, 6}), bits({9, 10, 11, 0}),
-    bits({5, 6, 7, 8, 9}), bits({6, 7, 8, 9, 10}), bits({0, 1, 2, 3, 4}), bits({11, 0, 1, 2, 3}),
-    bits({3, 4, 5, 6, 7}), bits({2, 3, 4, 5, 6}), bits({9, 10, 11, 0, 1}), bits({8, 9, 10, 11, 0}),
-    bits({5, 6, 7, 8, 9, 10}), bits({11, 0, 1, 2, 3, 4}), bits({2, 3, 4, 5, 6, 7}), bits({8, 9, 10, 11, 0, 1})};
-
-template <std::size_t N>
-unsigned blackMask(const TblackPixels& px, int x, int y, const std::array<std::array<int, 2>, N>& offsets) {
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        if (px.black(x + offsets[i][0], y + offsets[i][1], true)) mask |= 1u << i;
-    return mask;
-}
-
-// The first pass at one black pixel; true when it whitened a block of 2 x 2.
-bool cleanPixel(TblackPixels& px, int x, int y) {
-    const unsigned around = blackMask(px, x, y, kAround);
-    const int n = std::popcount(around);
-    const bool diagonal = around == bits({0}) || around == bits({2}) || around == bits({4}) || around == bits({6});
-    if (n == 0 || (n == 1 && diagonal) || std::find(std::begin(kLoneSides), std::end(kLoneSides), around) !=
-                                              std::end(kLoneSides)) {
-        px.whiten(x, y);
-        return false;
-    }
-    const unsigned ring = blackMask(px, x, y, kRing);
-    const int m = std::popcount(ring);
-    const bool solid = px.black(x + 1, y, true) && px.black(x, y + 1, true) && px.black(x + 1, y + 1, true);
-    const bool cut = m <= 1 || (solid && std::find(std::begin(kRingSets), std::end(kRingSets), ring) !=
-                                             std::end(kRingSets));
-    if (!cut) return false;
-    for (const auto& [dx, dy] : {std::array<int, 2>{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-        if (px.black(x + dx, y + dy, false)) px.whiten(x + dx, y + dy);
-    return true;
-}
-
-// The second pass: a group of at most 12 black pixels joined at sides or corners goes.
-void cleanGroup(TblackPixels& px, int x, int y) {
-    constexpr std::size_t kMost = 12;
-    std::vector<std::array<int, 2>> group = {{x, y}}, stack = {{x, y}};
-    while (!stack.empty() && group.size() <= kMost) {
-        const auto [cx, cy] = stack.back();
-        stack.pop_back();
-        for (const auto& [dx, dy] : kAround) {
-            const std::array<int, 2> next = {cx + dx, cy + dy};
-            if (!px.black(next[0], next[1], false) || std::find(group.begin(), group.end(), next) != group.end())
-                continue;
-            group.push_back(next);
-            stack.push_back(next);
-            if (group.size() > kMost) break;
+// A black-and-white image's rows as black flags and back. Packed 1-bit rows go by their bits:
+// an index is black when its colour is; a pixel made white takes the index a white pixel
+// would (Bitmap::setPixel). Other bitmaps go by their pixels' colours.
+class TmonoRows {
+public:
+    explicit TmonoRows(const std::vector<int>& colours) {
+        for (std::size_t i = 0; i < 2 && i < colours.size(); ++i) black[i] = (colours[i] & 0xFFFFFF) == 0;
+        plat::Bitmap probe(1, 1);
+        probe.setPixelFormat(plat::PixelFormat::pf1bit);
+        probe.setColourTable(colours);
+        probe.setPixel(0, 0, white);
+        whiteBit = probe.scanLine(0)[0] >> 7;
+        for (int byte = 0; byte < 256; ++byte) {
+            const unsigned mask = (black[1] ? byte : 0) | (black[0] ? ~byte & 0xFF : 0);
+            blackBits[byte] = std::uint8_t(mask);
+            for (int k = 0; k < 8; ++k) flagsOf[byte][k] = std::uint8_t(mask >> (7 - k) & 1);
         }
     }
-    if (group.size() > kMost) return;
-    for (const auto& [gx, gy] : group) px.whiten(gx, gy);
-}
+    void read(const std::uint8_t* packed, int width, std::uint8_t* flags) const {
+        int x = 0;
+        for (; x + 8 <= width; x += 8) std::memcpy(flags + x, flagsOf[packed[x / 8]].data(), 8);
+        if (x < width) std::memcpy(flags + x, flagsOf[packed[x / 8]].data(), std::size_t(width - x));
+    }
+    // Pixels black in the row but not in flags made white.
+    void write(std::uint8_t* packed, int width, const std::uint8_t* flags) const {
+        for (int x = 0; x < width; x += 8) {
+            const unsigned blackOnes = blackBits[packed[x / 8]];
+            if (!blackOnes) continue;
+            unsigned kept = 0;
+            for (int k = 0; k < 8 && x + k < width; ++k) kept |= (flags[x + k] ? 1u : 0u) << (7 - k);
+            if (x + 8 > width) kept |= 0xFFu >> (width - x);
+            const unsigned gone = blackOnes & ~kept & 0xFF;
+            if (gone) packed[x / 8] = std::uint8_t(whiteBit ? packed[x / 8] | gone : packed[x / 8] & ~gone);
+        }
+    }
+
+private:
+    bool black[2] = {false, false};
+    unsigned whiteBit = 1;
+    std::array<std::uint8_t, 256> blackBits{};
+    std::array<std::array<std::uint8_t, 8>, 256> flagsOf{};
+};
+
+// A bitmap's rows as black flags: packed 1-bit ones by TmonoRows, the others by colour.
+class TbitmapFlags {
+public:
+    explicit TbitmapFlags(plat::Bitmap& bm_) : bm(bm_) {
+        if (bm.pixelFormat() == plat::PixelFormat::pf1bit) mono.emplace(bm.colourTable());
+    }
+    void read(int y, std::uint8_t* flags) const {
+        if (mono) return mono->read(bm.scanLine(y), bm.width(), flags);
+        for (int x = 0; x < bm.width(); ++x) flags[x] = (bm.pixel(x, y) & 0xFFFFFF) == 0;
+    }
+    void write(int y, const std::uint8_t* flags) {
+        if (mono) return mono->write(bm.scanLine(y), bm.width(), flags);
+        for (int x = 0; x < bm.width(); ++x)
+            if (!flags[x] && (bm.pixel(x, y) & 0xFFFFFF) == 0) bm.setPixel(x, y, white);
+    }
+
+private:
+    plat::Bitmap& bm;
+    std::optional<TmonoRows> mono;
+};
 
 std::uint16_t wordAt(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -310,25 +298,106 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, int width, int height, const Tsam
 
 bool TrasterFilters::removeDots(plat::Bitmap& bm) {
     abort = false;
-    TblackPixels px{bm};
-    bool blocks = false;
     const int rows = bm.height(), step = previewStep(rows, 20);
+    TbitmapFlags pixels(bm);
+    TspeckCleaner cleaner(bm.width(), rows, rows);
+    for (int y = 0; y < rows; ++y) pixels.read(y, cleaner.load(y));
+    bool blocks = false;
+    int written = 0;  // rows before it hold the first pass's changes
+    const auto writeTo = [&](int end) {
+        for (; written < end; ++written) pixels.write(written, cleaner.flags(written));
+    };
     for (int y = 0; y < rows && !abort; ++y) {
         progress(y * 50.0 / rows);
         if (abort) break;
-        for (int x = 0; x < bm.width(); ++x)
-            if (px.black(x, y, false) && cleanPixel(px, x, y)) blocks = true;
-        if (y % step == 0 || y == rows - 1) preview(&bm);
+        if (cleaner.firstPass(y)) blocks = true;
+        if (y % step == 0 || y == rows - 1) {
+            writeTo(y + 1);
+            preview(&bm);
+        }
     }
+    writeTo(rows);
     for (int y = 0; y < rows && !abort; ++y) {
         progress(50 + y * 50.0 / rows);
         if (abort) break;
-        for (int x = 0; x < bm.width(); ++x)
-            if (px.black(x, y, false)) cleanGroup(px, x, y);
+        cleaner.secondPass(y);
     }
+    written = 0;
+    writeTo(rows);
     setpercent(0);
     if (onPreview) onPreview(nullptr);
     return blocks && !abort;
+}
+
+bool TrasterFilters::removeDots(const std::string& source, const std::string& target, double x1, double y1,
+                                double mp, bool& blocks) {
+    abort = blocks = false;
+    Twic wic;
+    if (!wic.loadFromFile(source)) return refused(wic.err().empty() ? "cannot read " + source : wic.err());
+    if (!wic.isMonochrome()) return refused(source + " is not monochrome");
+    const int width = int(wic.fwid), rows = int(wic.fhei), bytes = (width + 7) / 8;
+    const std::vector<int> colours = wic.fbm->colourTable();
+    const TmonoRows mono(colours);
+    TspeckCleaner cleaner(width, rows, TspeckCleaner::kBandWindow);
+    const int window = std::min(rows, TspeckCleaner::kBandWindow);
+    std::vector<std::uint8_t> stored(std::size_t(window) * bytes), band;
+    int loaded = 0, first = 0, second = 0;  // the next row to read, to clean first, to clean second
+    plat::ImageLock lock;
+    int lockTop = 0, lockCount = 0;
+    const auto load = [&](int end) {
+        for (; loaded < std::min(end, rows); ++loaded) {
+            if (loaded >= lockTop + lockCount) {
+                lockTop = loaded, lockCount = std::min(bandRows(width), rows - loaded);
+                if (!wic.lockRows(lockTop, lockCount, lock)) return refused(wic.err());
+            }
+            std::uint8_t* kept = stored.data() + std::size_t(loaded % window) * bytes;
+            std::memcpy(kept, lock.data + std::size_t(loaded - lockTop) * lock.stride, std::size_t(bytes));
+            mono.read(kept, width, cleaner.load(loaded));
+        }
+        return true;
+    };
+    // Row y, once both passes have done with it.
+    const auto finish = [&](int y) {
+        for (; second <= y; ++second) {
+            for (; first <= std::min(rows - 1, second + TspeckCleaner::kSecondLead); ++first) {
+                progress(first * 100.0 / rows);
+                if (abort) return refused("aborted");
+                if (!load(first + 3)) return false;
+                if (cleaner.firstPass(first)) blocks = true;
+            }
+            cleaner.secondPass(second);
+        }
+        return true;
+    };
+    // The rows of each band, cleaned, to `write` (none without a target).
+    const auto bands = [&](const std::function<bool(const std::uint8_t*, std::uint32_t, int)>& write) {
+        const int step = bandRows(width), stride = (bytes + 3) / 4 * 4;
+        for (int top = 0; top < rows; top += step) {
+            const int count = std::min(step, rows - top);
+            band.assign(std::size_t(count) * stride, 0);
+            for (int y = top; y < top + count; ++y) {
+                if (!finish(y)) return false;
+                std::uint8_t* out = band.data() + std::size_t(y - top) * stride;
+                std::memcpy(out, stored.data() + std::size_t(y % window) * bytes, std::size_t(bytes));
+                mono.write(out, width, cleaner.flags(y));
+            }
+            if (write && !write(band.data(), std::uint32_t(stride), count)) return false;
+        }
+        return true;
+    };
+    const bool written =
+        target.empty() ? bands(nullptr)
+                       : saveTiffInBands(target, width, rows, plat::PixelFormat::pf1bit, colours, x1, y1, mp,
+                                         [&](plat::TiffStripWriter& writer) {
+                                             return bands([&](const std::uint8_t* data, std::uint32_t stride, int count) {
+                                                 return writer.writeRows(data, stride, count, false) ||
+                                                        refused("cannot write " + target);
+                                             });
+                                         });
+    abort = false;
+    setpercent(0);
+    if (!written) blocks = false;
+    return written;
 }
 
 std::unique_ptr<plat::Bitmap> TrasterFilters::multiChannel(const std::string& redfile, const std::string& greenfile,

@@ -58,6 +58,12 @@ public:
     // Black specks and thin lines of a black-and-white image made white; true when a block of
     // 2 x 2 pixels was among them and the run was not aborted.
     bool removeDots(plat::Bitmap& bm);
+    // The same from a 1-bit TIFF or BMP file of any size into a TIFF, read and written a band
+    // of rows at a time, georeferenced as saveTiffInBands (nothing for mp 0); whether it was
+    // written (with no target, worked), and in blocks whether a block of 2 x 2 pixels went.
+    // An abort writes nothing.
+    bool removeDots(const std::string& source, const std::string& target, double x1, double y1, double mp,
+                    bool& blocks);
     // A 24-bit image of the three bands' samples, each read a row at a time at its file's
     // depth (the 4-bit value, the byte or the 16-bit value; other depths 0), scaled so that
     // 0.8 of the blue band's largest sample gives 255; none, with the reason in err(), when

@@ -161,6 +161,22 @@ bool TrasterSaving::saveWithResolution(const plat::Bitmap& bm, const std::string
     });
 }
 
+bool TrasterSaving::saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
+                                    const std::vector<int>& colours, double x1, double y1, double mp,
+                                    const std::function<bool(plat::TiffStripWriter&)>& write) {
+    if (os->getFileType(filename) != rasterType::tiff) return refuse("no banded writer for the type of " + filename);
+    if (!plat::TiffStripWriter::writes(format)) return refuse("no banded writer for the pixels of " + filename);
+    if (fileMan) fileMan->changed(filename);
+    const Tplacement p = placementOf(rasterType::tiff, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0,
+                                     false, false);
+    return commitImage(filename, rasterType::tiff, p, [&](TsaveTemporary& temporary) {
+        plat::TiffStripWriter writer;
+        if (!writer.open(temporary.path(), width, height, format, colours))
+            return refuse("cannot write " + temporary.path());
+        return write(writer) && (writer.close() || refuse("cannot write " + temporary.path()));
+    });
+}
+
 bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename) {
     return savetofile(bm, filename, 0.0, 0.0, 0.0, false);
 }
@@ -304,12 +320,14 @@ bool TrasterSaving::GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std
     return loadFromMemory(bm, format, mem, &box);
 }
 
+int TrasterSaving::bandRows(int width) { return std::max(1, kBandPixels / std::max(1, width)); }
+
 bool TrasterSaving::writeInBands(Twic& wic, TsaveTemporary& temporary) {
     const int width = int(wic.fwid), height = int(wic.fhei);
     plat::TiffStripWriter writer;
     if (!writer.open(temporary.path(), width, height, wic.format(), wic.fbm->colourTable()))
         return refuse("cannot write " + temporary.path());
-    const int rows = std::max(1, kBandPixels / width);
+    const int rows = bandRows(width);
     for (int top = 0; top < height; top += rows) {
         const int count = std::min(rows, height - top);
         plat::ImageLock band;

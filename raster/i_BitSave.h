@@ -20,7 +20,8 @@
 //   allocated; beyond it the load is refused with the reason in err().
 // - GetAsBmp leaves bm as it was when it gives false.
 // - convertFile of a TIFF or BMP to a TIFF reads and writes it in bands of rows, so it is
-//   not held to the limit; other conversions go through one whole bitmap.
+//   not held to the limit; other conversions go through one whole bitmap. saveTiffInBands
+//   is the same for an image its caller makes band by band.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +33,9 @@
 
 class Twic;
 class TsaveTemporary;
+namespace plat {
+class TiffStripWriter;
+}
 
 class TrasterSaving : public TrasterCalibration {
 public:
@@ -54,6 +58,17 @@ public:
     // ways (none for 0; ECW files keep none).
     bool saveWithResolution(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
                             double dpi);
+    // A TIFF of width x height pixels of the format (indexed ones with their colours) whose
+    // rows `write` hands to the strip writer band by band, giving it a resolution if it has
+    // one; georeferenced from the lower-left corner as saveWithResolution, and committed with
+    // its world file as one set. False when the file is no TIFF, the format is one the strip
+    // writer does not take, or `write` fails (its reason is its own).
+    bool saveTiffInBands(const std::string& filename, int width, int height, plat::PixelFormat format,
+                         const std::vector<int>& colours, double x1, double y1, double mp,
+                         const std::function<bool(plat::TiffStripWriter&)>& write);
+    // The rows of a band of an image `width` pixels wide: as many as hold about a quarter of a
+    // million pixels, as files are converted.
+    static int bandRows(int width);
     // Saves bm with every calibration the image can carry, as CalibrateAllWays writes them
     // onto a saved image: the world file; unrotated, also the trailer and, for a TIFF, the
     // GeoTIFF tags; the image and its world file committed as one set.

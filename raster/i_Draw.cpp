@@ -218,8 +218,16 @@ void TdrawFile::drawObject(Tgob& ob, Tstylesetrec* set) {
     pendingstyle = ob.styleNumber;
     pendingcaption = ob.caption();
     if (type != kPoint || onStyle) endPointRun();
+    pendingStyleDef = nullptr;
     if (onStyle) onStyle(&ob);
-    if (set) resolve(*set, type);
+    if (pendingStyleDef) {
+        useStyle(pendingStyleDef);
+        resolved_ = false;  // the next object resolves its own again
+    } else if (set) {
+        resolve(*set, type);
+    } else if (current_) {
+        useStyle(nullptr);
+    }
     if (withCaptions && !pendingcaption.empty()) queueCaption(ob);
     switch (type) {
         case kPoint: drawPoint(ob); break;

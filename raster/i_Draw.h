@@ -144,7 +144,7 @@ public:
     std::vector<Tqueued> captions;  // in queue order
 
     // --- events; the sender of onStyle and onObject is the object ---
-    TNotifyEvent onStyle;   // before the object's style is resolved
+    TNotifyEvent onStyle;   // before the object's style is resolved; may set the pending values
     TNotifyEvent onObject;  // for each object that passed the visibility tests
     TcanvasEvent onPoint;   // draws a point at (pendingX, pendingY) in place of its symbol
 
@@ -169,6 +169,9 @@ public:
     int pendingstyle = 0;
     int pendingX = 0, pendingY = 0;
     std::string pendingcaption;
+    // A style of onStyle's own (not owned): the object is drawn in it, none is resolved, and it
+    // becomes current as a resolved one does. Cleared before each onStyle.
+    Tstyledef* pendingStyleDef = nullptr;
 
     // --- counted in the pass: objects that passed the state test, and their style numbers ---
     int polycnt = 0, linecnt = 0, pointcnt = 0, textcnt = 0;

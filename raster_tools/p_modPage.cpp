@@ -181,7 +181,7 @@ void TmodPage::redrawImage(plat::Canvas& canvas) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         const plat::Bitmap& bm = work->image();
         preview->CanvasXY(0, 0, x0, y0);
-        preview->CanvasXY(bm.width(), bm.height(), x1, y1);
+        preview->CanvasXY(work->shownWidth(), work->shownHeight(), x1, y1);
         canvas.stretchDraw({x0, y0, x1, y1}, bm, {0, 0, bm.width(), bm.height()}, plat::stretchColorOnColor);
     }
     state = preview->getstate();

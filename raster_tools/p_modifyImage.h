@@ -15,6 +15,11 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
+// - A monochrome file beyond the image limit is not loaded: it is shown reduced in grey by
+//   a multiple of 8 to at most kShownSide pixels a side, each pixel the mean of those it
+//   covers. Operation 15
+//   cleans it a band of rows at a time, and saving cleans it so again straight into the
+//   target, a TIFF alone (the same pixels: the file as stored, worked alike).
 #include <memory>
 #include <string>
 
@@ -40,6 +45,11 @@ public:
 
     bool isOpen() const { return !fname.empty(); }
     const plat::Bitmap& image() const { return *rawbm; }
+    // The pixels of the image that image() covers: its own size, or that of the file it
+    // shows reduced.
+    int shownWidth() const;
+    int shownHeight() const;
+    static constexpr int kShownSide = 2048;
     // The image shown, for tinting the channels of operation 18.
     plat::Bitmap& bitmap() { return *rawbm; }
 
@@ -48,10 +58,13 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
     bool isCalibrated = false;
     bool canSave = false;
+    bool inBands = false;  // the file is worked a band at a time, never held
     std::string fname;
 
 private:
     bool load(plat::Bitmap& into);
+    bool cleanInBands();
+    bool loadReduced(const std::string& filename, plat::Bitmap& into);
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 

@@ -1,7 +1,9 @@
 #include "raster_tools/p_tracePage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "controls/i_Edit.h"
@@ -36,35 +38,76 @@ bSet typeSet(std::initializer_list<int> types) {
 
 int rgbAt(const plat::Bitmap& bm, int x, int y) { return bm.pixel(x, y) & 0xFFFFFF; }
 
+// The span fill on rows of `Bytes` bytes a pixel, seed and fill as they lie in memory; red,
+// green and blue (the first three bytes) alone decide, as rgbAt does. Segments of a row are
+// examined once, travelling up or down; a run that reaches past the segment it came from
+// sends the part beyond back the other way.
+template <int Bytes>
+plat::Rect fillRows(plat::Bitmap& bm, int x, int y, const std::array<std::uint8_t, 4>& seedBytes,
+                    const std::array<std::uint8_t, 4>& fillBytes) {
+    struct Tsegment {
+        int y, left, right, dy;  // row y from left to right, reached travelling dy
+    };
+    const int w = bm.width(), h = bm.height();
+    const std::uint8_t s0 = seedBytes[0], s1 = seedBytes[1], s2 = seedBytes[2];
+    std::array<std::uint8_t, Bytes> pixel{};
+    std::memcpy(pixel.data(), fillBytes.data(), Bytes);
+    plat::Rect box{x, y, x + 1, y + 1};
+    std::vector<Tsegment> stack;
+    auto push = [&stack, h](int row, int left, int right, int dy) {
+        if (row >= 0 && row < h && left <= right) stack.push_back(Tsegment{row, left, right, dy});
+    };
+    push(y, x, x, -1);
+    push(y + 1, x, x, 1);
+    while (!stack.empty()) {
+        const Tsegment s = stack.back();
+        stack.pop_back();
+        std::uint8_t* row = bm.scanLine(s.y);
+        auto same = [row, s0, s1, s2](int i) {
+            const std::uint8_t* p = row + std::size_t(i) * Bytes;
+            return p[0] == s0 && p[1] == s1 && p[2] == s2;
+        };
+        for (int i = s.left; i <= s.right;) {
+            if (!same(i)) {
+                ++i;
+                continue;
+            }
+            int left = i, right = i;
+            if (i == s.left)
+                while (left > 0 && same(left - 1)) --left;
+            while (right + 1 < w && same(right + 1)) ++right;
+            // one pixel, then the run doubled
+            std::uint8_t* run = row + std::size_t(left) * Bytes;
+            const std::size_t length = std::size_t(right - left + 1) * Bytes;
+            std::memcpy(run, pixel.data(), Bytes);
+            for (std::size_t done = Bytes; done < length; done *= 2)
+                std::memcpy(run + done, run, std::min(done, length - done));
+            box = plat::unite(box, plat::Rect{left, s.y, right + 1, s.y + 1});
+            push(s.y + s.dy, left, right, s.dy);
+            push(s.y - s.dy, left, s.left - 1, -s.dy);
+            push(s.y - s.dy, s.right + 1, right, -s.dy);
+            i = right + 2;
+        }
+    }
+    return box;
+}
+
 }  // namespace
 
 plat::Rect spanFill(plat::Bitmap& bm, int x, int y, int colour) {
     const int w = bm.width(), h = bm.height();
-    if (x < 0 || y < 0 || x >= w || y >= h) return {};
-    const int seed = rgbAt(bm, x, y);
-    if (seed == (colour & 0xFFFFFF)) return {};
-    plat::Rect box{x, y, x + 1, y + 1};
-    std::vector<std::pair<int, int>> stack{{x, y}};
-    while (!stack.empty()) {
-        auto [sx, sy] = stack.back();
-        stack.pop_back();
-        if (rgbAt(bm, sx, sy) != seed) continue;
-        int left = sx, right = sx;
-        while (left > 0 && rgbAt(bm, left - 1, sy) == seed) --left;
-        while (right + 1 < w && rgbAt(bm, right + 1, sy) == seed) ++right;
-        for (int i = left; i <= right; ++i) bm.setPixel(i, sy, colour);
-        box = plat::unite(box, plat::Rect{left, sy, right + 1, sy + 1});
-        for (const int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= h) continue;
-            bool inRun = false;
-            for (int i = left; i <= right; ++i) {
-                const bool same = rgbAt(bm, i, ny) == seed;
-                if (same && !inRun) stack.emplace_back(i, ny);
-                inRun = same;
-            }
-        }
-    }
-    return box;
+    const int bytes = bm.pixelFormat() == plat::PixelFormat::pf24bit   ? 3
+                      : bm.pixelFormat() == plat::PixelFormat::pf32bit ? 4
+                                                                        : 0;
+    if (bytes == 0 || x < 0 || y < 0 || x >= w || y >= h || rgbAt(bm, x, y) == (colour & 0xFFFFFF)) return {};
+    // The seed's bytes, and the colour's as setPixel lays them down.
+    std::array<std::uint8_t, 4> seed{}, fill{};
+    std::memcpy(seed.data(), bm.scanLine(y) + std::size_t(x) * bytes, bytes);
+    bm.setPixel(x, y, colour);
+    std::uint8_t* at = bm.scanLine(y) + std::size_t(x) * bytes;
+    std::memcpy(fill.data(), at, bytes);
+    std::memcpy(at, seed.data(), bytes);
+    return bytes == 3 ? fillRows<3>(bm, x, y, seed, fill) : fillRows<4>(bm, x, y, seed, fill);
 }
 
 // ---------------------------------------------------------------- the page

@@ -29,8 +29,9 @@ class Tview;
 class TvecOpenFileButton;
 class TvecSaveFileButton;
 
-// Fills the 4-connected area of pixels of the seed's colour with `colour` (a 24- or 32-bit
-// bitmap); the box of what was filled, empty when the seed lies outside.
+// Fills the 4-connected area of pixels of the seed's colour (red, green and blue) with
+// `colour` in a 24- or 32-bit bitmap, on its rows; the box of what was filled, empty when the
+// seed lies outside, is of that colour already or the bitmap of another format.
 plat::Rect spanFill(plat::Bitmap& bm, int x, int y, int colour);
 
 class Tr2v2Page : public TbitmapPage {

@@ -228,9 +228,7 @@ template <>
 TpropTable<TFancyLineData>& propsOf<TFancyLineData>() {
     using P = TFancyLineData;
     // A base line of symbols has its symbol part.
-    const auto symbolOfBase = [](P& p) {
-        if (p.base->linetype == 25) subPart(p.symbol, p.fsd);
-    };
+    const auto symbolOfBase = [](P& p) { p.baseLine(); };
     static TpropTable<P> table(
         {
             {"symbol orientation", text,
@@ -270,6 +268,12 @@ void TFancyLineData::clear() {
 
 void TFancyLineData::setProperty(const std::string& key, const std::string& value) {
     propsOf<TFancyLineData>().set(*this, key, value);
+}
+
+TLineData& TFancyLineData::baseLine() {
+    TLineData& line = subPart(base, fsd);
+    if (line.linetype == 25) subPart(symbol, fsd);
+    return line;
 }
 
 std::string TFancyLineData::getProperty(const std::string& key) const {

@@ -118,6 +118,9 @@ public:
     // Keys without a point that the fancy line does not take go to its base line.
     void setProperty(const std::string& key, const std::string& value);
     std::string getProperty(const std::string& key) const;
+    // The base line, made on first use as a key without a point makes it, with the symbol
+    // part that a base line of symbols needs.
+    TLineData& baseLine();
 
     Tstyledef* fsd = nullptr;
     int symbolOrientation{};

@@ -67,6 +67,15 @@ bool isNumberValue(const std::string& key, const std::string& value) {
     return row && row->field.number;
 }
 
+// The key setColour stands for.
+const char* colourKey(TcolourPart part) {
+    switch (part) {
+        case TcolourPart::fill: return "fill.colour";
+        case TcolourPart::line: return "line.colour";
+        default: return "symbol.colour";
+    }
+}
+
 }  // namespace
 
 template <>
@@ -133,6 +142,28 @@ void Tstyledef::setProperty(const std::string& key, const std::string& value) {
 }
 
 std::string Tstyledef::getProperty(const std::string& key) const { return propsOf<Tstyledef>().get(*this, key); }
+
+// The fields the parts' "colour" rows read a number text into, set directly; the parts are
+// made as their routes make them.
+void Tstyledef::setColour(TcolourPart part, TColor colour) {
+    if (storeValues || storeModifiedValues || onChanged) {
+        setProperty(colourKey(part), std::to_string(colour));
+        return;
+    }
+    const auto paint = [colour](auto& p) {
+        p.colour = colour;
+        p.tint = 100;
+    };
+    switch (part) {
+        case TcolourPart::fill: paint(subPart(Fill, this)); break;
+        case TcolourPart::line: paint(subPart(Line, this).baseLine()); break;
+        case TcolourPart::symbol: {
+            TSymbolData& symbol = subPart(Symbol, this);
+            if (symbol.fsd && symbol.fsd->ssr) paint(symbol);  // as its setProperty, which needs the set
+            break;
+        }
+    }
+}
 
 void Tstyledef::refresh() {
     TscopedValue<TNotifyEvent> quiet(onChanged, nullptr);

@@ -13,11 +13,18 @@
 // The general keys are the rows of the resolved style's table (style/i_style_keys.h), whose
 // routes lead the dotted keys to the five parts; getProperty gives a key's current value as
 // text (styleman's getProperty reads the lines instead).
+//
+// setColour is the typed form of setProperty for a part's colour ("fill.colour",
+// "line.colour", "symbol.colour" with the number as its text): the same fields and parts
+// change, without the text being made and read, for a drawing loop that sets a colour per object.
 #include <memory>
 #include <string>
 
 #include "foundation/i_base_types.h"
 #include "style/i_style_parts.h"
+
+// The parts whose colour setColour sets.
+enum class TcolourPart { fill, line, symbol };
 
 class Tstyledef : public TObject {
 public:
@@ -33,6 +40,9 @@ public:
     void setProperty(const std::string& key, const std::string& value);
     // The value of a general key or of a part's key as text; empty when none holds it.
     std::string getProperty(const std::string& key) const;
+    // As setProperty(part's "colour" key, the number as text): the part made on its first
+    // key, the colour with tint 100. With a store flag or onChanged set it goes that way itself.
+    void setColour(TcolourPart part, TColor colour);
     // Removes the line of key from the stored lists; fields and parts keep their values.
     void revert(const std::string& key);
     // Resolves the style again from its set, with its modifiers: the style of its own number

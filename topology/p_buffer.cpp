@@ -100,15 +100,18 @@ private:
 
 // --- outlines of merged polygons ---
 
-void TPolyOutline::unsharedRuns(const TgobArray& g, const std::vector<boxrec>& boxes, int i,
+void TPolyOutline::unsharedRuns(const TgobArray& g, const std::vector<boxrec>& boxes, const TboxTree& tree, int i,
                                 TpolyXyValues& pieces) const {
     TlineMan& tools = sharedToolbox();
     const Tgob& ob = *g.getItem(i);
+    TiList near;
+    const boxrec& own = boxes[static_cast<std::size_t>(i)];
+    tree.search(own.left, own.bottom, own.right, own.top, near);
     for (const Txyvalues& ring : ob.xy) {
         if (ring.size() < 2) continue;
         const std::size_t segments = ring.size() - 1;
         TiList owner(segments, -1);
-        for (int d = 0; d < g.getcount(); ++d) {
+        for (const int d : near) {
             const Tgob& other = *g.getItem(d);
             if (d == i || other.obType() != 6 || !boxesMeet(boxes[i], boxes[d])) continue;
             for (std::size_t s = 0; s < segments; ++s) {
@@ -168,10 +171,13 @@ void TPolyOutline::Make(const TgobArray& g) {
     }
     fsnap = std::min(std::max(all.right - all.left, all.top - all.bottom) / 10000, 0.001);
     const TequalityGuard tolerance(fsnap);
+    TboxTree tree;
+    for (const boxrec& b : boxes) tree.add(b.left, b.bottom, b.right, b.top);
+    tree.finish();
     for (int i = 0; i < g.getcount(); ++i) {
         if (g.getItem(i)->obType() != 6) continue;
         TpolyXyValues pieces;
-        unsharedRuns(g, boxes, i, pieces);
+        unsharedRuns(g, boxes, tree, i, pieces);
         tools.StitchLines(pieces, fsnap);
         for (Txyvalues& piece : pieces) {
             lineIds.push_back(i);
@@ -181,7 +187,32 @@ void TPolyOutline::Make(const TgobArray& g) {
     if (lines.empty()) return;
     TpolyXyValues joined = lines;
     tools.StitchLines(joined, fsnap);
-    tools.ParentPolys(joined, results, false);
+    TpolyPolyXYvalues nested;
+    tools.ParentPolys(joined, nested, true);
+    keepEvenDepths(nested);
+}
+
+void TPolyOutline::keepEvenDepths(TpolyPolyXYvalues& nested) {
+    TlineMan& tools = sharedToolbox();
+    TboxTree rings;
+    for (const TpolyXyValues& polygon : nested) {
+        const boxrec b = boxOf(polygon[0]);
+        rings.add(b.left, b.bottom, b.right, b.top);
+    }
+    rings.finish();
+    TiList around;
+    std::vector<int> depths(nested.size(), 0);
+    for (std::size_t i = 0; i < nested.size(); ++i) {
+        double x = 0, y = 0;
+        // No other ring runs through a polygon's inside: the rings round its seed are its own
+        // outer ring's ancestors. A polygon without a seed (no area) stays.
+        if (!tools.seedPoint(x, y, nested[i])) continue;
+        rings.search(x, y, x, y, around);
+        for (const std::int32_t j : around)
+            depths[i] += static_cast<std::size_t>(j) != i && tools.inLoop(x, y, nested[static_cast<std::size_t>(j)][0]);
+    }
+    for (std::size_t i = 0; i < nested.size(); ++i)
+        if (depths[i] % 2 == 0) results.push_back(std::move(nested[i]));
 }
 
 void TPolyOutline::initOwnerIds() {
@@ -589,7 +620,7 @@ bool Tbuffer2::farEnough(const Txyvalues& line, int cornerMode) {
         sharedToolbox().inPolygon(m.x, m.y, po->results[static_cast<std::size_t>(k)]))
         return false;
     if (cornerMode >= 1 && (bufferType == 1 || bufferType == 3) && mergeBuffers && fg && fgHasPolygons &&
-        fg->hitPoly(m.x, m.y) >= 0)
+        inSourcePolygon(m.x, m.y))
         return false;
     return validcorner(m.x, m.y);
 }

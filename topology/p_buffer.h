@@ -3,7 +3,8 @@
 //
 // - TPolyOutline dissolves the boundaries that adjacent polygons of a layer share: it keeps
 //   the boundary pieces no other polygon runs along (lines, each with the polygon it came
-//   from in lineIds) and nests them into the outline polygons of the merged groups (results).
+//   from in lineIds) and nests them into the outline polygons of the merged groups (results):
+//   rings at even depths with their children as holes, so an island in a hole is one too.
 //   It keeps the tolerance trig.equality for the length of Make, set from the layer's box.
 // - The offset kernel of Tbuffer2 offsets one closed path to its right at bufwidth x cnt:
 //   arcs on a fixed grid of bearings (multiples of minStep) at outward corners, clipped joins
@@ -24,7 +25,9 @@
 #include <vector>
 
 #include "foundation/i_base_object.h"
+#include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_records.h"
+#include "geometry/i_Geom_boxtree.h"
 #include "geometry/i_Geom_intersect.h"
 #include "vector/i_Dra_layer.h"
 
@@ -41,8 +44,13 @@ public:
     void initOwnerIds();
 
 private:
-    // Appends the unshared runs of polygon i's rings to pieces.
-    void unsharedRuns(const TgobArray& g, const std::vector<boxrec>& boxes, int i, TpolyXyValues& pieces) const;
+    // Appends the unshared runs of polygon i's rings to pieces; tree holds the boxes, box d the
+    // box of object d.
+    void unsharedRuns(const TgobArray& g, const std::vector<boxrec>& boxes, const TboxTree& tree, int i,
+                      TpolyXyValues& pieces) const;
+    // The rings nested with their children as holes, one polygon a ring, into results: those
+    // at an even depth (outlines of sources), not the gaps in holes round an island.
+    void keepEvenDepths(TpolyPolyXYvalues& nested);
     double fsnap = 0;  // the tolerance of the last Make
 };
 
@@ -158,4 +166,11 @@ private:
     int gridCols = 0, gridRows = 0, gridCnt = -1;
     std::vector<std::vector<int>> gridCells;
     bool fgHasPolygons = false;  // the source layer holds a polygon
+    // The boxes of the source layer's objects, box i object i's, for the tests whether a point
+    // lies in a source polygon (fg->hitPoly over the candidates only).
+    TboxTree sourceBoxes;
+    TiList sourceCandidates;
+    ThitList sourceHits;
+    void indexSource();
+    bool inSourcePolygon(double x, double y);
 };

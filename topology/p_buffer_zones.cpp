@@ -46,12 +46,29 @@ void Tbuffer2::offsetPiece(const Txyvalues& piece) {
     makeLines(sharedToolbox().closed(piece) ? 6 : 2, piece);
 }
 
+void Tbuffer2::indexSource() {
+    sourceBoxes = TboxTree();
+    if (!fgHasPolygons) return;
+    for (int i = 0; i < fg->getcount(); ++i) {
+        const Tgob& ob = *fg->getItem(i);
+        sourceBoxes.add(ob.x1, ob.y1, ob.x2, ob.y2);
+    }
+    sourceBoxes.finish();
+}
+
+bool Tbuffer2::inSourcePolygon(double x, double y) {
+    static const TobTypes polygons = obTypeSet({6});
+    sourceBoxes.search(x, y, x, y, sourceCandidates);
+    return !sourceCandidates.empty() && fg->doHit(sourceHits, sourceCandidates, x, y, 0, true, true, polygons);
+}
+
 bool Tbuffer2::execute(TgobArray* g, int NumberOfBuffers) {
     if (!g || !g1 || g->getcount() == 0) return false;
     g1->clearObjects();
     fg = g;
     fgHasPolygons = false;
     for (int i = 0; i < g->getcount() && !fgHasPolygons; ++i) fgHasPolygons = g->getItem(i)->obType() == 6;
+    indexSource();
     dataColumn = dataField.empty() || !g->columns() ? -1 : g->columns()->indexOf(dataField);
     const int zones = std::max(NumberOfBuffers, 0);
     if (isInternal(bufferType)) {
@@ -209,7 +226,7 @@ void Tbuffer2::separateOutlineZones(int zones) {
             TpolyXyValues outside;
             for (Txyvalues& line : lines) {
                 const xyrec m = midpoint(line);
-                if (!fgHasPolygons || fg->hitPoly(m.x, m.y) < 0) outside.push_back(std::move(line));
+                if (!fgHasPolygons || !inSourcePolygon(m.x, m.y)) outside.push_back(std::move(line));
             }
             tools.StitchLines(outside);
             append(work, outside);
@@ -243,7 +260,7 @@ void Tbuffer2::resolveLines(TpolyXyValues& list, const Tgob* current, int zones)
             const bool inside = polygon.size() > 1 || (current && tools.inPolygon(x, y, current->xy));
             add = bufferType == 0 ? bufwidth != 0 && inside && near : bufwidth == 0 || (inside && !near);
         } else {
-            add = (!fgHasPolygons || fg->hitPoly(x, y) < 0) && near;
+            add = (!fgHasPolygons || !inSourcePolygon(x, y)) && near;
         }
         if (add) g1->add(6, polygon);
     }

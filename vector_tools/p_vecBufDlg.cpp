@@ -10,21 +10,19 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "platform/canvas.h"
+#include "style/i_style.h"
 #include "vector/i_Dra_layer.h"
 #include "vector_tools/p_vecAct.h"
 #include "vector_tools/p_vecActCodes.h"
 #include "vector_tools/p_vecSave.h"
-#include "vector_tools/p_vecShapes.h"
 
 namespace {
 
-constexpr TColor kRed = 255, kGreen = 0x008000, kBlue = 0xFF0000, kGreyText = 0x808080;
-constexpr double kZoneTint = 20;
+constexpr TColor kGreyText = 0x808080;
 
-// The fill of a zone by its style number: 1 green, 2 blue, others red.
-TColor zoneColour(const Tgob& zone) {
-    if (zone.obType() != 6) return kRed;
-    return zone.styleNumber == 1 ? kGreen : zone.styleNumber == 2 ? kBlue : kRed;
+// The fill of a polygon zone by its style number: 1 green, 2 blue, others red, at a fifth.
+const char* zoneFill(int styleNumber) {
+    return styleNumber == 1 ? "green:20" : styleNumber == 2 ? "blue:20" : "red:20";
 }
 
 }  // namespace
@@ -160,13 +158,27 @@ void TvecBuf::Paint(plat::Canvas& canvas) {
     canvas.textOut(x, type.top - os->gp(18), os->wd("actions", "Buffer zone type"));
 }
 
-void TvecBuf::doDraw2(plat::Canvas& canvas) {
+void TvecBuf::doDraw2(plat::Canvas&) {
     Tview* view = preview->View();
     if (!view || state.gb.getcount() == 0) return;
-    for (int i = 0; i < state.gb.getcount(); ++i) {
-        const Tgob& zone = *state.gb.getItem(i);
-        drawInColour(canvas, *view, zone, zoneColour(zone), 4, kZoneTint);
-    }
+    df.directColour = false;
+    df.onStyle = [this](TObject* sender) { doStyle2(sender); };
+    df.startDraw(*view);
+    df.Draw(state.gb, nullptr);
+    df.EndDraw();
+    df.onStyle = nullptr;
+    styleman->setStyleDef(nullptr);
+}
+
+void TvecBuf::doStyle2(TObject* sender) {
+    const auto* zone = dynamic_cast<const Tgob*>(sender);
+    if (!zone || (zone->obType() != 2 && zone->obType() != 6)) return;
+    zoneStyle_.clear();
+    if (zone->obType() == 2)
+        zoneStyle_.setProperty("line.colour", "red");
+    else
+        zoneStyle_.setProperty("fill.colour", zoneFill(zone->styleNumber));
+    df.pendingStyleDef = &zoneStyle_;
 }
 
 void TvecBuf::doSave() {

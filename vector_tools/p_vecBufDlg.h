@@ -33,13 +33,18 @@ protected:
 private:
     void doClick2(TObject* sender);
     void doResize2();
+    // The zones over the source, each in the style doStyle2 gives it; the style manager's
+    // current style is the default again after.
     void doDraw2(plat::Canvas& canvas);
+    // A line zone in red, a polygon zone filled by its style number; other objects as they are.
+    void doStyle2(TObject* sender);
     void doSave();
     void toLive(const std::string& word);
     void loaded();
     void showEnabled2();
 
     bool filled_ = false;
+    Tstyledef zoneStyle_;  // the style of the zone being drawn
 };
 
 // Registers the page as the maker of "TvecBuf".

@@ -60,9 +60,11 @@ private:
 
 class DesktopTest : public ProgramRun {
 protected:
-    // What xdotool printed for its commands, run as one process on the test's display.
+    // What xdotool printed for its commands, run as one process on the test's display. A move
+    // aimed at a window raises that window first: with no window manager nothing raises a
+    // window clicked, so a click meant for a dialog could fall on the main window come over it.
     std::string xdotool(const std::string& commands) const {
-        const std::string line = "DISPLAY=" + display.name() + " xdotool " + commands + " 2>&1";
+        const std::string line = "DISPLAY=" + display.name() + " xdotool " + raisingTargets(commands) + " 2>&1";
         std::string out;
         if (FILE* p = ::popen(line.c_str(), "r")) {
             char buffer[256];
@@ -70,6 +72,17 @@ protected:
             ::pclose(p);
         }
         return out;
+    }
+    // The commands with "windowraise ID" before each "mousemove --window ID".
+    static std::string raisingTargets(const std::string& commands) {
+        static const std::string aimed = "mousemove --window ";
+        std::string out;
+        std::size_t from = 0;
+        for (std::size_t at; (at = commands.find(aimed, from)) != std::string::npos; from = at + aimed.size()) {
+            const std::size_t idStart = at + aimed.size(), idEnd = commands.find(' ', idStart);
+            out += commands.substr(from, at - from) + "windowraise " + commands.substr(idStart, idEnd - idStart) + " " + aimed;
+        }
+        return out + commands.substr(from);
     }
     struct Shown {
         std::string id;

@@ -144,6 +144,49 @@ TEST_F(DraExtractTest, NamesThatClashAfterTheCutAreNumbered) {
               "== ids.dbf\nQV_ID:N:8,QV_ID_2:C:16,BOUNDARY_LE:C:200,BOUNDARY__2:N:20");
 }
 
+// The records byte for byte: texts in the OEM page cut or padded on the right, numbers on the
+// left, blanks for a number that does not read or fit, the integer cut, a comma read as the
+// point, logicals T and F, dates as yyyymmdd.
+TEST_F(DraExtractTest, DbaseRecordsHoldEachCellAtItsWidth) {
+    TgobArray g;
+    const std::pair<const char*, int> columns[] = {{"name", 1}, {"count", 3}, {"ok", 5}, {"when", 9}, {"ratio", 6}};
+    for (const auto& [name, type] : columns) g.addColumn(name, "", type);
+    g.getColumns().getitem(0)->width = 10;
+    g.getColumns().getitem(1)->width = 5;
+    g.getColumns().getitem(4)->width = 10;
+    g.getColumns().getitem(4)->decplaces = 2;
+    const std::vector<std::vector<std::string>> objects = {
+        {"Caf\xC3\xA9", "Smith, J", "4.7", "yes", "2026-12-20 10:30", "1,5"},
+        {std::string(45, 'x'), "", "abc", "no", "20/12/2026", "-2.25"},
+        {"", "\xC3\x9Cnter", "-3", "", "2026-1-05", "1e300"},
+    };
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const double x = 20.0 * static_cast<double>(i);
+        Tgob& o = *g.getItem(g.add(6, Txyvalues{{x, 0}, {x, 10}, {x + 10, 10}, {x + 10, 0}, {x, 0}}));
+        o.setCaption(objects[i][0]);
+        for (int c = 0; c < 5; ++c) o.setcol(c, objects[i][static_cast<std::size_t>(c) + 1]);
+    }
+    ASSERT_TRUE(TwriteDra().write(g, path("cells.dra")));
+    TdraExtractState extract(path("cells.dra"));
+    extract.tickAll(false);
+    for (const int item : {1, 2, 8, 9, 10, 11, 12}) extract.tick(item, true);  // caption, square metres, columns
+    std::vector<std::string> fields;
+    for (const TextractField& f : extract.dbfFields()) fields.push_back(f.name + ":" + f.letter + std::to_string(f.width));
+    ASSERT_EQ(fields, (std::vector<std::string>{"QV_ID:N8", "CAPTION:C40", "AREA:N12", "NAME:C10", "COUNT:N5", "OK:L1",
+                                                "WHEN:D8", "RATIO:N10"}));
+    const std::string dbf = path("cells.dbf");
+    ASSERT_TRUE(extract.saveAs(dbf));
+    const std::string bytes = readFileBytes(dbf);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes.substr(4, 4), std::string("\x03\0\0\0", 4));
+    const std::size_t header = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    const std::string left(40 - 4, ' ');
+    EXPECT_EQ(bytes.substr(header),
+              " " "       0" "Caf\x82" + left + "      100.00" "Smith, J  " "    4" "T" "20261220" "      1.50"
+              " " "       1" + std::string(40, 'x') + "      100.00" "          " "     " "F" "        " "     -2.25"
+              " " "       2" + std::string(40, ' ') + "      100.00" "\x9Anter     " "   -3" " " "        " "          ");
+}
+
 TEST_F(DraExtractTest, TheItemsAndTheirDefaultTicks) {
     TdraExtractState extract(drawing());
     std::vector<std::string> items;

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
-#include "database/i_sql_gob.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
-#include "sqlite_fixture.h"
-#include "vector/i_Dra_layer.h"
+#include "sql_gob_fixture.h"
 
 namespace {
 
-Txyvalues square(double side) { return Txyvalues({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
-
-class TsqlGobSearchTest : public SqliteTest {
+class TsqlGobSearchTest : public SqlGobFixture {
 protected:
     void SetUp() override {
-        SqliteTest::SetUp();
+        SqlGobFixture::SetUp();
         layer.getColumns().Add(1)->name = "Owner";
         layer.getColumns().Add(3)->name = "floors";
         Txyvalues clockwise = square(50);
@@ -24,29 +20,8 @@ protected:
         add(2, {Txyvalues({{0, 0}, {3, 4}})}, "it's a road", {"Bob"});
         add(1, {Txyvalues({{7, 8}})}, "well", {});
         layer.getItem(1)->state = 3;
-        search = std::make_unique<TsqlGobSearch>();
-        search->setG(&layer);
+        startSearch();
     }
-    void TearDown() override {
-        search.reset();
-        SqliteTest::TearDown();
-    }
-    void add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
-        Tgob& g = *layer.getItem(layer.add(type, parts));
-        g.setCaption(caption);
-        g.dataList.clear();  // in place of the columns' defaults
-        for (const char* v : values) g.dataList.add(v);
-    }
-    std::string found() {
-        std::string text;
-        for (int i = 0; i < search->getcount(); ++i) text += (i ? "," : "") + std::to_string(search->getIndex(i));
-        return text;
-    }
-    std::string table(const std::string& columns) {
-        return rows(*search->database(), "SELECT " + columns + " FROM dra ORDER BY ROWID");
-    }
-    TgobArray layer;
-    std::unique_ptr<TsqlGobSearch> search;
 };
 
 }  // namespace

@@ -670,3 +670,18 @@ TEST_F(FoundationTest, ATemporaryFilledThroughItsHandleReplacesTheTargetOnlyOnCo
     EXPECT_EQ(readFileBytes(file), "new");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"table.dbf"});
 }
+
+// Blocks written one after the other make the file; once flushed the temporary takes no more.
+TEST_F(FoundationTest, ATemporaryWrittenInBlocksHoldsThemInOrder) {
+    startOs();
+    const fs::path file = root / "blocks.dbf";
+    TsaveTemporary saving(file.string());
+    ASSERT_TRUE(saving.claimed());
+    EXPECT_TRUE(saving.write("head"));
+    EXPECT_TRUE(saving.write(std::string(3 << 20, 'r')));
+    EXPECT_TRUE(saving.write(""));
+    ASSERT_TRUE(saving.flush());
+    EXPECT_FALSE(saving.write("late"));
+    ASSERT_TRUE(saving.commit());
+    EXPECT_EQ(readFileBytes(file), "head" + std::string(3 << 20, 'r'));
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -157,6 +161,21 @@ TEST_F(NumbersTest, ThePointFormDropsCommas) {
     EXPECT_FALSE(os->IsNumeric("two"));
     os->UKformatDecimals = true;  // the display form becomes the point form
     EXPECT_DOUBLE_EQ(os->StrToDouble("1,5"), 15);
+}
+
+// The point form gives the C library's correctly rounded value, bit for bit, sign of zero,
+// subnormals and the last digits of long texts included.
+TEST_F(NumbersTest, ThePointFormReadsWhatStrtodReads) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    for (const char* text : {"0.1", "+0.1", "5.", ".5", "-0", " 12.5", "0.30000000000000004", "-7.25e-3",
+                             "123456789012345678901234567890", "2.2250738585072011e-308", "4.9e-324",
+                             "1.7976931348623157e308", "9007199254740993", "1e-330"}) {
+        double read = -99;
+        ASSERT_TRUE(Tos::StrToDoubleUK(text, read)) << text;
+        const double expected = strtod_l(text, nullptr, c);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+    freelocale(c);
 }
 
 TEST_F(NumbersTest, IntegersRoundHalvesToEven) {

@@ -18,3 +18,11 @@ TEST(Unicode, CodePointsThatAreNoCharactersBecomeTheReplacement) {
         EXPECT_EQ(written, text) << std::hex << static_cast<unsigned>(point);
     }
 }
+
+TEST(Unicode, ABufferKeptForReuseHoldsTheTextAsAFreshConversionWould) {
+    std::u16string into = u"a longer text held before";
+    for (const std::string text : {"caption", "Stra\u00DFe \U0001F600", "", "bad \xFF byte", "owner3"}) {
+        utf8ToUtf16(text, into);
+        EXPECT_EQ(into, utf8ToUtf16(text)) << text;
+    }
+}

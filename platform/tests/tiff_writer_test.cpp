@@ -1,5 +1,6 @@
 // TIFFs written a band at a time: bands that end inside a strip, a last strip cut short, and
-// rows handed over as a bitmap holds them or with red first, read back windowed.
+// rows handed over as a bitmap holds them or with red first, read back windowed; the
+// resolution given last.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -110,6 +111,24 @@ TEST(TiffStripWriter, BandsAcrossStripsComeBackAsWritten) {
         std::filesystem::remove(fromBitmap);
         std::filesystem::remove(fromRows);
     }
+}
+
+TEST(TiffStripWriter, AResolutionGivenAfterTheRowsIsKept) {
+    const plat::Bitmap bm = patterned(40, 6, PixelFormat::pf24bit);
+    const std::string file = tempFile("dpi.tif");
+    for (const double dpi : {300.0, 0.0}) {
+        plat::TiffStripWriter writer;
+        ASSERT_TRUE(writer.open(file, 40, 6, PixelFormat::pf24bit, {}));
+        ASSERT_TRUE(writer.writeRows(bm, 6));
+        writer.setResolution(dpi);
+        ASSERT_TRUE(writer.close());
+        expectRowsOf(file, bm);
+        plat::DecodedImage image;
+        ASSERT_TRUE(image.loadFromFile(file));
+        EXPECT_NEAR(image.dpiX(), dpi, 0.01);
+        EXPECT_NEAR(image.dpiY(), dpi, 0.01);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(TiffStripWriter, RowsBeyondTheImageOrTooFewFail) {

@@ -61,6 +61,12 @@ protected:
         return *map->addLayer("", drawing(name, {{-10, -10, 120, style}}));
     }
     int at(int x, int y) const { return screen.pixel(x, y); }
+    std::vector<int> pixels() const {
+        std::vector<int> all;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) all.push_back(at(x, y));
+        return all;
+    }
     plat::Bitmap screen;
     std::unique_ptr<plat::Canvas> canvas;
 };
@@ -77,6 +83,45 @@ TEST_F(MapDrawTest, AnOpaqueLayerDrawsStraightAndALessOpaqueOneBlends) {
     lay.opacity = 0;
     map->Draw();
     EXPECT_EQ(at(50, 50), kMapWhite);
+}
+
+// Fill and line colours by data draw the very pixels that the same colours, written in each
+// object's own style, draw.
+TEST_F(MapDrawTest, ColoursByDataDrawAsTheSameColoursInTheObjectsStyles) {
+    const auto style = [](int n, const std::string& fill, const std::string& line) {
+        const std::string k = std::to_string(n) + ".";
+        return std::vector<std::string>{k + "type=polygon", k + "fill.type=solid", k + "fill.colour=" + fill,
+                                        k + "fill.opacity=100", k + "line.colour=" + line, k + "line.width=0.5"};
+    };
+    loadMapStyles(style(5, "0", "0"));
+    const std::vector<std::string> pops = {"0", "30", "70", "100", "many"};
+    std::vector<Tsquare> squares;
+    for (std::size_t i = 0; i < pops.size(); ++i) squares.push_back({5 + 18.0 * double(i), 40, 15, 5, "", "", {pops[i]}});
+    Tlayer& byData = *map->addLayer("", drawing("pop.dra", squares, {"pop"}));
+    byData.styleLink->setProperty("modify fill",
+                                  "simple,min colour=white,min data=0,max colour=black:50,max data=100,data=pop");
+    byData.styleLink->setProperty("modify line colour",
+                                  "simple,min colour=red,min data=0,max colour=blue,max data=100,data=pop");
+    map->Draw();
+    const std::vector<int> modified = pixels();
+    const int pop30 = at(12 + 18, 52), pop100 = at(12 + 3 * 18, 52);
+    EXPECT_TRUE(pop30 != kMapWhite && pop30 != kMapBlack && pop30 != pop100) << std::hex << pop30 << " " << pop100;
+
+    std::vector<std::string> lines;
+    TgobArray& g = *byData.drawingOf(0);
+    for (int i = 0; i < g.getcount(); ++i) {
+        Tgob& ob = *g.getItem(i);
+        const std::vector<std::string> own = style(100 + i, std::to_string(byData.styleLink->fmods[0]->getColour(ob)),
+                                                   std::to_string(byData.styleLink->fmods[2]->getColour(ob)));
+        lines.insert(lines.end(), own.begin(), own.end());
+        squares[static_cast<std::size_t>(i)].style = 100 + i;
+    }
+    loadMapStyles(lines);
+    byData.hidden = true;
+    map->addLayer("", drawing("own.dra", squares, {"pop"}));
+    screen.fill(kMapWhite);
+    map->Draw();
+    EXPECT_EQ(pixels(), modified);
 }
 
 TEST_F(MapDrawTest, LayersDrawBottomFirstOnTheBackground) {

@@ -15,6 +15,8 @@
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
+#include "project/p_project.h"
+#include "style/i_styleset.h"
 #include "vector/i_Dra_read.h"
 
 namespace {
@@ -249,6 +251,32 @@ TEST_F(MapLayersTest, OutsideChangesReloadTheLayersThatListTheFile) {
     EXPECT_TRUE(map->refreshLayerFile(file));
     EXPECT_FALSE(map->refreshLayerFile(path("other.dra")));
     EXPECT_EQ(lay.getitem(0)->dra->getcount(), 2);
+}
+
+// A set saved by the style editor reaches the layers drawn with its file and is redrawn; the
+// layer's copy then matches the file, so dropping it later never writes over the file.
+TEST_F(MapLayersTest, ASavedStyleSetReachesTheLayersOfItsFileWhichLeaveTheFileAlone) {
+    const std::string styles = path("roads.QVstyles"), edited = path("edited.QVstyles");
+    writeFileBytes(styles, "[styles]\r\n5.type=polygon\r\n5.name=Old\r\n");
+    writeFileBytes(edited, "[styles]\r\n5.type=polygon\r\n5.name=New\r\n");
+    Tlayer& lay = *map->addLayer("", drawing("a.dra", {{0, 0}}));
+    lay.setstylefile(styles);
+    ASSERT_NE(lay.getSSR(), map->ssr.get());
+    int redraws = 0;
+    project->onRedraw = [&](TObject*) { ++redraws; };
+    Tstylesetrec saved(edited);
+    map->refreshStyleFile(saved, path("other.QVstyles"));
+    EXPECT_EQ(redraws, 0);
+    map->refreshStyleFile(saved, styles);
+    EXPECT_EQ(redraws, 1);
+    project->onRedraw = nullptr;
+    Tstylesetrec& own = *lay.getSSR();
+    EXPECT_EQ(own.getname(own.IndexOf(static_cast<std::int64_t>(5))), "New");
+    // Rewritten outside since: the layer's copy, dropped with the map's layers, writes nothing.
+    const std::string outside = "[styles]\r\n5.type=polygon\r\n5.name=Outside\r\n";
+    writeFileBytes(styles, outside);
+    map->clear();
+    EXPECT_EQ(readFileBytes(styles), outside);
 }
 
 }  // namespace

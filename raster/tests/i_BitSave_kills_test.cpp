@@ -1,7 +1,8 @@
 // Images saved with their world file, killed part-way: after our reader (or the next save)
 // has completed what the kill left, gdalinfo finds the picture and its placement both of
 // the old save or both of the new (by the world file and, in a TIFF, by its GeoTIFF tags),
-// and the next save leaves no temporary behind.
+// and the next save leaves no temporary behind; the same for a monochrome TIFF cleaned of
+// specks a band of rows at a time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "foundation/i_base_saveset.h"
 #include "foundation/testing/kill_sweep.h"
+#include "raster/i_BitFilter.h"
 #include "raster/i_BitSave.h"
 #include "platform/testing/python_with.h"
 #include "raster_fixture.h"
@@ -70,6 +72,17 @@ std::vector<std::string> gdalReadings(const std::vector<fs::path>& files, int& m
     return pythonReadings(kGdalScript, files);
 }
 
+// A monochrome picture: black squares of 3 x 3 and specks, their places by the tint.
+plat::Bitmap monoPicture(int tint) {
+    plat::Bitmap bm(kWidth, kHeight);
+    bm.setPixelFormat(plat::PixelFormat::pf1bit);
+    bm.fill(0xFFFFFF);
+    for (int y = 1; y + 3 < kHeight; y += 5)
+        for (int x = 1 + (y + tint) % 4; x + 3 < kWidth; x += 7)
+            for (int k = 0; k < 9; ++k) bm.setPixel(x + k % 3 * ((x + y) % 2 ? 1 : 0), y + k / 3, 0);
+    return bm;
+}
+
 class BitSaveKillsTest : public RasterTest {};
 
 }  // namespace
@@ -89,6 +102,23 @@ TEST_F(BitSaveKillsTest, KilledSavesLeaveThePictureWithItsOwnWorldFile) {
         sweep.save = [file] { return saveVersion(file, kNew); };
         sweeps.push_back(sweep);
     }
+    // Cleaned in bands from a source of its own.
+    const std::string source = (root / "specks_source.tif").string();
+    ASSERT_TRUE(TrasterSaving().savetofile(monoPicture(kNew.tint), source));
+    const fs::path cleaned = root / "specks.tif.d" / "specks.tif";
+    fs::create_directories(cleaned.parent_path());
+    TkillSweep specks;
+    specks.writer = "a monochrome TIFF cleaned in bands";
+    specks.target = cleaned;
+    specks.companions = {".tfw", ".tif.saving", ".tfw.saving", ".tif.committing"};
+    specks.putOld = [cleaned] {
+        EXPECT_TRUE(TrasterSaving().savetofile(monoPicture(kOld.tint), cleaned.string(), kOld.x1, kOld.y1, kOld.mp));
+    };
+    specks.save = [cleaned, source] {
+        bool blocks = false;
+        return TrasterFilters().removeDots(source, cleaned.string(), kNew.x1, kNew.y1, kNew.mp, blocks);
+    };
+    sweeps.push_back(specks);
     int marked = 0;
     const std::vector<TkillFigures> figures =
         runKillSweeps(sweeps, [&](const std::vector<fs::path>& files) { return gdalReadings(files, marked); });

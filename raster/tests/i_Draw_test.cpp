@@ -1,7 +1,8 @@
 // Layers drawn into bitmaps: the style bands and one resolution per run of a style (seen by
 // a counting set), the state, selection and view tests with their counters, caption
-// placement and the captions drawn last, direct colours and marks, the hooks, the fitted
-// quick draw's scale, images placed by their corner, and hostile geometry.
+// placement and the captions drawn last, direct colours and marks, the hooks (and a style the
+// style hook hands over), the fitted quick draw's scale, images placed by their corner, and
+// hostile geometry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -412,6 +413,43 @@ TEST_F(DrawFileTest, HooksSuppressCaptionsChangeStylesAndSkipObjects) {
     drawer.onObject = nullptr;
     drawer.onStyle = nullptr;
     drawer.EndDraw();
+}
+
+TEST_F(DrawFileTest, AStyleTheHookHandsOverDrawsItsObjectAndTheNextGoesBackToItsOwn) {
+    TcountingSet set;
+    loadSet(set, kBandedStyles);
+    Tstyledef own;
+    own.setProperty("fill.colour", "red");
+    own.setProperty("fill.opacity", "100");
+    TdrawnLayer layer;
+    layer.square(10, 10, 20, 5);
+    layer.square(40, 10, 20, 5).setCaption("own");
+    layer.square(70, 10, 20, 5);
+    for (Tstylesetrec* drawnWith : {static_cast<Tstylesetrec*>(&set), static_cast<Tstylesetrec*>(nullptr)}) {
+        SCOPED_TRACE(drawnWith ? "a set" : "no set");
+        Tscreen screen(100, 40, 50, 20, 1);
+        TdrawFile drawer;
+        drawer.onStyle = [&](plat::Object* sender) {
+            if (static_cast<Tgob*>(sender)->caption() == "own") drawer.pendingStyleDef = &own;
+        };
+        Tstyledef* current = nullptr;
+        drawer.onObject = [&](plat::Object*) { current = &styleman->styleDef(); };
+        drawer.startDraw(screen.view);
+        drawer.Draw(layer.g, drawnWith);
+        const auto at = [&](double x) {
+            int px = 0, py = 0;
+            screen.view.screenXY(x, 20, px, py);
+            return screen.pixel(px, py);
+        };
+        EXPECT_EQ(at(50), kRed);
+        EXPECT_NE(at(20), kRed);
+        EXPECT_EQ(at(80), at(20));  // the same style as before the hook's
+        EXPECT_EQ(current, &own);   // current while the next object is handed over
+        EXPECT_NE(&styleman->styleDef(), &own);
+        drawer.onStyle = nullptr;
+        drawer.onObject = nullptr;
+        drawer.EndDraw();
+    }
 }
 
 TEST_F(DrawFileTest, OnObjectMayReplaceTheVerticesDrawnAndOnPointDrawsPoints) {

@@ -1,9 +1,11 @@
 // Raster tiles merged into one image and one image cut, read back by GDAL against
-// gdal_translate -projwin of the whole picture the tiles were cut from; previews drawn.
+// gdal_translate -projwin of the whole picture the tiles were cut from; tiles GDAL made merged
+// whole and in bands against gdalbuildvrt of them; previews drawn.
 #include "raster_tools/p_extractImage.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "controls/i_Edit.h"
@@ -135,18 +137,160 @@ TEST_F(MergeImageTest, OneSourceKeepsOnlyTheCoveredPixelsWhereTheyCameFrom) {
     EXPECT_EQ(answers.at("edge.tif"), "same 25 30 1000.0 2160.0 150");
 }
 
-TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedBeforeItIsRead) {
+TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedUnlessItCanBeWrittenInBands) {
     TmergeImage mg;
     quarters(mg);
-    sharedBitman().maxSize = 100 * 80 * 3;  // exactly the whole picture: refused
+    sharedBitman().maxSize = 100 * 80 * 3;  // exactly the whole picture: beyond the limit
     rectangle(mg, 1000, 2000, 1200, 2160);
-    mg.target = path("big.tif");
-    TreportRecorder recorder;
-    EXPECT_FALSE(mg.makeExtract());
-    EXPECT_EQ(recorder.reports.size(), 1u);
-    EXPECT_FALSE(os->FileExists(mg.target));
+    struct Case {
+        std::string target;  // none: a preview
+        bool written;
+    } cases[] = {{"", false}, {"big.png", false}, {"big.bmp", false}, {"big.tif", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        mg.target = c.target.empty() ? "" : path(c.target);
+        TreportRecorder recorder;
+        EXPECT_EQ(mg.makeExtract(), c.written) << mg.err();
+        EXPECT_EQ(recorder.reports.size(), c.written ? 0u : 1u);
+        EXPECT_EQ(mg.bm.width(), 0) << "never made whole";
+        if (!c.target.empty()) EXPECT_EQ(os->FileExists(mg.target), c.written);
+    }
     sharedBitman().maxSize = 100 * 80 * 3 + 1;
+    mg.target = path("big.png");
     EXPECT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.width(), 100);
+}
+
+// Tiles that GDAL cut from one picture of 90 x 56 pixels of 2 m from (1000, 2000): 2 x 2 of
+// unequal sizes, with world files, the first of 200 dots an inch, the others of 300; in four
+// forms: 24-bit colour in compressed blocks of 16 x 16, 8-bit with a palette in strips of 3
+// rows, 4-bit with a palette, 1 bit a pixel. The peers: gdalbuildvrt of each form's tiles cut by gdal_translate
+// -projwin to the rectangle.
+constexpr const char* kGdalTiles = R"(import os, sys
+from osgeo import gdal
+gdal.UseExceptions()
+os.chdir(sys.argv[1])
+W, H = 90, 56
+cols, rows = [0, 37, 90], [0, 25, 56]
+options = {'rgb': ['TILED=YES', 'BLOCKXSIZE=16', 'BLOCKYSIZE=16', 'COMPRESS=DEFLATE'],
+           'palette': ['BLOCKYSIZE=3'], 'nibbles': ['NBITS=4'], 'mono': ['NBITS=1']}
+def value(kind, b, x, y):
+    if kind == 'mono': return 1 if (3 * x + 5 * y) % 7 < 4 else 0
+    if kind == 'palette': return (x + 3 * y) % 251
+    if kind == 'nibbles': return (x + 3 * y) % 16
+    return [2 * x, 4 * y, 7 * x + y][b] % 256
+for kind in options:
+    bands = 3 if kind == 'rgb' else 1
+    d = gdal.GetDriverByName('MEM').Create('', W, H, bands, gdal.GDT_Byte)
+    d.SetGeoTransform([1000, 2, 0, 2000 + 2 * H, 0, -2])
+    for b in range(bands):
+        d.GetRasterBand(b + 1).WriteRaster(0, 0, W, H, bytes(value(kind, b, x, y) for y in range(H) for x in range(W)))
+    if kind in ('palette', 'nibbles'):
+        t = gdal.ColorTable()
+        for i in range(256 if kind == 'palette' else 16): t.SetColorEntry(i, (i, 255 - i, i * 7 % 256, 255))
+        d.GetRasterBand(1).SetRasterColorTable(t)
+    tiles = []
+    for j in range(2):
+        for i in range(2):
+            dpi = '200' if not tiles else '300'
+            tiles.append('%s%d.tif' % (kind, len(tiles)))
+            gdal.Translate(tiles[-1], d, srcWin=[cols[i], rows[j], cols[i + 1] - cols[i], rows[j + 1] - rows[j]],
+                           creationOptions=options[kind] + ['TFW=YES'],
+                           metadataOptions=['TIFFTAG_XRESOLUTION=' + dpi, 'TIFFTAG_YRESOLUTION=' + dpi,
+                                            'TIFFTAG_RESOLUTIONUNIT=2'])
+    gdal.BuildVRT(kind + '.vrt', tiles)
+    gdal.Translate('peer_' + kind + '.tif', kind + '.vrt', projWin=[1010, 2106, 1170, 2006])
+    if kind == 'rgb':
+        # the north-east tile again in compressed strips of 4 rows, its last strip spoilt
+        gdal.Translate('broken1.tif', d, srcWin=[37, 0, 53, 25], creationOptions=['COMPRESS=DEFLATE', 'BLOCKYSIZE=4', 'TFW=YES'])
+        t = gdal.Open('broken1.tif')
+        b = t.GetRasterBand(1)
+        last = b.YSize // 4
+        at, size = int(b.GetMetadataItem('BLOCK_OFFSET_0_%d' % last, 'TIFF')), int(b.GetMetadataItem('BLOCK_SIZE_0_%d' % last, 'TIFF'))
+        b = t = None
+        with open('broken1.tif', 'r+b') as f:
+            f.seek(at)
+            f.write(bytes([0x5A] * size))
+print('made')
+)";
+
+// For each "file peer" job: "file same" when GDAL reads the file's pixels and georeference as
+// the peer's, then its size, corner and resolution.
+constexpr const char* kGdalSame = R"(import os, sys
+from osgeo import gdal
+gdal.UseExceptions()
+os.chdir(sys.argv[1])
+def pixels(d):
+    return [d.GetRasterBand(b + 1).ReadRaster() for b in range(d.RasterCount)]
+for line in open('same.txt'):
+    name, peer = line.split()
+    d, p = gdal.Open(name), gdal.Open(peer)
+    g = d.GetGeoTransform()
+    same = pixels(d) == pixels(p) and g == p.GetGeoTransform()
+    dpi = d.GetMetadataItem('TIFFTAG_XRESOLUTION')
+    print(name, 'same' if same else 'differs', d.RasterXSize, d.RasterYSize, g[0], g[3], dpi)
+)";
+
+TEST_F(MergeImageTest, MergedInBandsOrWholeTheTilesGdalCutAreWhatGdalbuildvrtMerges) {
+    const std::string python = plat::testing::pythonWith("osgeo.gdal");
+    if (python.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    writeFileBytes(root / "tiles.py", kGdalTiles);
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {path("tiles.py"), root.string()}, output)) << output;
+    std::string jobs;
+    for (const std::string kind : {"rgb", "palette", "nibbles", "mono"}) {
+        // whole, then in bands of 7 rows, which end inside tiles and across their seams
+        for (const double limit : {104857600.0, 80 * 7 * 3.0}) {
+            SCOPED_TRACE(kind + " " + std::to_string(limit));
+            sharedBitman().maxSize = limit;
+            TmergeImage mg;
+            mg.fileclass = mergeClass::raster;
+            mg.format = os->getFileType("x.tif");
+            for (int i = 0; i < 4; ++i) mg.filelist.add(path(kind + std::to_string(i) + ".tif"));
+            mg.RefreshTiles();
+            rectangle(mg, 1010, 2006, 1170, 2106);
+            const std::string name = kind + (limit > 1e6 ? "_whole.tif" : "_bands.tif");
+            mg.target = path(name);
+            ASSERT_TRUE(mg.makeExtract()) << mg.err();
+            EXPECT_EQ(mg.bm.width(), limit > 1e6 ? 80 : 0) << "the banded merge is never held whole";
+            EXPECT_NEAR(mg.dpi, 200, 0.01);
+            jobs += name + " peer_" + kind + ".tif\n";
+        }
+    }
+    writeFileBytes(root / "same.txt", jobs);
+    writeFileBytes(root / "same.py", kGdalSame);
+    ASSERT_TRUE(plat::testing::runChecker(python, {path("same.py"), root.string()}, output)) << output;
+    for (const std::string kind : {"rgb", "palette", "nibbles", "mono"})
+        for (const std::string way : {"_whole.tif", "_bands.tif"})
+            EXPECT_NE(output.find(kind + way + " same 80 50 1010.0 2106.0 200\n"), std::string::npos)
+                << kind << way << ":\n" << output;
+}
+
+TEST_F(MergeImageTest, ATileThatFailsPartWayFailsABandedMergeAndIsLeftOutOfAWholeOne) {
+    const std::string python = plat::testing::pythonWith("osgeo.gdal");
+    if (python.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    writeFileBytes(root / "tiles.py", kGdalTiles);
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {path("tiles.py"), root.string()}, output)) << output;
+    TmergeImage mg;
+    mg.fileclass = mergeClass::raster;
+    mg.format = os->getFileType("x.tif");
+    for (const char* tile : {"rgb0.tif", "broken1.tif", "rgb2.tif", "rgb3.tif"}) mg.filelist.add(path(tile));
+    mg.RefreshTiles();
+    rectangle(mg, 1010, 2006, 1170, 2106);
+    mg.target = path("merged.tif");
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.pixel(60, 5) & 0xFFFFFF, 0xFFFFFF) << "the north-east tile is left out";
+    // the picture's pixel (15, 8): red 2x, green 4y, blue 7x + y
+    EXPECT_EQ(mg.bm.pixel(10, 5) & 0xFFFFFF, 30 | (32 << 8) | (113 << 16)) << "the north-west one is in";
+    const std::string whole = readFileBytes(root / "merged.tif");
+
+    sharedBitman().maxSize = 80 * 7 * 3;  // bands of 7 rows: the first reads the tile, a later one fails
+    EXPECT_FALSE(mg.makeExtract());
+    EXPECT_NE(mg.err().find("broken1.tif"), std::string::npos) << mg.err();
+    EXPECT_EQ(readFileBytes(root / "merged.tif"), whole) << "the old file stays";
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path() << " is left";
 }
 
 TEST_F(MergeImageTest, APreviewShowsTheRectangleWhiteOnTheFadedColourAndTheResultOverIt) {

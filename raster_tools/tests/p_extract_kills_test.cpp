@@ -1,6 +1,6 @@
 // The extracts and a WMS site's "Save as" killed part-way: contours (.dra), a merged grid
-// (.ter), a merged image with its world file and a site copy each read as the old save or
-// the new, and the next save leaves no temporary.
+// (.ter), a merged image with its world file, made whole or written in bands, and a site copy
+// each read as the old save or the new, and the next save leaves no temporary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,7 +79,11 @@ TEST_F(ExtractKillsTest, KilledExtractsAndSiteCopiesAreOldOrNewWhole) {
         mg.target = target.string();
         return mg.makeExtract();
     };
-    auto raster = [image](const fs::path& target, double x1) {
+    // limit: the raster manager's for the save, below which the extract is written in bands
+    auto raster = [image](const fs::path& target, double x1, double limit = 104857600) {
+        TbitMan& man = sharedBitman();
+        const double former = man.maxSize;
+        man.maxSize = limit;
         TmergeImage mg;
         mg.fileclass = mergeClass::raster;
         mg.format = 4;
@@ -87,7 +91,9 @@ TEST_F(ExtractKillsTest, KilledExtractsAndSiteCopiesAreOldOrNewWhole) {
         mg.RefreshTiles();
         mg.centrex = (x1 + 1100) / 2, mg.centrey = 2040, mg.extentx = 1100 - x1, mg.extenty = 80;
         mg.target = target.string();
-        return mg.makeExtract();
+        const bool made = mg.makeExtract();
+        man.maxSize = former;
+        return made;
     };
     auto site = [](const fs::path& target, const std::string& url) {
         TwmsSite s;
@@ -103,6 +109,8 @@ TEST_F(ExtractKillsTest, KilledExtractsAndSiteCopiesAreOldOrNewWhole) {
         {"grid.ter", {".ter.saving"}, [&](const fs::path& f, bool fresh) { return terrain(f, fresh ? 200 : 100, false); }},
         {"cut.tif", {".tfw", ".tfw.saving", ".tif.saving", ".tif.committing"},
          [&](const fs::path& f, bool fresh) { return raster(f, fresh ? 1020 : 1050); }},
+        {"bands.tif", {".tfw", ".tfw.saving", ".tif.saving", ".tif.committing"},
+         [&](const fs::path& f, bool fresh) { return raster(f, fresh ? 1020 : 1050, 8 * 80 * 3); }},
         {"site.QVwms", {".QVwms.saving"},
          [&](const fs::path& f, bool fresh) { return site(f, fresh ? "http://new.example/wms" : "http://old.example/wms"); }},
     };

@@ -1,6 +1,6 @@
 // The modify page's work: monochrome files only for removing specks, the earlier file kept
 // on a refusal, sharpening to the grey image's size, and saving with or without a
-// georeference.
+// georeference; a monochrome file beyond the image limit cleaned and saved in bands.
 #include "raster_tools/p_modifyImage.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,64 @@ TEST_F(ModifyImageTest, ColourFilesAreRefusedForSpecksAndTheEarlierFileStays) {
     EXPECT_DOUBLE_EQ(reads.at("clean.tif").left, 1000);
     EXPECT_DOUBLE_EQ(reads.at("clean.tif").top, 2000 + 64 * 0.25);
     EXPECT_DOUBLE_EQ(reads.at("clean.tif").pixelWidth, 0.25);
+}
+
+// A 1-bit TIFF of 6,000 x 6,000 pixels (beyond the image limit) written in bands: black bars
+// 4 rows high every 1,000 rows, and with specks also a speck of 2 x 2 every 100 pixels.
+std::string largeMono(const std::string& file, bool withSpecks) {
+    constexpr int kSide = 6000, kBand = 500;
+    plat::Bitmap band(kSide, kBand);
+    band.setPixelFormat(plat::PixelFormat::pf1bit);
+    plat::TiffStripWriter writer;
+    EXPECT_TRUE(writer.open(file, kSide, kSide, plat::PixelFormat::pf1bit, band.colourTable()));
+    for (int top = 0; top < kSide; top += kBand) {
+        band.fill(0xFFFFFF);
+        for (int y = 0; y < kBand; ++y) {
+            const int row = top + y;
+            if (row % 1000 >= 500 && row % 1000 < 504) std::memset(band.scanLine(y), 0, kSide / 8);
+            for (int x = 10; withSpecks && row % 100 >= 10 && row % 100 < 12 && x < kSide; x += 100)
+                band.setPixel(x, y, 0), band.setPixel(x + 1, y, 0);
+        }
+        EXPECT_TRUE(writer.writeRows(band, kBand));
+    }
+    EXPECT_TRUE(writer.close());
+    return file;
+}
+
+TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
+    const std::string big = largeMono(path("big.tif"), true);
+    ASSERT_TRUE(saveFileAtomically(path("big.tfw"), "0.5\n0\n0\n-0.5\n1000.25\n4999.75\n"));
+    largeMono(path("expected.tif"), false);
+    TmodifyImage page(15);
+    ASSERT_TRUE(page.open(big)) << page.err();
+    EXPECT_TRUE(page.inBands);
+    EXPECT_EQ(page.w, 6000);
+    // Shown 8 times reduced: the block of the bar's rows half black, the speck's block dimmed
+    // by four pixels of 64.
+    EXPECT_EQ(page.image().width(), 750) << "not held whole";
+    EXPECT_EQ(page.shownWidth(), 6000);
+    EXPECT_EQ(page.image().pixel(0, 62) & 0xFFFFFF, 0x7F7F7F);
+    EXPECT_EQ(page.image().pixel(0, 63) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(page.image().pixel(1, 1) & 0xFF, 255 * 60 / 64);
+    EXPECT_EQ(page.image().pixel(749, 749) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_TRUE(page.isCalibrated);
+    ASSERT_TRUE(page.clean()) << page.err();
+    EXPECT_TRUE(page.canSave);
+    EXPECT_FALSE(page.save(path("big.bmp"))) << "only a TIFF is written in bands";
+    EXPECT_NE(page.err().find("too large"), std::string::npos) << page.err();
+    ASSERT_TRUE(page.save(path("clean.tif"))) << page.err();
+    ASSERT_TRUE(page.save(big)) << "over the open file itself: " << page.err();
+
+    const auto reads = gdalSweep(root, {"info clean.tif", "same clean.tif expected.tif 0 0 6000 6000",
+                                        "same big.tif expected.tif 0 0 6000 6000"});
+    if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const TgdalRead& clean = reads.at("clean.tif");
+    EXPECT_EQ(clean.width, 6000);
+    EXPECT_DOUBLE_EQ(clean.left, 1000);
+    EXPECT_DOUBLE_EQ(clean.top, 5000);
+    EXPECT_DOUBLE_EQ(clean.pixelWidth, 0.5);
+    EXPECT_TRUE(clean.same) << "the specks gone, the bars kept";
+    EXPECT_TRUE(reads.at("big.tif").same);
 }
 
 TEST_F(ModifyImageTest, SharpeningTakesTheGreyImagesSizeOnTheSameGround) {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_forms.h"
@@ -201,6 +206,87 @@ TEST(SpanFill, FillsTheConnectedAreaOnly) {
     EXPECT_EQ(bm.pixel(7, 9) & 0xFFFFFF, 180);
     EXPECT_EQ(bm.pixel(9, 0) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_TRUE(plat::isEmpty(spanFill(bm, 30, 2, 180)));
+}
+
+// The pixels 4-connected to the seed through its colour, by a plain search over pixel().
+std::vector<bool> connectedTo(const plat::Bitmap& bm, int x, int y) {
+    const int w = bm.width(), h = bm.height(), seed = bm.pixel(x, y) & 0xFFFFFF;
+    std::vector<bool> in(std::size_t(w * h), false);
+    std::vector<std::pair<int, int>> todo{{x, y}};
+    in[std::size_t(y * w + x)] = true;
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[std::size_t(ny * w + nx)] ||
+                (bm.pixel(nx, ny) & 0xFFFFFF) != seed)
+                continue;
+            in[std::size_t(ny * w + nx)] = true;
+            todo.emplace_back(nx, ny);
+        }
+    }
+    return in;
+}
+
+TEST(SpanFill, FillsExactlyThePixelsConnectedToTheSeedWhateverTheShape) {
+    constexpr int w = 41, h = 31;
+    struct Case {
+        std::string name;
+        plat::PixelFormat format;
+        int x, y;
+        std::function<bool(int x, int y)> black;
+    } cases[] = {
+        // walls from alternate sides: the area turns back on itself along every row
+        {"serpentine", plat::PixelFormat::pf24bit, 1, 1,
+         [](int x, int y) { return y % 4 == 2 && ((y / 4) % 2 ? x > 0 : x < w - 1); }},
+        {"comb from below", plat::PixelFormat::pf32bit, 20, 0, [](int x, int y) { return x % 3 == 1 && y > 2; }},
+        {"ring and its hole", plat::PixelFormat::pf24bit, 0, 0,
+         [](int x, int y) { return std::max(std::abs(x - 20), std::abs(y - 15)) == 8; }},
+        {"inside the ring", plat::PixelFormat::pf24bit, 20, 15,
+         [](int x, int y) { return std::max(std::abs(x - 20), std::abs(y - 15)) == 8; }},
+        // diagonal neighbours do not join
+        {"diagonals", plat::PixelFormat::pf32bit, 40, 30, [](int x, int y) { return (x + y) % 2 == 1; }},
+        {"spiral", plat::PixelFormat::pf24bit, 20, 15,
+         [](int x, int y) {
+             const int d = std::max(std::abs(x - 20), std::abs(y - 15));
+             return d % 2 == 0 && d > 0 && !(x == 20 - d + 1 && y <= 15 && y > 15 - d);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Bitmap bm(w, h);
+        bm.setPixelFormat(c.format);
+        bm.fill(0xFFFFFF);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (c.black(x, y)) bm.setPixel(x, y, 0);
+        ASSERT_EQ(bm.pixel(c.x, c.y) & 0xFFFFFF, 0xFFFFFF);
+        const std::vector<bool> in = connectedTo(bm, c.x, c.y);
+        const plat::Bitmap before = bm;
+        const plat::Rect box = spanFill(bm, c.x, c.y, 180);
+        plat::Rect expected;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool filled = in[std::size_t(y * w + x)];
+                ASSERT_EQ(bm.pixel(x, y) & 0xFFFFFF, filled ? 180 : before.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+                if (filled)
+                    expected = plat::isEmpty(expected) ? plat::Rect{x, y, x + 1, y + 1}
+                                                       : plat::unite(expected, plat::Rect{x, y, x + 1, y + 1});
+            }
+        EXPECT_EQ(box, expected);
+    }
+}
+
+TEST(SpanFill, FillsNothingOfItsOwnColourOrInOtherFormats) {
+    plat::Bitmap bm(8, 4);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.fill(180);
+    EXPECT_TRUE(plat::isEmpty(spanFill(bm, 2, 2, 180)));
+    plat::Bitmap grey(8, 4);
+    grey.setPixelFormat(plat::PixelFormat::pf8bit);
+    grey.fill(0xFFFFFF);
+    EXPECT_TRUE(plat::isEmpty(spanFill(grey, 2, 2, 180)));
+    EXPECT_EQ(grey.pixel(2, 2) & 0xFFFFFF, 0xFFFFFF);
 }
 
 }  // namespace

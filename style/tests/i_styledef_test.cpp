@@ -8,6 +8,8 @@
 
 #include "style/i_style.h"
 #include "style/i_styledef.h"
+#include "style/i_styleset.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
@@ -190,6 +192,55 @@ TEST(Styledef, SecondFillGetsItsOwnStyle) {
     EXPECT_EQ(sd.Fill->secondfill, "4");
     ASSERT_TRUE(sd.Fill->secondSD);
     EXPECT_EQ(sd.Fill->secondSD->obType, 6);
+}
+
+// The typed colour against the text of its key: the same parts made, the same colour and
+// tint, from no part, from a tinted one and from a base line of symbols; a symbol without a
+// set keeps its colour as its text route does; a stored value and the change event still come.
+TEST_F(StyleTest, SetColourDoesWhatTheKeysNumberTextDoes) {
+    Tstylesetrec set;
+    struct Case {
+        TcolourPart part;
+        const char* key;
+        std::vector<std::string> before;  // lines applied to both first
+        bool withSet;
+    };
+    const Case cases[] = {
+        {TcolourPart::fill, "fill.colour", {}, true},
+        {TcolourPart::fill, "fill.colour", {"fill.colour=red:40", "fill.opacity=50"}, true},
+        {TcolourPart::line, "line.colour", {}, true},
+        {TcolourPart::line, "line.colour", {"line.width=0.7", "line.colour=blue:30"}, true},
+        {TcolourPart::line, "line.colour", {"line.type=symbol"}, true},
+        {TcolourPart::symbol, "symbol.colour", {"symbol.colour=green:20"}, true},
+        {TcolourPart::symbol, "symbol.colour", {"symbol.colour=green:20"}, false},
+    };
+    const auto parts = [](const Tstyledef& sd) {
+        return std::vector<bool>{bool(sd.Fill), bool(sd.Line), sd.Line && sd.Line->base, sd.Line && sd.Line->symbol,
+                                 bool(sd.Symbol)};
+    };
+    for (const Case& c : cases)
+        for (const TColor colour : {TColor(0), TColor(255), TColor(0x123456), TColor(-1)}) {
+            Tstyledef byText, typed;
+            for (Tstyledef* sd : {&byText, &typed}) {
+                sd->ssr = c.withSet ? &set : nullptr;
+                for (const std::string& line : c.before)
+                    sd->setProperty(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+            }
+            byText.setProperty(c.key, std::to_string(colour));
+            typed.setColour(c.part, colour);
+            const std::string where = std::string(c.key) + " " + std::to_string(colour) + " after " +
+                                      std::to_string(c.before.size()) + " lines";
+            EXPECT_EQ(parts(typed), parts(byText)) << where;
+            EXPECT_EQ(typed.getProperty(c.key), byText.getProperty(c.key)) << where;
+            EXPECT_EQ(typed.getProperty("line.symbol.type"), byText.getProperty("line.symbol.type")) << where;
+        }
+    Tstyledef stored;
+    stored.storeValues = true;
+    int changes = 0;
+    stored.onChanged = [&](TObject*) { ++changes; };
+    stored.setColour(TcolourPart::fill, 255);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(stored.thisdef.text(), "fill.colour=255\r\n");
 }
 
 }  // namespace

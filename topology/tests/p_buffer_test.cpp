@@ -1,6 +1,7 @@
 // Outlines of merged polygons, the offset kernel and the zones of whole layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -363,6 +364,30 @@ TEST_F(BufferZonesTest, KindThreeAddsTheMergedSourcePolygonsAfterTheZones) {
     ASSERT_EQ(zone.xy.size(), 2u);  // the band round the rectangle, its hole the rectangle
     const double band = 2 * (20 + 10) * 2 + inscribed(2, 90);
     EXPECT_NEAR(polygonArea(zone.xy), band, band * 1e-3);
+}
+
+TEST_F(BufferZonesTest, AnIslandInAHoleIsAnOutlineOfItsOwnNotTheGapRoundIt) {
+    addPolygon(source, {square(0, 0, 30), reversed(square(5, 5, 20))});
+    addPolygon(source, {square(12, 12, 6)});
+    buffer.bufferType = 3;
+    buffer.bufwidth = 1;
+    buffer.asPolygons = true;
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge);
+        buffer.mergeBuffers = merge;
+        ASSERT_TRUE(buffer.execute(&source, 1));
+        ASSERT_EQ(buffer.po->results.size(), 2u);
+        EXPECT_NEAR(polygonArea(buffer.po->results[0]), 900 - 400, 1e-9);
+        EXPECT_NEAR(polygonArea(buffer.po->results[1]), 36, 1e-9);
+        // Round the frame, inside its hole and round the island; then the two sources.
+        const std::vector<double> areas = zoneAreas();
+        ASSERT_EQ(areas.size(), 5u);
+        const double round = 4 * 6 + inscribed(1, 90);
+        const auto isRound = [&](double a) { return std::fabs(a - round) < round * 1e-3; };
+        EXPECT_EQ(std::count_if(areas.begin(), areas.begin() + 3, isRound), 1);
+        EXPECT_NEAR(areas[3], 500, 1e-9);
+        EXPECT_NEAR(areas[4], 36, 1e-9);
+    }
 }
 
 TEST_F(BufferZonesTest, TwoPointsNearerThanTwiceTheWidthMergeIntoOneZone) {

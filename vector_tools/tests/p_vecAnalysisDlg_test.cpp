@@ -2,7 +2,7 @@
 // two drawings with A's values and, on the live layer, its selected pieces back into it; the
 // spatial page refusing set A's own file as set B and saving back all of both sets before a
 // condition; the buffer page's type rules, "Append to live layer" for the whole live layer
-// only and the save back to a selection; the SQL page's condition colours, count and save;
+// only, the save back to a selection and its preview's zone colours; the SQL page's condition colours, count and save;
 // the simple criteria's boxes after the first draw; and their codes opening once registered.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "shapely_cases.h"
+#include "style/i_style.h"
 #include "vecact_fixture.h"
 #include "vector/i_Dra_read.h"
 #include "vector_tools/p_utility.h"
@@ -226,6 +227,42 @@ TEST_F(AnalysisDlgTest, BufferTypeRulesAndTheLiveDestinations) {
     ASSERT_EQ(site.live.getcount(), 1 + zones);
     EXPECT_EQ(site.live.getItem(0)->caption(), "kept");
     EXPECT_NEAR(site.live.getItem(1)->x2 - site.live.getItem(1)->x1, 50, 0.5);  // the typed width applied
+}
+
+TEST_F(AnalysisDlgTest, TheBufferPreviewDrawsLineZonesRedAndFillsPolygonZonesByStyle) {
+    TgobArray g;
+    add(g, 6, {rect(0, 0, 100, 100)});
+    auto* page = new TvecBuf();
+    page->display();
+    open(*page, drawing("square.dra", g));  // internal zones, as lines
+    ASSERT_GT(page->state.gb.getcount(), 0);
+    const auto count = [&](auto&& colour) {
+        page->frame.redrawPreview();
+        plat::Application::processEvents(50);
+        EXPECT_TRUE(styleman->isDefaultStyleDef());
+        const plat::Bitmap& shown = *page->preview->canvasBm();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const TColor p = shown.pixel(x, y) & 0xFFFFFF;
+                n += colour(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+            }
+        return n;
+    };
+    // The tints lie over the source's pale yellow (255, 255, 220).
+    const auto red = [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; };
+    const auto paleRed = [](int r, int g, int b) { return r == 255 && b < g && g < 255 && b > 150; };
+    const auto paleGreen = [](int r, int g, int b) { return g > r && g > b && b > 150; };
+    EXPECT_GT(count(red), 0);
+    page->lineBox->setchecked(false);
+    page->doClick(page->lineBox);
+    ASSERT_GT(page->state.gb.getcount(), 0);
+    EXPECT_EQ(count(red), 0);
+    EXPECT_GT(count(paleRed), 0);  // style 0
+    for (int i = 0; i < page->state.gb.getcount(); ++i) page->state.gb.getItem(i)->styleNumber = 1;
+    EXPECT_EQ(count(paleRed), 0);
+    EXPECT_GT(count(paleGreen), 0);
+    page->dlg->close();
 }
 
 TEST_F(AnalysisDlgTest, TheSqlPageColoursItsConditionCountsAndSavesTheFound) {
