@@ -1,5 +1,7 @@
 #include "data_ui/p_dataPanels.h"
 
+#include <algorithm>
+
 #include "controls/i_button.h"
 #include "controls/i_input.h"
 #include "controls/i_listbox.h"
@@ -18,6 +20,7 @@
 #include "platform/desktop.h"
 #include "project/p_criteria.h"
 #include "project/p_dataLink.h"
+#include "project/p_dataLink_icon.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "style/i_styleset.h"
@@ -82,7 +85,9 @@ void TdataDisplays::layoutLinked(TQVstrEntry& form) {
     std::string source = ext.database().substr(ext.database().find_last_of("/\\") + 1);
     if (!ext.table().empty() && ext.kind() != TsourceKind::csv && ext.kind() != TsourceKind::dbase)
         source += " [" + ext.table() + "]";
-    form.addTitle("external data", source)->colour = os->selColour;
+    TtitleField& title = *form.addTitle("external data", source);
+    title.colour = os->selColour;
+    title.ic = getic(link);
     const TColor external = Tos::FadeColour(kExternalBlue, gridPaint::white, 50);
     for (int k = 0; k < form.fieldCount(); ++k) {
         TentryField& f = form.field(k);
@@ -93,6 +98,8 @@ void TdataDisplays::layoutLinked(TQVstrEntry& form) {
             f.isLink = true;
             c.readOnly = true;
             f.setReadonly(true);
+            const plat::Rect b = f.boundsRect();  // room for "Create record" beside it
+            f.setBounds(b.left, b.top, b.width(), std::max(b.height(), os->gp(12) + 24));
             ds.intlinkCol = k;
             continue;
         }

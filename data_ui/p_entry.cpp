@@ -15,9 +15,11 @@
 #include "data_ui/p_entryRules.h"
 #include "data_ui/p_gridCells.h"
 #include "data_ui/p_gridPaint.h"
+#include "data_ui/p_linkIcon.h"
 #include "database/i_sql_core_dates.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_date.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/label.h"
 
@@ -98,6 +100,8 @@ void TfileBox::choose() {
 
 TtitleField::TtitleField(plat::Control* aowner) : TqvControl(aowner), colour(os->selColour) {}
 
+TtitleField::~TtitleField() = default;
+
 void TtitleField::Paint(plat::Canvas& canvas) {
     fill(canvas, {0, 0, width(), height()}, colour);
     captionFont(canvas, 6);
@@ -107,7 +111,9 @@ void TtitleField::Paint(plat::Canvas& canvas) {
     const int y = (height() - textHeight(canvas)) / 2;
     canvas.textOut(4, y, text);
     if (filename.empty()) return;
-    const int x = canvas.textWidth(text) + 12;
+    const int w = canvas.textWidth(text), h = ic ? height() - 2 : 0;
+    if (ic) drawLinkIcon(canvas, icbm_, *ic, colour, {w + 8, 1, w + h + 8, height() - 1});
+    const int x = w + h + 12;
     captionFont(canvas, 7);
     canvas.setFontColour(white);
     canvas.textOut(x, (height() - textHeight(canvas)) / 2, filename);

@@ -27,6 +27,7 @@ class Ttabs;
 class TVscrollControl;
 class Tstylesetrec;
 namespace plat {
+class Bitmap;
 class Label;
 }
 
@@ -50,11 +51,16 @@ private:
 class TtitleField : public TqvControl {
 public:
     explicit TtitleField(plat::Control* aowner);
+    ~TtitleField() override;
     TColor colour;
     std::string caption, filename;
+    const plat::Bitmap* ic = nullptr;  // shown before the file name; not owned
 
 protected:
     void Paint(plat::Canvas& canvas) override;
+
+private:
+    std::unique_ptr<plat::Bitmap> icbm_;  // ic drawn once on the title's colour
 };
 
 class TentryField : public TQVdataDisplay {

@@ -7,12 +7,15 @@
 #include "data_ui/p_grid.h"
 #include "data_ui/p_gridPaint.h"
 #include "data_ui/p_layPages.h"
+#include "data_ui/p_linkIcon.h"
 #include "database/i_sql_core.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
 #include "project/p_dataLink.h"
+#include "project/p_dataLink_icon.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 
@@ -22,6 +25,8 @@ TlayData::TlayData(plat::Control* aowner) : TqvControl(aowner), ftable(new Tdata
     ftable->withSaveas = true;
     ftable->onSaveCSV = [this](TObject*) { doSaveCSV(); };
 }
+
+TlayData::~TlayData() = default;
 
 void TlayData::setLive(Tlivelayer* value) {
     flive = value;
@@ -63,6 +68,7 @@ void TlayData::setG(TgobArray* value) {
 
 void TlayData::bind(TgobArray* value) {
     ftable->externalData = externalData;
+    fbm.reset();
     ftable->setG(value);
     ftable->ds->onChangeLink = [this](TObject*) { refreshLink(); };
     ftable->g->onNeedNewExternal = [this](TObject*) { doNeedNewExternal(); };
@@ -140,11 +146,14 @@ void TlayData::Paint(plat::Canvas& canvas) {
         fill(canvas, {from, 0, width(), y2}, os->selColour);
         const std::string caption = upper(os->wd("data", "external data"));
         canvas.textOut(from + 4, textY, caption);
+        const int end = from + 4 + canvas.textWidth(caption);
+        if (const plat::Bitmap* icon = getic(*externalData))
+            drawLinkIcon(canvas, fbm, *icon, os->selColour, {end + 12, 1, end + y2 + 10, head.bottom - 6}, 0);
         const TsqlCore& ext = *externalData->sc;
         std::string source = ext.database().substr(ext.database().find_last_of("/\\") + 1);
         if (!ext.table().empty() && ext.kind() != TsourceKind::csv && ext.kind() != TsourceKind::dbase)
             source += " [" + ext.table() + "]";
-        canvas.textOut(from + 4 + canvas.textWidth(caption) + y2 + 20, textY, source);
+        canvas.textOut(end + y2 + 20, textY, source);
     }
     const TdataStr& ds = *ftable->ds;
     if (ds.intlinkCol < 0 || ds.extLinkCol < 0 || ds.extLinkCol < g.leftcol() || ds.extLinkCol >= g.colCount()) return;

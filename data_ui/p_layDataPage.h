@@ -14,11 +14,15 @@
 // The host sets readOnly, onEdit and onSizeForPage, calls setLay (nil when no vector layer is
 // chosen) or setLive, and re-enters the page when its tab is shown.
 #include <functional>
+#include <memory>
 
 #include "data_ui/p_layDataState.h"
 #include "controls/i_forms.h"
 
 class TdataLink;
+namespace plat {
+class Bitmap;
+}
 class TdataTable;
 class TgobArray;
 class Tlayer;
@@ -30,6 +34,7 @@ class Ttab;
 class TlayData : public TqvControl {
 public:
     explicit TlayData(plat::Control* aowner);
+    ~TlayData() override;
     void setLive(Tlivelayer* value);
     void setLay(Tlayer* value);
     // Binds an object array; the array shown already changes nothing.
@@ -69,6 +74,7 @@ private:
     TdataLink* externalData = nullptr;
     Tlivelayer* flive = nullptr;
     Tlayer* flay = nullptr;
+    std::unique_ptr<plat::Bitmap> fbm;  // the link's icon on the strip's colour; dropped on each binding
 };
 
 class TlayDataPage : public TqvTabPage {

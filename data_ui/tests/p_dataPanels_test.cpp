@@ -251,12 +251,25 @@ TEST_F(DataPanelsTest, ARecordPanelOfALinkedLayerShowsTheExternalFieldsAndCreate
     TdataLink link(&layer);
     link.setdef("file=" + path + ",ext field=code,int field=caption");
     ASSERT_TRUE(link.valid);
+    link.fic = std::make_shared<plat::Bitmap>(16, 16);  // the table's program icon: red
+    link.fic->fill(0x0000FF);
+    link.ficFetched = true;
     auto* entry = new TdataEntry(form.get());
     entry->setBounds(0, 0, 400, 500);
     entry->fdata = &link;
     entry->setg(&layer);
     plat::Application::processEvents(0);
     const int n = entry->ds.internalColumns();
+    {
+        plat::Bitmap shown(400, 500);
+        entry->renderTo(shown, true);
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) red += shown.pixel(x, y) == 0x0000FF;
+        EXPECT_GT(red, 50) << "the external data title shows the table's program icon";
+    }
+    EXPECT_GE(entry->field(2).height(), os->gp(12) + 24) << "the link field has room for Create record";
+    EXPECT_LT(entry->field(0).height(), os->gp(12) + 24);
     ASSERT_EQ(entry->fieldCount(), n + 2);
     for (int k = 0; k < entry->fieldCount(); ++k) EXPECT_EQ(entry->field(k).isFirst, k == 0 || k == n) << k;
     EXPECT_TRUE(entry->field(2).isLink);  // caption

@@ -103,6 +103,9 @@ TEST_F(LayDataPageTest, ALinkedCsvShowsItsColumnsTakesEditsAndCreatesRecords) {
     layer.externalData = new TdataLink(csv, layer.drawingOf(0));
     layer.externalData->extLinkField = "code";
     layer.externalData->intLinkField = "caption";
+    layer.externalData->fic = std::make_shared<plat::Bitmap>(16, 16);  // the table's program icon: red
+    layer.externalData->fic->fill(0x0000FF);
+    layer.externalData->ficFetched = true;
     TlayDataPage page(form.get());
     page.setBounds(0, 0, 800, 500);
     page.setLay(&layer);
@@ -122,6 +125,10 @@ TEST_F(LayDataPageTest, ALinkedCsvShowsItsColumnsTakesEditsAndCreatesRecords) {
         const int left = t.g->boundsRect().left;
         EXPECT_TRUE(maroonish(strip.pixel(left + 2, 2))) << "internal data";
         EXPECT_EQ(strip.pixel(left + t.g->externalX + 2, 2), os->selColour) << "external data";
+        int red = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = left + t.g->externalX; x < strip.width(); ++x) red += strip.pixel(x, y) == 0x0000FF;
+        EXPECT_GT(red, 50) << "the table's program icon after the title";
     }
     int edits = 0;
     page.onEdit = [&](TObject*) { ++edits; };
