@@ -170,10 +170,22 @@ void warpRows(const TsourceRows& source, plat::Bitmap& target, int top, int rows
         const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
         double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
         std::uint8_t* row = target.scanLine(y - top);
+        const auto index = [&](double px, double py) {
+            return source.lines[static_cast<int>(py) - box.top][static_cast<int>(px) - box.left];
+        };
+        // A span whose ends lie inside the held pixels by more than the rounding its steps can
+        // add up to lies inside whole, and is copied unchecked.
+        const double n = last - first, ex = sx + n * m.sxdx, ey = sy + n * m.sydx;
+        const double largest = std::max({std::fabs(sx), std::fabs(ex), std::fabs(sy), std::fabs(ey)});
+        const double margin = 1e-9 + (n + 2) * 4 * std::numeric_limits<double>::epsilon() * (largest + 1);
+        if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
+            std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
+            for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) row[x] = index(sx, sy);
+            continue;
+        }
         for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
             // compared before the cast: the box starts at 0 or later, where truncating floors
-            if (sx >= box.left && sy >= box.top && sx < right && sy < lower)
-                row[x] = source.lines[static_cast<int>(sy) - box.top][static_cast<int>(sx) - box.left];
+            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) row[x] = index(sx, sy);
         }
     }
 }
