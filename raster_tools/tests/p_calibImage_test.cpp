@@ -212,6 +212,22 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
         EXPECT_EQ(wrong, 0) << "rows differing in bands of " << rows;
         files.push_back(path(name));
     }
+    // with the own record, written after into the banded image
+    work.bandRows = 16;
+    ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("own.tif"), true)) << work.err();
+    double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0, wmp = 0, ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0, omp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("whole.tif"), wx1, wy1, wx2, wy2, wmp));
+    ASSERT_TRUE(sharedBitman().calibrated(path("own.tif"), ox1, oy1, ox2, oy2, omp));
+    EXPECT_NEAR(omp, wmp, 1e-9);
+    EXPECT_NEAR(ox1, wx1, 1e-6);
+    EXPECT_NEAR(oy2, wy2, 1e-6);
+    EXPECT_FALSE(std::filesystem::exists(path("own.tif.saving")));
+    const plat::Bitmap own = loaded("own.tif");
+    ASSERT_EQ(own.height(), whole.height());
+    int ownWrong = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        ownWrong += std::memcmp(own.scanLine(y), whole.scanLine(y), static_cast<std::size_t>(whole.width())) != 0;
+    EXPECT_EQ(ownWrong, 0);
     int white = 0;
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x) white += whole.scanLine(y)[x] == 255;
