@@ -2,7 +2,8 @@
 // whole within the image limit): the clip to a box of 4,000 x 4,000 pixels beside
 // gdal_translate -srcwin of the same box, the clip to 1,000 polygons, both also from a
 // 10,000 x 10,000 file (read only where the clip takes pixels) beside gdal_translate
-// -srcwin, the four-corner stretch (method 5), the stretch through 50 reference points
+// -srcwin, the four-corner stretch (method 5; on the 10,000² file band by band, beside gdalwarp
+// of its four corners as ground control points), the stretch through 50 reference points
 // (method 6) beside gdalwarp -tps with the same points as ground control points, and "Remove
 // spots" on a 5,000² monochrome image and on a 10,000² one (worked in bands from its file)
 // beside gdal_sieve.py removing groups below 13 pixels. Each of ours loads the file, works and
@@ -201,6 +202,22 @@ void BM_FourCorners(benchmark::State& state) {
     });
 }
 
+// The four corners of the 10,000² image moved off their places by up to 40 pixels: the
+// stretch read and written band by band from its file.
+TcalibPts largeCorners() {
+    TcalibPts pts = placedPoints(5, kLarge, kLarge);
+    pts[1].wx += 40, pts[1].wy += 25;
+    pts[2].wy -= 30;
+    pts[3].wx -= 20;
+    return pts;
+}
+
+void BM_FourCornersLarge(benchmark::State& state) {
+    timed(state, "large corners", [] {
+        return TcalibImage().saveFourCorners(inputs().large(), largeCorners(), inputs().path("largecorners.tif"), false);
+    });
+}
+
 void BM_ManyPoints(benchmark::State& state) {
     timed(state, "points", [] {
         return TcalibImage().saveManyPoints(inputs().image(), inputs().points, inputs().path("points.tif"), false);
@@ -247,6 +264,16 @@ void BM_GdalwarpTps(benchmark::State& state) {
          "gdal_translate -q -of VRT" + gcps + " grey.tif gcps.vrt\ngdalwarp -q -overwrite -tps -r near gcps.vrt peer_tps.tif");
 }
 
+void BM_GdalwarpCornersLarge(benchmark::State& state) {
+    std::string gcps;
+    for (const TcalibPt& p : largeCorners())
+        gcps += " -gcp " + std::to_string(p.px) + " " + std::to_string(p.py) + " " + std::to_string(p.wx) + " " +
+                std::to_string(p.wy);
+    peer(state, "large corners",
+         "gdal_translate -q -of VRT" + gcps + " large.tif corners.vrt\n"
+         "gdalwarp -q -overwrite -r near corners.vrt peer_corners.tif");
+}
+
 void BM_GdalSieveLarge(benchmark::State& state) {
     peer(state, "large spots", "gdal_sieve.py -q -st 13 -8 monolarge.tif peer_sieve.tif");
 }
@@ -260,6 +287,8 @@ BENCHMARK(BM_ClipBoxLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalTranslateSrcwinLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClipPolygonsLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FourCorners)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FourCornersLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalwarpCornersLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ManyPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalwarpTps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RemoveSpots)->Unit(benchmark::kMillisecond)->Iterations(3);

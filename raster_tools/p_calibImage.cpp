@@ -13,10 +13,13 @@
 #include "foundation/i_base_savefile.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/image_limits.h"
+#include "platform/tiff_writer.h"
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitMan.h"
+#include "raster/i_wic.h"
 
 void refreshShownFile(const std::string& filename) {
     if (project && project->fmap && project->fmap->refreshLayerFile(filename) && project->onRedraw)
@@ -75,23 +78,84 @@ bool TcalibImage::saveTurned(const std::string& image, const TcalibPts& pts, con
     return saveNew(bm, target, x1, y1, r.mp, ownRecord);
 }
 
-void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t) {
+namespace {
+
+// The affine map of a triangle from target pixels to source pixels: a target point p goes to
+// s0 + (p - t0) in the steps below.
+struct TtriangleMap {
+    bool valid = false;
+    // source x and y change by these for one target pixel right or down
+    double sxdx = 0, sydx = 0, sxdy = 0, sydy = 0;
+};
+
+TtriangleMap triangleMap(const TwarpTriangle& t) {
     const xyrec &t0 = t.target[0], &t1 = t.target[1], &t2 = t.target[2];
     const xyrec &s0 = t.source[0], &s1 = t.source[1], &s2 = t.source[2];
     // p - t0 = (t1 - t0) l1 + (t2 - t0) l2; the source point is s0 + (s1 - s0) l1 + (s2 - s0) l2
     const double ax = t1.x - t0.x, ay = t1.y - t0.y, bx = t2.x - t0.x, by = t2.y - t0.y;
     const double det = ax * by - bx * ay;
-    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return;
+    TtriangleMap m;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return m;
     const double l1x = by / det, l1y = -bx / det, l2x = -ay / det, l2y = ax / det;
     const double ux = s1.x - s0.x, uy = s1.y - s0.y, vx = s2.x - s0.x, vy = s2.y - s0.y;
-    // source x and y change by these for one target pixel right or down
-    const double sxdx = ux * l1x + vx * l2x, sydx = uy * l1x + vy * l2x;
-    const double sxdy = ux * l1y + vx * l2y, sydy = uy * l1y + vy * l2y;
+    m.valid = true;
+    m.sxdx = ux * l1x + vx * l2x, m.sydx = uy * l1x + vy * l2x;
+    m.sxdy = ux * l1y + vx * l2y, m.sydy = uy * l1y + vy * l2y;
+    return m;
+}
+
+// The source pixels that the part of the triangle between target rows top and top + rows
+// reads, a pixel wider all round, within the image of w x h pixels; empty when none.
+plat::Rect sourceBoxOfBand(const TwarpTriangle& t, int top, int rows, int w, int h) {
+    const TtriangleMap m = triangleMap(t);
+    const double y0 = top, y1 = top + rows;
+    std::vector<xyrec> corners;  // the triangle cut to the band
+    for (int k = 0; k < 3; ++k) {
+        const xyrec &p = t.target[k], &q = t.target[(k + 1) % 3];
+        if (p.y >= y0 && p.y <= y1) corners.push_back(p);
+        for (const double y : {y0, y1})
+            if ((p.y - y) * (q.y - y) < 0) corners.push_back({p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y});
+    }
+    if (!m.valid || corners.empty()) return {};
+    double left = std::numeric_limits<double>::infinity(), right = -left, up = left, down = -left;
+    for (const xyrec& c : corners) {
+        const double dx = c.x - t.target[0].x, dy = c.y - t.target[0].y;
+        const double sx = t.source[0].x + dx * m.sxdx + dy * m.sxdy, sy = t.source[0].y + dx * m.sydx + dy * m.sydy;
+        left = std::min(left, sx), right = std::max(right, sx), up = std::min(up, sy), down = std::max(down, sy);
+    }
+    const auto clamp = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, double(most))); };
+    const plat::Rect box{clamp(std::floor(left) - 1, w), clamp(std::floor(up) - 1, h), clamp(std::floor(right) + 2, w),
+                         clamp(std::floor(down) + 2, h)};
+    return plat::isEmpty(box) ? plat::Rect{} : box;
+}
+
+// The rows of a source holding the pixels of `box` of its image from its top-left, taken once
+// for all the triangles warped from it.
+struct TsourceRows {
+    TsourceRows(const plat::Bitmap& source, const plat::Rect& box) : box(box) {
+        const int height = std::min(box.height(), source.height());
+        right = std::min(box.right, box.left + source.width()), lower = box.top + height;
+        lines.reserve(static_cast<std::size_t>(std::max(0, height)));
+        for (int y = 0; y < height; ++y) lines.push_back(source.scanLine(y));
+    }
+    plat::Rect box;
+    int right = 0, lower = 0;  // the ends of the pixels held
+    std::vector<const std::uint8_t*> lines;
+};
+
+// warpIndexed into a target holding the rows top to top + rows - 1 of the target image.
+void warpRows(const TsourceRows& source, plat::Bitmap& target, int top, int rows, const TwarpTriangle& t) {
+    const TtriangleMap m = triangleMap(t);
+    if (!m.valid) return;
+    const xyrec &t0 = t.target[0], &t1 = t.target[1], &t2 = t.target[2];
+    const xyrec& s0 = t.source[0];
     constexpr double kEdge = 1e-9;  // centres on an edge belong to the triangle
-    const int top = std::max(0, static_cast<int>(std::floor(std::min({t0.y, t1.y, t2.y}) - 0.5)));
-    const int bottom = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({t0.y, t1.y, t2.y}) - 0.5)));
+    const int from = std::max(top, static_cast<int>(std::floor(std::min({t0.y, t1.y, t2.y}) - 0.5)));
+    const int bottom = std::min(top + rows - 1, static_cast<int>(std::ceil(std::max({t0.y, t1.y, t2.y}) - 0.5)));
+    const plat::Rect& box = source.box;
+    const int right = source.right, lower = source.lower;
     const std::array<std::pair<const xyrec*, const xyrec*>, 3> edges{{{&t0, &t1}, {&t1, &t2}, {&t2, &t0}}};
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = from; y <= bottom; ++y) {
         const double yc = y + 0.5;
         double xl = std::numeric_limits<double>::infinity(), xr = -xl;
         for (const auto& [p, q] : edges) {
@@ -104,13 +168,32 @@ void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTr
         const int last = std::min(target.width() - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
         if (first > last) continue;
         const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
-        double sx = s0.x + dx * sxdx + dy * sxdy, sy = s0.y + dx * sydx + dy * sydy;
-        std::uint8_t* row = target.scanLine(y);
-        for (int x = first; x <= last; ++x, sx += sxdx, sy += sydx) {
-            const int px = static_cast<int>(std::floor(sx)), py = static_cast<int>(std::floor(sy));
-            if (px >= 0 && py >= 0 && px < source.width() && py < source.height()) row[x] = source.scanLine(py)[px];
+        double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
+        std::uint8_t* row = target.scanLine(y - top);
+        const auto index = [&](double px, double py) {
+            return source.lines[static_cast<int>(py) - box.top][static_cast<int>(px) - box.left];
+        };
+        // A span whose ends lie inside the held pixels by more than the rounding its steps can
+        // add up to lies inside whole, and is copied unchecked.
+        const double n = last - first, ex = sx + n * m.sxdx, ey = sy + n * m.sydx;
+        const double largest = std::max({std::fabs(sx), std::fabs(ex), std::fabs(sy), std::fabs(ey)});
+        const double margin = 1e-9 + (n + 2) * 4 * std::numeric_limits<double>::epsilon() * (largest + 1);
+        if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
+            std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
+            for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) row[x] = index(sx, sy);
+            continue;
+        }
+        for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
+            // compared before the cast: the box starts at 0 or later, where truncating floors
+            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) row[x] = index(sx, sy);
         }
     }
+}
+
+}  // namespace
+
+void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t) {
+    warpRows(TsourceRows(source, {0, 0, source.width(), source.height()}), target, 0, target.height(), t);
 }
 
 bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap& out, double from,
@@ -124,7 +207,9 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
     // 8-bit pixels are copied as they are; other forms through the triangle warper's canvases
     const bool indexed = source.pixelFormat() == plat::PixelFormat::pf8bit;
     std::optional<plat::Canvas> from_, to;
-    if (!indexed) from_.emplace(source), to.emplace(out);
+    std::optional<TsourceRows> rows;
+    if (indexed) rows.emplace(source, plat::Rect{0, 0, source.width(), source.height()});
+    else from_.emplace(source), to.emplace(out);
     Tstretch& stretch = sharedBitman().stretch;
     const std::size_t steps = plan.triangles.size() / static_cast<std::size_t>(trianglesPerStep);
     for (std::size_t i = 0; i < plan.triangles.size(); ++i) {
@@ -134,7 +219,7 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
         }
         const TwarpTriangle& t = plan.triangles[i];
         if (indexed) {
-            warpIndexed(source, out, t);
+            warpRows(*rows, out, 0, out.height(), t);
             continue;
         }
         stretch.triD(*from_, *to, t.source[0].x, t.source[0].y, t.source[1].x, t.source[1].y, t.source[2].x,
@@ -142,6 +227,55 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
                      t.target[2].y);
     }
     return true;
+}
+
+bool TcalibImage::warpInBands(const std::string& image, const TwarpPlan& plan, int w, int h,
+                              const std::string& target) {
+    TwaitMan& wait = *waitMan();
+    Twic first;  // the source's palette
+    if (!first.loadFromFile(image) || !first.fbm) return refuse(first.err().empty() ? "cannot open " + image : first.err());
+    plat::Bitmap band;
+    TrasterFilters::copyPalette(*first.fbm, band);
+    if (band.pixelFormat() != plat::PixelFormat::pf8bit) band.setPixelFormat(plat::PixelFormat::pf8bit);
+    first.clear();
+    // a band and the source box it reads are held to a third of the image limit together
+    const int budget = static_cast<int>(plat::kImageByteLimit / 4 / 3);
+    const int most = bandRows > 0 ? bandRows : std::max(1, budget / plan.width);
+    band.setSize(plan.width, std::min(most, plan.height));
+    const auto sourceBox = [&](int top, int rows) {
+        plat::Rect box;
+        for (const TwarpTriangle& t : plan.triangles) box = plat::unite(box, sourceBoxOfBand(t, top, rows, w, h));
+        return box;
+    };
+    TbitMan& man = sharedBitman();
+    bool failedHere = false;  // else the save's reason stands
+    const bool written = man.saveTiffInBands(
+        target, plan.width, plan.height, plat::PixelFormat::pf8bit, band.colourTable(), plan.x1, plan.y1, plan.mp,
+        [&](plat::TiffStripWriter& writer) {
+            failedHere = true;
+            for (int top = 0; top < plan.height;) {
+                wait.setpercent(100.0 * top / plan.height);
+                if (wait.aborted()) return !(aborted = true);
+                int rows = std::min(most, plan.height - top);
+                plat::Rect box = sourceBox(top, rows);
+                while (rows > 1 && !plat::fitsImageLimit(box.width(), box.height()))
+                    box = sourceBox(top, rows /= 2);
+                band.fill(0xFFFFFF);
+                if (!plat::isEmpty(box)) {
+                    Twic part;
+                    if (!part.loadFromFile(image) || !part.extract(box) || !part.fbm)
+                        return refuse(part.err().empty() ? "cannot read " + image : part.err());
+                    const TsourceRows lines(*part.fbm, box);
+                    for (const TwarpTriangle& t : plan.triangles) warpRows(lines, band, top, rows, t);
+                }
+                if (!writer.writeRows(band, rows)) return refuse("cannot write " + target);
+                top += rows;
+            }
+            failedHere = false;
+            return true;
+        });
+    if (!written && !failedHere && !aborted) return refuse(man.err());
+    return written;
 }
 
 bool TcalibImage::saveFourCorners(const std::string& image, const TcalibPts& pts, const std::string& target,
@@ -152,9 +286,26 @@ bool TcalibImage::saveFourCorners(const std::string& image, const TcalibPts& pts
     plat::Bitmap bm;
     int w = 0, h = 0;
     if (!getWidthHeight(image, w, h)) return refuse(kInvalidValues);
+    // 8-bit TIFFs and BMPs into a TIFF may be stretched band by band
+    Twic probe;
+    const int type = os->getFileType(image);
+    const bool bandable = os->getFileType(target) == rasterType::tiff &&
+                          (type == rasterType::tiff || type == rasterType::bmp) && probe.loadFromFile(image) &&
+                          probe.format() == plat::PixelFormat::pf8bit;
+    probe.clear();
     TwarpPlan plan;
     std::string why;
-    if (!fourCornerPlan(pts, w, h, plan, why)) return refuse(why);
+    if (!fourCornerPlan(pts, w, h, plan, why, bandable)) return refuse(why);
+    if (bandable && (bandRows > 0 || !plat::fitsImageLimit(w, h) || !plat::fitsImageLimit(plan.width, plan.height))) {
+        const bool warped = warpInBands(image, plan, w, h, target);
+        waitMan()->quit();
+        std::string recordWhy;
+        if (warped && ownRecord &&
+            !writeOwnRecord(target, plan.width, plan.height, plan.x1, plan.y1 + plan.mp * plan.height, plan.mp, recordWhy))
+            return refuse(recordWhy);
+        if (warped) refreshShownFile(target);
+        return warped;
+    }
     if (!man.GetAsBmp(bm, image)) return refuse(man.err());
     log("four corners B");
     log("four corners C");

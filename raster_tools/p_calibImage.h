@@ -30,7 +30,11 @@ public:
     // Method 3 with a rotation: the image turned about A's map position, into target.
     bool saveTurned(const std::string& image, const TcalibPts& pts, const TcalibResult& r, double rotation,
                     const std::string& target, bool ownRecord);
-    // Method 5 into target.
+    // Method 5 into target. An 8-bit TIFF or BMP stretched into a TIFF is read and written
+    // band by band of the target's rows when it or its stretch is beyond the image limit, or
+    // when bandRows is set: each band reads only the source box its triangles need, and its
+    // pixels are those of the whole-image stretch; the image and its world file are committed
+    // as one set (with the own record asked, it is written after, into a copy committed over it).
     bool saveFourCorners(const std::string& image, const TcalibPts& pts, const std::string& target, bool ownRecord);
     // Method 6 into target.
     bool saveManyPoints(const std::string& image, const TcalibPts& pts, const std::string& target, bool ownRecord);
@@ -39,11 +43,17 @@ public:
     bool aborted = false;
     // The term or text of the last refusal, as the page shows it.
     std::string reason;
+    // The most target rows of a band of a four-corner stretch, all of whose 8-bit TIFF and BMP
+    // stretches then go in bands; with 0 only those beyond the limit do, in bands that hold a
+    // third of it.
+    int bandRows = 0;
 
 private:
     // The triangles of the plan warped from source into a new bitmap of source's format;
     // cells advance the progress from `from` to 100 %.
     bool warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap& out, double from, int trianglesPerStep);
+    // Method 5's plan on the image of w x h pixels written into target band by band.
+    bool warpInBands(const std::string& image, const TwarpPlan& plan, int w, int h, const std::string& target);
     bool saveNew(const plat::Bitmap& bm, const std::string& target, double x1, double y1, double mp, bool ownRecord);
     bool refuse(const std::string& why);
 };

@@ -24,12 +24,15 @@ bool refuse(std::string& why, const char* term) {
     return false;
 }
 
-// The output of a box at mp metres a pixel, held to the image limit.
-bool outputSize(TwarpPlan& plan, std::string& why) {
+// The output of a box at mp metres a pixel, held to the image limit, or to kBandedPixelLimit
+// when it is written in bands.
+bool outputSize(TwarpPlan& plan, std::string& why, bool banded = false) {
     const double w = std::round((plan.x2 - plan.x1) / plan.mp), h = std::round((plan.y2 - plan.y1) / plan.mp);
     if (!finite({w, h}) || w < 1 || h < 1) return refuse(why, kInvalidValues);
-    if (!plat::fitsImageLimit(static_cast<std::int64_t>(std::min(w, 1e15)), static_cast<std::int64_t>(std::min(h, 1e15))))
-        return refuse(why, kTooLarge);
+    const bool fits = banded ? w <= kLargestBandedSide && h <= kLargestBandedSide && w * h <= kBandedPixelLimit
+                             : plat::fitsImageLimit(static_cast<std::int64_t>(std::min(w, 1e15)),
+                                                    static_cast<std::int64_t>(std::min(h, 1e15)));
+    if (!fits) return refuse(why, kTooLarge);
     plan.width = static_cast<int>(w);
     plan.height = static_cast<int>(h);
     return true;
@@ -133,7 +136,7 @@ bool calibrationOf(int method, const TcalibPts& pts, int w, int h, TcalibValues&
     return true;
 }
 
-bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why) {
+bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, bool banded) {
     if (pts.size() < 4 || w <= 0 || h <= 0) return refuse(why, kInvalidValues);
     const TcalibPt &A = pts[0], &B = pts[1], &C = pts[2], &D = pts[3];
     plan = {};
@@ -160,7 +163,7 @@ bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::st
     plan.x2 += 5 * plan.mp;
     plan.y2 += 5 * plan.mp;
     if (!finite({plan.x1, plan.y1, plan.x2, plan.y2})) return refuse(why, kInvalidValues);
-    if (!outputSize(plan, why)) return false;
+    if (!outputSize(plan, why, banded)) return false;
     const double bw = plan.x2 - plan.x1, bh = plan.y2 - plan.y1;
     const double W = plan.width, H = plan.height;
     for (int r = 0; r < 10; ++r)

@@ -84,8 +84,12 @@ struct TwarpPlan {
 // Asked before each step with the percent done; false aborts.
 using TwarpProgress = std::function<bool(double percent)>;
 
-// Method 5 on an image of w x h pixels: the four points A to D near its corners.
-bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why);
+// The most pixels, and pixels a side, of a stretched copy written in bands (8 bits a pixel).
+constexpr double kBandedPixelLimit = 17179869184.0;  // 2^34
+constexpr double kLargestBandedSide = 2147483647.0;
+// Method 5 on an image of w x h pixels: the four points A to D near its corners. The output
+// is held to the image limit, or to kBandedPixelLimit when it is to be written in bands.
+bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, bool banded = false);
 
 // Method 6, first step: metres a pixel and the rotation from A and B, the lower-left corner
 // of the image of height h.

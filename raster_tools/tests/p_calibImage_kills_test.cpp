@@ -1,6 +1,7 @@
-// The calibration page's saves in place, killed part-way: the own record written into the
-// open image, and its world file; each killed state reads (pixels and georeference, by our
-// reader and by GDAL's) as the old save or the new, and the next save leaves no temporary.
+// The calibration page's saves killed part-way: the own record written into the open image,
+// its world file, and a four-corner stretch written in bands; each killed state reads (pixels
+// and georeference, by our reader and by GDAL's) as the old save or the new, and the next save
+// leaves no temporary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,24 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
         sweep.save = [file, own] { return TcalibImage().saveCalibration(file.string(), 300, 200, {4, 5000, 6000}, own); };
         sweeps.push_back(sweep);
     }
+    // A four-corner stretch of an 8-bit image written in bands over an earlier one.
+    const fs::path source = root / "grey.tif", stretched = root / "corners.tif.d" / "corners.tif";
+    ASSERT_TRUE(sharedBitman().savetofile(paletteImage(300, 200), source.string()));
+    fs::create_directories(stretched.parent_path());
+    const auto stretch = [source, stretched](double shift) {
+        TcalibPts pts = placedPoints(5, 300, 200);
+        pts[1].wx += shift, pts[2].wy -= shift;
+        TcalibImage work;
+        work.bandRows = 8;
+        return work.saveFourCorners(source.string(), pts, stretched.string(), false);
+    };
+    TkillSweep banded;
+    banded.writer = "the four-corner stretch written in bands";
+    banded.target = stretched;
+    banded.companions = {".tfw", ".tfw.saving"};
+    banded.putOld = [stretch] { EXPECT_TRUE(stretch(0)); };
+    banded.save = [stretch] { return stretch(20); };
+    sweeps.push_back(banded);
     const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
     for (std::size_t i = 0; i < sweeps.size(); ++i) {
         EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controls/i_waitstate.h"
+#include "foundation/testing/kill_sweep.h"
 #include "gdal_check.h"
 #include "platform/process.h"
 #include "raster_tools_fixture.h"
@@ -26,6 +27,11 @@ protected:
     void TearDown() override {
         plat::setShellHook(shellHook);
         RasterToolsTest::TearDown();
+    }
+    plat::Bitmap loaded(const std::string& name) {
+        plat::Bitmap bm;
+        EXPECT_TRUE(sharedBitman().GetAsBmp(bm, path(name))) << name;
+        return bm;
     }
     plat::ShellHook shellHook;
     std::vector<std::string> viewed;
@@ -174,3 +180,112 @@ TEST_F(CalibImageTest, FourCornersOnAnEightBitImageKeepItsPaletteAndPixels) {
 }
 
 }  // namespace
+
+// Four corners moved off their places: every triangle of the stretch turns and skews.
+TcalibPts skewedCorners(int w, int h) {
+    TcalibPts pts = placedPoints(5, w, h);
+    pts[1].wx += 20, pts[1].wy += 15;
+    pts[2].wy -= 10;
+    pts[3].wx -= 12, pts[3].wy += 4;
+    return pts;
+}
+
+TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) {
+    const plat::Bitmap source = paletteImage(300, 200);
+    const std::string image = saved(source, "grey.tif");
+    ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("whole.tif"), false)) << work.err();
+    const plat::Bitmap whole = loaded("whole.tif");
+    std::vector<std::filesystem::path> files{path("whole.tif")};
+    for (const int rows : {1, 7, 64, 1000}) {
+        const std::string name = "bands" + std::to_string(rows) + ".tif";
+        work.bandRows = rows;
+        ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
+        EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
+        const plat::Bitmap banded = loaded(name);
+        ASSERT_EQ(banded.pixelFormat(), plat::PixelFormat::pf8bit);
+        EXPECT_EQ(banded.colourTable(), source.colourTable());
+        ASSERT_EQ(banded.width(), whole.width());
+        ASSERT_EQ(banded.height(), whole.height());
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            wrong += std::memcmp(banded.scanLine(y), whole.scanLine(y), static_cast<std::size_t>(whole.width())) != 0;
+        EXPECT_EQ(wrong, 0) << "rows differing in bands of " << rows;
+        files.push_back(path(name));
+    }
+    // with the own record, written after into the banded image
+    work.bandRows = 16;
+    ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("own.tif"), true)) << work.err();
+    double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0, wmp = 0, ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0, omp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("whole.tif"), wx1, wy1, wx2, wy2, wmp));
+    ASSERT_TRUE(sharedBitman().calibrated(path("own.tif"), ox1, oy1, ox2, oy2, omp));
+    EXPECT_NEAR(omp, wmp, 1e-9);
+    EXPECT_NEAR(ox1, wx1, 1e-6);
+    EXPECT_NEAR(oy2, wy2, 1e-6);
+    EXPECT_FALSE(std::filesystem::exists(path("own.tif.saving")));
+    const plat::Bitmap own = loaded("own.tif");
+    ASSERT_EQ(own.height(), whole.height());
+    int ownWrong = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        ownWrong += std::memcmp(own.scanLine(y), whole.scanLine(y), static_cast<std::size_t>(whole.width())) != 0;
+    EXPECT_EQ(ownWrong, 0);
+    int white = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) white += whole.scanLine(y)[x] == 255;
+    EXPECT_LT(white, whole.width() * whole.height() / 4) << "the stretch drew the image";
+
+    const std::vector<std::string> gdal = pythonReadings(
+        "import sys, hashlib\n"
+        "from osgeo import gdal\n"
+        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
+        "for name in sys.argv[1:]:\n"
+        "    ds = gdal.Open(name)\n"
+        "    b = ds.GetRasterBand(1)\n"
+        "    t = b.GetColorTable()\n"
+        "    colours = [t.GetColorEntry(i) for i in range(t.GetCount())] if t else None\n"
+        "    print(b.Checksum(), ds.GetGeoTransform(), hashlib.md5(b.ReadRaster()).hexdigest(),\n"
+        "          hashlib.md5(repr(colours).encode()).hexdigest() if colours else 'no palette')\n",
+        files);
+    if (gdal.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    ASSERT_EQ(gdal.size(), files.size());
+    EXPECT_EQ(gdal[0].find("no palette"), std::string::npos) << gdal[0];
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_EQ(gdal[i], gdal[0]) << files[i];
+}
+
+TEST_F(CalibImageTest, FourCornersOnAnImageBeyondTheLimitAreWrittenInBands) {
+    // 6,000 x 6,000 pixels: no bitmap holds it, nor its stretch
+    const std::string large = largeImage("large.tif", 0, 0, 2);
+    ASSERT_TRUE(work.saveFourCorners(large, placedPoints(5, 6000, 6000), path("stretched.tif"), false)) << work.err();
+    plat::Bitmap part;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(part, path("stretched.tif"), plat::Rect{2995, 4995, 3205, 5105}));
+    ASSERT_EQ(part.pixelFormat(), plat::PixelFormat::pf8bit);
+    int wrong = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) wrong += part.scanLine(y)[x] != (2990 + x + 3 * (4990 + y)) % 251;
+    EXPECT_EQ(wrong, 0) << "as placed, the image moved by its margin alone";
+    ASSERT_TRUE(sharedBitman().GetAsBmp(part, path("stretched.tif"), plat::Rect{0, 0, 4, 4}));
+    EXPECT_EQ(part.scanLine(1)[1], 255) << "the margin white";
+    // an 8-bit image into a type the banded writer does not write stays held to the limit
+    EXPECT_FALSE(work.saveFourCorners(large, placedPoints(5, 6000, 6000), path("stretched.png"), false));
+    EXPECT_EQ(work.reason, kTooLarge);
+
+    const auto reads = gdalSweep(root, {"info stretched.tif"});
+    if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const TgdalRead& g = reads.at("stretched.tif");
+    EXPECT_EQ(g.width, 6010);
+    EXPECT_EQ(g.height, 6010);
+    EXPECT_DOUBLE_EQ(g.pixelWidth, 1);  // the points placed at their pixels
+    EXPECT_NEAR(g.left, -5, 1e-9);
+    EXPECT_NEAR(g.top, 6005, 1e-9);
+}
+
+TEST_F(CalibImageTest, AnAbortedBandedStretchWritesNothing) {
+    const std::string image = saved(paletteImage(300, 200), "grey.tif");
+    work.bandRows = 10;
+    waitMan()->faborted = true;
+    EXPECT_FALSE(work.saveFourCorners(image, skewedCorners(300, 200), path("aborted.tif"), false));
+    EXPECT_TRUE(work.aborted);
+    EXPECT_TRUE(work.reason.empty()) << work.reason;
+    EXPECT_FALSE(waitMan()->aborted()) << "cleared when the stretch ends";
+    EXPECT_FALSE(std::filesystem::exists(path("aborted.tif")));
+    EXPECT_FALSE(std::filesystem::exists(path("aborted.tfw")));
+}

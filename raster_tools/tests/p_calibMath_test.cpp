@@ -141,6 +141,12 @@ TEST(CalibMathTest, FourCornersRefuseACollapsedDiagonalAndAnImageBeyondTheLimit)
     pts = placedPoints(5, 6000, 6000);  // 6,010 pixels square with the margin
     EXPECT_FALSE(fourCornerPlan(pts, 6000, 6000, plan, why));
     EXPECT_EQ(why, kTooLarge);
+    // written in bands, held to kBandedPixelLimit alone
+    ASSERT_TRUE(fourCornerPlan(pts, 6000, 6000, plan, why, true)) << why;
+    EXPECT_EQ(plan.width, 6010);
+    pts = placedPoints(5, 200000, 100000);
+    EXPECT_FALSE(fourCornerPlan(pts, 200000, 100000, plan, why, true));
+    EXPECT_EQ(why, kTooLarge);
 }
 
 TEST(CalibMathTest, ManyPointsUneditedGiveOneMetreAPixelOverTheImage) {
