@@ -2,10 +2,10 @@
 // tile of the cache) at 1:1, reduced 8 times and turned 30 degrees, beside gdal_translate
 // reading the same source window into as many pixels as we draw (-srcwin ... -outsize 1920
 // 1080 -r average; for the turned view the square on its diagonal, 2203 x 2203, which we
-// draw before turning it); and convertFile of a
-// BMP to TIFF beside gdal_translate, and of a TIFF to TIFF beside tiffcp, 10,000 and 5,000
-// pixels square. Aims: 50 ms at 1:1, the reduced view no slower than GDAL, the conversions
-// within 1.5 times GDAL. The tile reads only the tiles a view covers, so the same views of a
+// draw before turning it); and convertFile of a BMP to TIFF beside gdal_translate, and of a
+// TIFF to TIFF beside tiffcp, alone and with its file then flushed to the disk as our save
+// flushes its own, 10,000 and 5,000 pixels square. Aims: 50 ms at 1:1, the reduced view no
+// slower than GDAL, the conversions within 1.5 times GDAL. The tile reads only the tiles a view covers, so the same views of a
 // 5,000 x 5,000 TIFF should take about as long as those of the large one.
 //   taskset -c 3 build/release/bench/raster_peers_view
 // The inputs are made once (a few GB under the temporary folder) and deleted at the end of
@@ -251,11 +251,14 @@ void OurConversion(benchmark::State& state, const ConversionCase& c) {
     state.counters["peak_MiB"] = peakMiB;
 }
 
-void PeerConversion(benchmark::State& state, const ConversionCase& c) {
+// With `flushed`, the peer's file is then flushed to the disk (sync FILE), as our save
+// flushes its temporary before the rename.
+void PeerConversion(benchmark::State& state, const ConversionCase& c, bool flushed) {
     const BenchInputs& made = inputs();
     if (!made.ok) return state.SkipWithError(("inputs not made: " + made.error).c_str());
-    const std::string command =
-        "cd '" + made.dir + "'\n" + (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) + "' peer.tif";
+    const std::string command = "cd '" + made.dir + "'\n" +
+                                (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) +
+                                "' peer.tif" + (flushed ? " && sync peer.tif" : "");
     const double startup = c.fromBmp ? gdalStartupMs(state) : tiffcpStartupMs(state);
     double total = 0, ms = 0;
     for (auto _ : state) {
@@ -291,12 +294,14 @@ const bool registered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-        benchmark::RegisterBenchmark(
-            (std::string(c.fromBmp ? "Convert/gdal_translate/" : "Convert/tiffcp/") + c.name).c_str(),
-            PeerConversion, c)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        for (const bool flushed : {false, true}) {
+            if (flushed && c.fromBmp) continue;
+            const std::string peer = c.fromBmp ? "gdal_translate/" : flushed ? "tiffcp_flushed/" : "tiffcp/";
+            benchmark::RegisterBenchmark(("Convert/" + peer + c.name).c_str(), PeerConversion, c, flushed)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
     }
     return true;
 }();

@@ -1,8 +1,12 @@
 #include "platform/tiff_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -10,7 +14,62 @@
 
 namespace plat {
 
+namespace {
+
+// The file libtiff writes through: positioned reads and writes on one descriptor, so that a
+// strip costs one call, and the disk's write-back started every few megabytes, so that the
+// caller's flush at the end finds most of the file written.
+struct TiffSink {
+    static constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
+    int fd = -1;
+    std::uint64_t at = 0, end = 0, writtenBack = 0;
+
+    static TiffSink& of(thandle_t handle) { return *static_cast<TiffSink*>(handle); }
+
+    static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size) {
+        TiffSink& sink = of(handle);
+        const ssize_t got = ::pread(sink.fd, buffer, std::size_t(size), off_t(sink.at));
+        if (got > 0) sink.at += std::uint64_t(got);
+        return got;
+    }
+
+    static tmsize_t write(thandle_t handle, void* buffer, tmsize_t size) {
+        TiffSink& sink = of(handle);
+        const auto* from = static_cast<const std::uint8_t*>(buffer);
+        for (tmsize_t left = size; left > 0;) {
+            const ssize_t put = ::pwrite(sink.fd, from, std::size_t(left), off_t(sink.at));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return -1;
+            from += put, left -= put, sink.at += std::uint64_t(put);
+        }
+        sink.end = std::max(sink.end, sink.at);
+        sink.startWriteBack();
+        return size;
+    }
+
+    static toff_t seek(thandle_t handle, toff_t offset, int whence) {
+        TiffSink& sink = of(handle);
+        const std::uint64_t base = whence == SEEK_CUR ? sink.at : whence == SEEK_END ? sink.end : 0;
+        sink.at = base + offset;
+        return sink.at;
+    }
+
+    static int close(thandle_t handle) { return ::close(of(handle).fd); }
+    static toff_t size(thandle_t handle) { return of(handle).end; }
+    static int map(thandle_t, void**, toff_t*) { return 0; }
+    static void unmap(thandle_t, void*, toff_t) {}
+
+    void startWriteBack() {
+        if (end - writtenBack < kWriteBackBytes) return;
+        ::sync_file_range(fd, off_t(writtenBack), off_t(end - writtenBack), SYNC_FILE_RANGE_WRITE);
+        writtenBack = end;
+    }
+};
+
+}  // namespace
+
 struct TiffStripWriter::Impl {
+    TiffSink sink;
     TIFF* tif = nullptr;
     int width = 0, height = 0, written = 0;
     PixelFormat format = PixelFormat::pf24bit;
@@ -25,6 +84,10 @@ struct TiffStripWriter::Impl {
     bool addRow(const std::uint8_t* line, bool redFirst);
     // Writes the strip built so far as it is stored, the pixels being uncompressed.
     bool writeStrip();
+    // Writes the next whole strips straight from rows `stride` bytes apart, stored as they
+    // are, while no strip is being built and a strip's rows lie one after another; the rows
+    // used.
+    int writeWholeStrips(const std::uint8_t* rows, std::size_t stride, int count);
 };
 
 bool TiffStripWriter::Impl::wants(int rows) {
@@ -46,6 +109,20 @@ bool TiffStripWriter::Impl::writeStrip() {
     const auto index = std::uint32_t((written - 1) / rowsPerStrip);
     filled = 0;
     return TIFFWriteRawStrip(tif, index, strip.data(), bytes) == bytes;
+}
+
+int TiffStripWriter::Impl::writeWholeStrips(const std::uint8_t* rows, std::size_t stride, int count) {
+    if (filled != 0 || (rowsPerStrip > 1 && stride != rowBytes)) return 0;
+    int used = 0;
+    while (!failed) {
+        const int strip = std::min(rowsPerStrip, height - written);
+        if (strip == 0 || count - used < strip) break;
+        const auto bytes = static_cast<tmsize_t>(rowBytes * std::size_t(strip));
+        const auto index = std::uint32_t(written / rowsPerStrip);
+        failed = TIFFWriteRawStrip(tif, index, const_cast<std::uint8_t*>(rows + stride * std::size_t(used)), bytes) != bytes;
+        used += strip, written += strip;
+    }
+    return used;
 }
 
 namespace {
@@ -94,9 +171,20 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
     // BigTIFF only when the pixels alone pass what classic offsets reach.
     const int bits = bitsOf(format);
     const std::uint64_t bytes = (std::uint64_t(width) * bits + 7) / 8 * std::uint64_t(height);
-    TIFF* tif = TIFFOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", options);
+    TiffSink& sink = impl_->sink;
+    sink.fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (sink.fd < 0) {
+        TIFFOpenOptionsFree(options);
+        return false;
+    }
+    TIFF* tif = TIFFClientOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", &sink,
+                                  TiffSink::read, TiffSink::write, TiffSink::seek, TiffSink::close, TiffSink::size,
+                                  TiffSink::map, TiffSink::unmap, options);
     TIFFOpenOptionsFree(options);
-    if (!tif) return false;
+    if (!tif) {
+        ::close(sink.fd);
+        return false;
+    }
     impl_->tif = tif;
     impl_->width = width;
     impl_->height = height;
@@ -132,9 +220,11 @@ bool TiffStripWriter::writeRows(const std::uint8_t* rows, std::uint32_t stride, 
     Impl& impl = *impl_;
     if (stride < impl.rowBytes) impl.failed = true;
     if (!impl.wants(count)) return false;
-    for (int y = 0; y < count; ++y)
+    // Rows stored as they come need no copy unless they end inside a strip.
+    const bool asStored = impl.format != PixelFormat::pf24bit || redFirst;
+    for (int y = asStored ? impl.writeWholeStrips(rows, stride, count) : 0; y < count; ++y)
         if (!impl.addRow(rows + std::size_t(stride) * std::size_t(y), redFirst)) return false;
-    return true;
+    return !impl.failed;
 }
 
 void TiffStripWriter::setResolution(double dpi) {

@@ -1,6 +1,6 @@
 // TIFFs written a band at a time: bands that end inside a strip, a last strip cut short, and
-// rows handed over as a bitmap holds them or with red first, read back windowed; the
-// resolution given last.
+// rows handed over as a bitmap holds them or with red first, read back windowed; any bands
+// and row strides making the same file; the resolution given last.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,59 @@ TEST(TiffStripWriter, BandsAcrossStripsComeBackAsWritten) {
         expectRowsOf(fromRows, bm);
         std::filesystem::remove(fromBitmap);
         std::filesystem::remove(fromRows);
+    }
+}
+
+std::string fileBytes(const std::string& file) {
+    std::string bytes(std::size_t(std::filesystem::file_size(file)), '\0');
+    std::ifstream(file, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+}
+
+TEST(TiffStripWriter, AnyBandsAndStridesMakeTheSameFile) {
+    // Whole strips go out straight from the rows handed over, the rest through the strip
+    // being built: the file must not tell them apart. 24-bit rows of 3000 pixels are one
+    // to a strip, 8-bit rows of 3000 two; the 24-bit image passes the write-back step.
+    const struct {
+        PixelFormat format;
+        int width, height;
+    } images[] = {{PixelFormat::pf24bit, 3000, 1001}, {PixelFormat::pf8bit, 3000, 13}};
+    const struct {
+        int band, padding;
+        bool redFirst;
+    } ways[] = {{1, 0, true}, {2, 0, true}, {4, 0, true}, {3, 0, false}, {5, 8, true}, {4, 12, false}, {7, 0, true}};
+    for (const auto& image : images) {
+        const plat::Bitmap bm = patterned(image.width, image.height, image.format);
+        const std::size_t bytes = rowBytes(bm);
+        const std::string byBitmap = tempFile("whole.tif");
+        plat::TiffStripWriter whole;
+        ASSERT_TRUE(whole.open(byBitmap, image.width, image.height, image.format, bm.colourTable()));
+        ASSERT_TRUE(whole.writeRows(bm, image.height));
+        ASSERT_TRUE(whole.close());
+        const std::string expected = fileBytes(byBitmap);
+        std::filesystem::remove(byBitmap);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::to_string(bitsOf(image.format)) + " bits, bands of " + std::to_string(way.band) +
+                         ", padding " + std::to_string(way.padding) + (way.redFirst ? ", red first" : ""));
+            const bool swapped = way.redFirst && image.format == PixelFormat::pf24bit;
+            const std::size_t stride = bytes + std::size_t(way.padding);
+            std::vector<std::uint8_t> rows(stride * std::size_t(image.height), 0xEE);
+            for (int y = 0; y < image.height; ++y) {
+                std::uint8_t* to = rows.data() + stride * std::size_t(y);
+                std::memcpy(to, bm.scanLine(y), bytes);
+                if (swapped)
+                    for (std::size_t at = 0; at + 2 < bytes; at += 3) std::swap(to[at], to[at + 2]);
+            }
+            const std::string file = tempFile("way.tif");
+            plat::TiffStripWriter writer;
+            ASSERT_TRUE(writer.open(file, image.width, image.height, image.format, bm.colourTable()));
+            for (int top = 0; top < image.height; top += way.band)
+                ASSERT_TRUE(writer.writeRows(rows.data() + stride * std::size_t(top), std::uint32_t(stride),
+                                             std::min(way.band, image.height - top), swapped));
+            ASSERT_TRUE(writer.close());
+            EXPECT_TRUE(fileBytes(file) == expected);
+            std::filesystem::remove(file);
+        }
     }
 }
 
