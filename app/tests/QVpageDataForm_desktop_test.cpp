@@ -9,30 +9,10 @@
 #include "desktop_fixture.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
-#include "vector/i_Dra_gob.h"
-#include "vector/i_Dra_layer.h"
-#include "vector/i_Dra_write.h"
 
 namespace {
 
-class DataFormDesktopTest : public DesktopTest {
-protected:
-    // A drawing of one square polygon from (0, 0) to (1000, 1000) whose column "name" holds "old".
-    std::string polygonDrawing(const std::string& name) const {
-        TgobArray g;
-        g.getColumns().Add(1)->name = "name";
-        Tgob& square = *g.getItem(g.add(6, TpolyXyValues{{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}}));
-        square.setdata("name", "old");
-        g.updateBounds();
-        TwriteDra writer;
-        writer.withPercent = false;
-        const std::string file = path(name);
-        EXPECT_TRUE(writer.write(g, file));
-        return file;
-    }
-    // The pointer moved to the screen point.
-    static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
-};
+using DataFormDesktopTest = DesktopTest;
 
 TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -110,7 +90,7 @@ class DataToolDesktopTest : public DataFormDesktopTest {};
 
 TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string a = polygonDrawing("a.dra"), p = path("p.geo");
+    const std::string a = squaresDrawing("a.dra", "name", {{0, "old"}}), p = path("p.geo");
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());

@@ -6,36 +6,17 @@
 #include <string>
 
 #include "desktop_fixture.h"
-#include "vector/i_Dra_gob.h"
-#include "vector/i_Dra_layer.h"
-#include "vector/i_Dra_write.h"
 
 namespace {
 
-class DataHitTableDesktopTest : public DesktopTest {
-protected:
-    // A drawing of eight squares one over another, whose column "name" holds "a" to "h".
-    std::string squares(const std::string& name) const {
-        TgobArray g;
-        g.getColumns().Add(1)->name = "name";
-        for (const char* value : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
-            Tgob& square = *g.getItem(g.add(6, TpolyXyValues{{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}}));
-            square.setdata("name", value);
-        }
-        g.updateBounds();
-        TwriteDra writer;
-        writer.withPercent = false;
-        const std::string file = path(name);
-        EXPECT_TRUE(writer.write(g, file));
-        return file;
-    }
-    // The pointer moved to the screen point.
-    static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
-};
+using DataHitTableDesktopTest = DesktopTest;
 
 TEST_F(DataHitTableDesktopTest, TheRecordPanelsTableTabShowsTheHitsAndScrollsWithTheWheel) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string a = squares("a.dra");
+    // Eight squares one over another, their "name" "a" to "h".
+    std::vector<std::pair<double, std::string>> eight;
+    for (const char* value : {"a", "b", "c", "d", "e", "f", "g", "h"}) eight.emplace_back(0, value);
+    const std::string a = squaresDrawing("a.dra", "name", eight);
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());

@@ -22,19 +22,7 @@ class SelectDesktopTest : public DesktopTest {
 protected:
     // Three squares 1000 wide, 1000 apart, of the owners.
     std::string squares(const std::string& name, const std::vector<std::string>& owners) const {
-        TgobArray g;
-        g.getColumns().Add(1)->name = "owner";
-        for (int i = 0; i < 3; ++i) {
-            const double x = 2000.0 * i;
-            Tgob& s = *g.getItem(g.add(6, TpolyXyValues{{{x, 0}, {x, 1000}, {x + 1000, 1000}, {x + 1000, 0}, {x, 0}}}));
-            s.setdata("owner", owners[static_cast<std::size_t>(i)]);
-        }
-        g.updateBounds();
-        TwriteDra writer;
-        writer.withPercent = false;
-        const std::string file = path(name);
-        EXPECT_TRUE(writer.write(g, file));
-        return file;
+        return squaresDrawing(name, "owner", {{0, owners.at(0)}, {2000, owners.at(1)}, {4000, owners.at(2)}});
     }
     // The owners of the live layer saved with the project, in order.
     std::vector<std::string> savedOwners(const std::string& channel, const std::string& project) const {

@@ -16,10 +16,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "program_fixture.h"
+#include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
+#include "vector/i_Dra_write.h"
 
 // A virtual X server on a free display, ended with the test.
 class VirtualDisplay {
@@ -129,6 +132,24 @@ protected:
         height = w.height;
         return !window.empty() && width > 0 && height > 0;
     }
+    // A drawing of squares 1000 m a side written as name in the test's folder, one with its
+    // lower left corner at each x (y 0), its column holding the square's value.
+    std::string squaresDrawing(const std::string& name, const std::string& column,
+                               const std::vector<std::pair<double, std::string>>& squares) const {
+        TgobArray g;
+        g.getColumns().Add(1)->name = column;
+        for (const auto& [x, value] : squares)
+            g.getItem(g.add(6, TpolyXyValues{{{x, 0}, {x, 1000}, {x + 1000, 1000}, {x + 1000, 0}, {x, 0}}}))
+                ->setdata(column, value);
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        const std::string file = path(name);
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
+    // The pointer moved to the screen point and rested there.
+    static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
     // A click of the button at (x, y) of the window `in` with short pauses, for clicks that
     // never fall on one point twice.
     static std::string clickIn(const std::string& in, int x, int y, int button = 1) {
