@@ -16,6 +16,9 @@
 //   while both are empty.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   area and length; seedx at noSeed means that the label seed is not computed yet.
+// - Members an object seldom has (the file record of a lazily loaded object, the scratch
+//   style name) share one side record, made when the first is set and freed when both are
+//   empty again, so that an object without them holds a single pointer.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
@@ -110,8 +113,11 @@ public:
     std::int32_t flags() const { return fflags; }
     void setFlags(std::int32_t value) { fflags = value; }
     // Where a lazily loaded object lies in its drawing file; none once it is loaded.
-    Tfilerec* filerec() const { return ffilerec.get(); }
-    void setFilerec(std::unique_ptr<Tfilerec> value) { ffilerec = std::move(value); }
+    Tfilerec* filerec() const { return frare ? frare->filerec.get() : nullptr; }
+    void setFilerec(std::unique_ptr<Tfilerec> value);
+    // The name of the style a drawing pass last gave the object (scratch, never copied).
+    std::string lastStyleName() const { return frare ? std::string(frare->lastStyleName) : std::string(); }
+    void setLastStyleName(std::string_view value);
 
     // The value of column value without its enclosing quotes; empty when there is none.
     std::string getcol(int value) const;
@@ -163,12 +169,18 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     TpolyXyValues xy;
     TgobValues dataList;
-    TgobText lastStyleName;  // scratch, never copied
 
 private:
+    struct Trare {
+        std::unique_ptr<Tfilerec> filerec;
+        TgobText lastStyleName;
+        bool empty() const { return !filerec && lastStyleName.empty(); }
+    };
     void setText(int slot, std::string_view value);
+    Trare& rare();
+    void dropRareIfEmpty();
 
-    std::unique_ptr<Tfilerec> ffilerec;
+    std::unique_ptr<Trare> frare;  // none while the object has none of its members
     std::int32_t fflags = 0;
     std::int32_t fobtype = 0;
     TgobValues ftexts;  // none, or the caption and the id

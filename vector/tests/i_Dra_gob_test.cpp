@@ -232,7 +232,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     source.flength = 40;
     source.seedx = 5;
     source.state = 3;
-    source.lastStyleName = "lake";
+    source.setLastStyleName("lake");
     source.setFlags(4);
     source.attachments = std::make_unique<TfileList>();
 
@@ -256,7 +256,39 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.g, &layer);
     EXPECT_EQ(target.index, 0u);
     EXPECT_EQ(target.uid, source.uid);
-    EXPECT_EQ(target.lastStyleName, "");
+    EXPECT_EQ(target.lastStyleName(), "");
     EXPECT_EQ(target.flags(), 0);
     EXPECT_EQ(target.attachments, nullptr);
+}
+
+// The file record and the scratch style name share one side record: each reads back what was
+// stored while the other is set, cleared or replaced.
+TEST_F(GobTest, FileRecordAndStyleNameKeepApartInTheirSideRecord) {
+    Tgob g;
+    EXPECT_EQ(g.lastStyleName(), "");
+    g.setFilerec(nullptr);
+    g.setLastStyleName("");
+    EXPECT_EQ(g.filerec(), nullptr);
+
+    auto record = std::make_unique<Tfilerec>();
+    record->address = 120;
+    record->att.push_back({4, 8});
+    g.setFilerec(std::move(record));
+    g.setLastStyleName("lake");
+    ASSERT_NE(g.filerec(), nullptr);
+    EXPECT_EQ(g.filerec()->address, 120);
+    EXPECT_EQ(g.lastStyleName(), "lake");
+
+    g.setFilerec(nullptr);
+    EXPECT_EQ(g.filerec(), nullptr);
+    EXPECT_EQ(g.lastStyleName(), "lake");
+    g.setLastStyleName("");
+    EXPECT_EQ(g.lastStyleName(), "");
+
+    g.setLastStyleName("wood");
+    g.setFilerec(std::make_unique<Tfilerec>());
+    g.setLastStyleName("");
+    ASSERT_NE(g.filerec(), nullptr);
+    EXPECT_EQ(g.filerec()->address, 0);
+    EXPECT_EQ(g.lastStyleName(), "");
 }
