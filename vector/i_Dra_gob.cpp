@@ -65,6 +65,12 @@ void Tgob::dropRareIfEmpty() {
     if (frare && frare->empty()) frare.reset();
 }
 
+TfileList& Tgob::attachmentList() {
+    Trare& r = rare();
+    if (!r.attachments) r.attachments = std::make_unique<TfileList>();
+    return *r.attachments;
+}
+
 void Tgob::setFilerec(std::unique_ptr<Tfilerec> value) {
     if (!value && !frare) return;
     rare().filerec = std::move(value);

@@ -16,8 +16,8 @@
 //   while both are empty.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   area and length; seedx at noSeed means that the label seed is not computed yet.
-// - Members an object seldom has (the file record of a lazily loaded object, the scratch
-//   style name) share one side record, made when the first is set and freed when both are
+// - Members an object seldom has (its attachments, the file record of a lazily loaded
+//   object, the scratch style name) share one side record, made when the first is set and freed when both are
 //   empty again, so that an object without them holds a single pointer.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
@@ -114,6 +114,10 @@ public:
     void setFlags(std::int32_t value) { fflags = value; }
     // Where a lazily loaded object lies in its drawing file; none once it is loaded.
     Tfilerec* filerec() const { return frare ? frare->filerec.get() : nullptr; }
+    // The files attached to the object; none until the first attachment.
+    TfileList* attachments() const { return frare ? frare->attachments.get() : nullptr; }
+    // The attachments, made empty when there are none.
+    TfileList& attachmentList();
     void setFilerec(std::unique_ptr<Tfilerec> value);
     // The name of the style a drawing pass last gave the object (scratch, never copied).
     std::string lastStyleName() const { return frare ? std::string(frare->lastStyleName) : std::string(); }
@@ -147,7 +151,6 @@ public:
 
     TgobArray* g = nullptr;  // the owning layer, not owned
     void* transitory = nullptr;  // scratch of a drawing pass, not owned, never copied
-    std::unique_ptr<TfileList> attachments;  // absent until the first attachment
     std::uint32_t uid = 0;
     std::uint32_t index = 0;  // the position in the layer
     std::int32_t state = 0;
@@ -172,9 +175,10 @@ public:
 
 private:
     struct Trare {
+        std::unique_ptr<TfileList> attachments;
         std::unique_ptr<Tfilerec> filerec;
         TgobText lastStyleName;
-        bool empty() const { return !filerec && lastStyleName.empty(); }
+        bool empty() const { return !attachments && !filerec && lastStyleName.empty(); }
     };
     void setText(int slot, std::string_view value);
     Trare& rare();
