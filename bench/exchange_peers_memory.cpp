@@ -7,8 +7,9 @@
 // features) keeps once read, "peak" the high-water mark of the read above what was resident
 // before it, "B/object" held bytes an object. Lines also give the size of the layer written
 // as a drawing file (.dra) and held memory over that size. "heap" is what the allocator has
-// handed out and not taken back (mallinfo2) in the first run, beside what stays resident. Processor time, best of three
-// processes; the memory of the largest. Run on one core:
+// handed out and not taken back (mallinfo2) in the first run, beside what stays resident; the
+// rest of "held" is mostly the objects' arena slots, whose size the first line gives. Processor
+// time, best of three processes; the memory of the largest. Run on one core:
 //   taskset -c 5 build/release/bench/exchange_peers_memory [objects]
 #include <gdal.h>
 #include <malloc.h>
@@ -24,6 +25,7 @@
 #include "exchange/p_dxf.h"
 #include "exchange/p_shp.h"
 #include "exchange/p_vecFile.h"
+#include "vector/i_Dra_gobarena.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
 #include "peers_support.h"
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
                 static_cast<double>(std::filesystem::file_size(scope.path("points.dbf"))) / 1e6,
                 static_cast<double>(std::filesystem::file_size(gpx)) / 1e6,
                 static_cast<double>(std::filesystem::file_size(dxf)) / 1e6);
+    std::printf("an object's arena slot %zu B (the object %zu B, its arena word %zu B); parts, values and texts on the heap\n",
+                TgobArena::headerSize + sizeof(Tgob), sizeof(Tgob), TgobArena::headerSize);
     row("shapefile points", self, "shp", shp, scope.path("points.dra"));
     row("GPX waypoints", self, "gpx", gpx, scope.path("waypoints.dra"));
     row("DXF lines", self, "dxf", dxf, scope.path("lines.dra"));

@@ -93,7 +93,7 @@ std::string Tcaptions::optionText(Tgob& ob, int option, const std::string& field
         case 2: return std::to_string(ob.uid);
         case 3: return units->areaStrEx(ob.area(), u.areaDecPlaces, u.AreaUnits, true);
         case 4: return units->LengthStrEx(ob.lineLength(), u.LinearDecPlaces, u.LinearUnits, true);
-        case 9: return ob.lastStyleName;
+        case 9: return ob.lastStyleName();
         case 10: return seedText(-1);
         case 11: return seedText(83);
         case 12: return seedText(82);

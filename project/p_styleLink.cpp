@@ -266,7 +266,7 @@ bool TstyleLink::applyStyle(Tgob& g, bool forLabels, bool inView) {
         lastTextHeight = g.textheight;
     }
     lastrotation = g.textrotation;
-    if (labelOption == 9) g.lastStyleName = sd.name;
+    if (labelOption == 9) g.setLastStyleName(sd.name);
     return sd.hidden ? false : answer;
 }
 

@@ -56,6 +56,33 @@ void Tgob::setType(int value) {
     if (value == 2) tipx = 50;
 }
 
+Tgob::Trare& Tgob::rare() {
+    if (!frare) frare = std::make_unique<Trare>();
+    return *frare;
+}
+
+void Tgob::dropRareIfEmpty() {
+    if (frare && frare->empty()) frare.reset();
+}
+
+TfileList& Tgob::attachmentList() {
+    Trare& r = rare();
+    if (!r.attachments) r.attachments = std::make_unique<TfileList>();
+    return *r.attachments;
+}
+
+void Tgob::setFilerec(std::unique_ptr<Tfilerec> value) {
+    if (!value && !frare) return;
+    rare().filerec = std::move(value);
+    dropRareIfEmpty();
+}
+
+void Tgob::setLastStyleName(std::string_view value) {
+    if (value.empty() && !frare) return;
+    rare().lastStyleName = value;
+    dropRareIfEmpty();
+}
+
 void Tgob::setText(int slot, std::string_view value) {
     if (ftexts.empty()) {
         if (value.empty()) return;

@@ -16,6 +16,9 @@
 //   while both are empty.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   area and length; seedx at noSeed means that the label seed is not computed yet.
+// - Members an object seldom has (its attachments, the file record of a lazily loaded
+//   object, the scratch style name) share one side record, made when the first is set and freed when both are
+//   empty again, so that an object without them holds a single pointer.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
@@ -110,8 +113,15 @@ public:
     std::int32_t flags() const { return fflags; }
     void setFlags(std::int32_t value) { fflags = value; }
     // Where a lazily loaded object lies in its drawing file; none once it is loaded.
-    Tfilerec* filerec() const { return ffilerec.get(); }
-    void setFilerec(std::unique_ptr<Tfilerec> value) { ffilerec = std::move(value); }
+    Tfilerec* filerec() const { return frare ? frare->filerec.get() : nullptr; }
+    // The files attached to the object; none until the first attachment.
+    TfileList* attachments() const { return frare ? frare->attachments.get() : nullptr; }
+    // The attachments, made empty when there are none.
+    TfileList& attachmentList();
+    void setFilerec(std::unique_ptr<Tfilerec> value);
+    // The name of the style a drawing pass last gave the object (scratch, never copied).
+    std::string lastStyleName() const { return frare ? std::string(frare->lastStyleName) : std::string(); }
+    void setLastStyleName(std::string_view value);
 
     // The value of column value without its enclosing quotes; empty when there is none.
     std::string getcol(int value) const;
@@ -141,7 +151,6 @@ public:
 
     TgobArray* g = nullptr;  // the owning layer, not owned
     void* transitory = nullptr;  // scratch of a drawing pass, not owned, never copied
-    std::unique_ptr<TfileList> attachments;  // absent until the first attachment
     std::uint32_t uid = 0;
     std::uint32_t index = 0;  // the position in the layer
     std::int32_t state = 0;
@@ -163,12 +172,19 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     TpolyXyValues xy;
     TgobValues dataList;
-    TgobText lastStyleName;  // scratch, never copied
 
 private:
+    struct Trare {
+        std::unique_ptr<TfileList> attachments;
+        std::unique_ptr<Tfilerec> filerec;
+        TgobText lastStyleName;
+        bool empty() const { return !attachments && !filerec && lastStyleName.empty(); }
+    };
     void setText(int slot, std::string_view value);
+    Trare& rare();
+    void dropRareIfEmpty();
 
-    std::unique_ptr<Tfilerec> ffilerec;
+    std::unique_ptr<Trare> frare;  // none while the object has none of its members
     std::int32_t fflags = 0;
     std::int32_t fobtype = 0;
     TgobValues ftexts;  // none, or the caption and the id

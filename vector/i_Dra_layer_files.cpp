@@ -4,7 +4,7 @@
 #include "vector/i_Dra_layer.h"
 
 const TfileList* TgobArray::filesOf(int index) const {
-    return index < 0 ? &fileList : getItem(index)->attachments.get();
+    return index < 0 ? &fileList : getItem(index)->attachments();
 }
 
 int TgobArray::FindFile(int index, const std::string& filename) const {
@@ -15,10 +15,9 @@ int TgobArray::FindFile(int index, const std::string& filename) const {
 }
 
 std::string TgobArray::FindOrAddFile(int index, const std::string& filename, bool updateIfExists) {
-    std::unique_ptr<TfileList>* attachments = index < 0 ? nullptr : &getItem(index)->attachments;
     const int found = FindFile(index, filename);
     if (found >= 0) {
-        TfileList& list = attachments ? **attachments : fileList;
+        TfileList& list = index < 0 ? fileList : getItem(index)->attachmentList();
         if (!updateIfExists) return list[found];
         if (os->copyfile(filename, list[found]))
             list.image(found).size = os->getfilesize(filename);
@@ -34,8 +33,7 @@ std::string TgobArray::FindOrAddFile(int index, const std::string& filename, boo
     auto image = std::make_unique<TfileImage>();
     image->original = filename;
     image->size = os->getfilesize(filename);
-    if (attachments && !*attachments) *attachments = std::make_unique<TfileList>();
-    (attachments ? **attachments : fileList).add(copy, std::move(image));
+    (index < 0 ? fileList : getItem(index)->attachmentList()).add(copy, std::move(image));
     setChanged(true);
     return copy;
 }

@@ -384,9 +384,7 @@ bool TreadDra::readEmbedded(TgobArray& g, int index, const std::uint8_t* body, s
     if (index < 0) {
         fileList.add(copy, std::move(image));
     } else {
-        Tgob& gob = *g.getItem(index);
-        if (!gob.attachments) gob.attachments = std::make_unique<TfileList>();
-        gob.attachments->add(copy, std::move(image));
+        g.getItem(index)->attachmentList().add(copy, std::move(image));
     }
     return true;
 }

@@ -361,7 +361,7 @@ bool TwriteDra::writeGob(Tgob& gob) {
     stage = "e4";
     if (!writeAttribute(gob)) return false;
     stage = "e5";
-    const TfileList* files = gob.attachments.get();
+    const TfileList* files = gob.attachments();
     for (int i = 0; files && i < files->count(); ++i)
         if (!writeEmbedded(dra::kind::attachment, files->image(i).original, (*files)[i])) return false;
     return true;

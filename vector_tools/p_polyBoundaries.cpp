@@ -189,7 +189,7 @@ void TpolyBoundaries::makeNames() {
         std::string rest = name, parts;
         for (bool first = true; !rest.empty(); first = false) parts += (first ? "" : "|") + nextPart(rest);
         Tgob& gob = *polys.getItem(static_cast<int>(levelNames.size()));
-        gob.lastStyleName = name;
+        gob.setLastStyleName(name);
         levelNames.push_back(std::move(name));
         lil.levelNames.add(parts);
     }

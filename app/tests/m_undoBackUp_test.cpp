@@ -139,8 +139,8 @@ TEST_F(UndoBackUpTest, UndoGivesBackEverythingTheObjectsCarried) {
     EXPECT_EQ(back.id(), "seven");
     EXPECT_EQ(back.getcol(0), "a, b");
     EXPECT_EQ(back.styleNumber, 20017);
-    ASSERT_NE(back.attachments, nullptr);
-    EXPECT_EQ(readFileBytes((*back.attachments)[0]), "attached");
+    ASSERT_NE(back.attachments(), nullptr);
+    EXPECT_EQ(readFileBytes((*back.attachments())[0]), "attached");
     EXPECT_EQ(layer.getColumns().getName(0), "name");
     ASSERT_EQ(layer.getItem(1)->xy.size(), 1u);
     EXPECT_EQ(layer.getItem(1)->xy[0].size(), 5u);

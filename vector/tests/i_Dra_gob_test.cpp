@@ -35,7 +35,7 @@ TEST_F(GobTest, FreshObjects) {
     EXPECT_EQ(g.seedx, Tgob::noSeed);
     EXPECT_EQ(g.dataid, 0u);
     EXPECT_EQ(g.dataList.count(), 0);
-    EXPECT_EQ(g.attachments, nullptr);
+    EXPECT_EQ(g.attachments(), nullptr);
     EXPECT_EQ(g.filerec(), nullptr);
 }
 
@@ -232,9 +232,9 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     source.flength = 40;
     source.seedx = 5;
     source.state = 3;
-    source.lastStyleName = "lake";
+    source.setLastStyleName("lake");
     source.setFlags(4);
-    source.attachments = std::make_unique<TfileList>();
+    source.attachmentList();
 
     layer.highestDataId = 7;
     Tgob& target = *layer.getItem(layer.add());
@@ -256,7 +256,50 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.g, &layer);
     EXPECT_EQ(target.index, 0u);
     EXPECT_EQ(target.uid, source.uid);
-    EXPECT_EQ(target.lastStyleName, "");
+    EXPECT_EQ(target.lastStyleName(), "");
     EXPECT_EQ(target.flags(), 0);
-    EXPECT_EQ(target.attachments, nullptr);
+    EXPECT_EQ(target.attachments(), nullptr);
+}
+
+// The attachments, the file record and the scratch style name share one side record: each
+// reads back what was stored while the others are set, cleared or replaced.
+TEST_F(GobTest, AttachmentsFileRecordAndStyleNameKeepApartInTheirSideRecord) {
+    Tgob g;
+    EXPECT_EQ(g.lastStyleName(), "");
+    g.setFilerec(nullptr);
+    g.setLastStyleName("");
+    EXPECT_EQ(g.filerec(), nullptr);
+
+    auto record = std::make_unique<Tfilerec>();
+    record->address = 120;
+    record->att.push_back({4, 8});
+    g.setFilerec(std::move(record));
+    g.setLastStyleName("lake");
+    ASSERT_NE(g.filerec(), nullptr);
+    EXPECT_EQ(g.filerec()->address, 120);
+    EXPECT_EQ(g.lastStyleName(), "lake");
+
+    g.setFilerec(nullptr);
+    EXPECT_EQ(g.filerec(), nullptr);
+    EXPECT_EQ(g.lastStyleName(), "lake");
+    g.setLastStyleName("");
+    EXPECT_EQ(g.lastStyleName(), "");
+
+    g.setLastStyleName("wood");
+    g.setFilerec(std::make_unique<Tfilerec>());
+    g.setLastStyleName("");
+    ASSERT_NE(g.filerec(), nullptr);
+    EXPECT_EQ(g.filerec()->address, 0);
+    EXPECT_EQ(g.lastStyleName(), "");
+
+    auto image = std::make_unique<TfileImage>();
+    image->original = "note.txt";
+    g.attachmentList().add("copy.txt", std::move(image));
+    g.setFilerec(nullptr);
+    ASSERT_NE(g.attachments(), nullptr);
+    EXPECT_EQ(&g.attachmentList(), g.attachments());
+    ASSERT_EQ(g.attachments()->count(), 1);
+    EXPECT_EQ((*g.attachments())[0], "copy.txt");
+    EXPECT_EQ(g.attachments()->image(0).original, "note.txt");
+    EXPECT_EQ(g.filerec(), nullptr);
 }

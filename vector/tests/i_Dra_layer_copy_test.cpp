@@ -24,7 +24,7 @@ protected:
             g.setcol(1, std::to_string(10 * i));
         }
         source.getItem(1)->state = 3;
-        source.getItem(1)->attachments = std::make_unique<TfileList>();
+        source.getItem(1)->attachmentList();
         source.updateBounds();
         source.projectionDef = "utm 30";
         source.version = 3.5;
@@ -51,7 +51,7 @@ TEST_F(LayerCopyTest, CopyTakesObjectsColumnsBoxAndTheThreeFields) {
     EXPECT_EQ(polygon.dataid, source.getItem(1)->dataid);
     EXPECT_EQ(polygon.getcol(0), "n1");
     EXPECT_EQ(polygon.state, 0);
-    EXPECT_EQ(polygon.attachments, nullptr);
+    EXPECT_EQ(polygon.attachments(), nullptr);
     EXPECT_EQ(layer.getColumns().getName(1), "height");
     EXPECT_EQ(layer.x1, source.x1);
     EXPECT_EQ(layer.y2, source.y2);
@@ -75,7 +75,7 @@ TEST_F(LayerCopyTest, TakeMovesTheObjectsThemselves) {
     EXPECT_EQ(indexes(), (std::vector<std::uint32_t>{0, 1, 2}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(item(i).g, &layer) << i;
     EXPECT_EQ(item(1).state, 3);
-    EXPECT_NE(item(1).attachments, nullptr);
+    EXPECT_NE(item(1).attachments(), nullptr);
     EXPECT_EQ(item(2).getcol(1), "20");
     ASSERT_EQ(layer.getColumns().count(), 2);
     EXPECT_EQ(layer.getColumns().getName(0), "Name");

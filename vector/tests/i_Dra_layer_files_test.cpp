@@ -37,8 +37,8 @@ TEST_F(LayerTest, AttachmentsGoToTheirObject) {
     layer.addPoint(0, 0);
     EXPECT_EQ(layer.FindFile(0, note), -1);  // no list yet
     const std::string copy = layer.FindOrAddFile(0, note, false);
-    ASSERT_NE(item(0).attachments, nullptr);
-    EXPECT_EQ((*item(0).attachments)[0], copy);
+    ASSERT_NE(item(0).attachments(), nullptr);
+    EXPECT_EQ((*item(0).attachments())[0], copy);
     EXPECT_EQ(layer.FindFile(0, note), 0);
     EXPECT_EQ(layer.FindFile(-1, note), -1);
     EXPECT_TRUE(layer.fileList.empty());

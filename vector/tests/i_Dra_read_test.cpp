@@ -100,9 +100,9 @@ TEST_F(DraKindsTest, EveryObjectKindRoundTrips) {
     EXPECT_EQ(p.labelRotation, 12.5);
     EXPECT_EQ(p.labelJustify, 1);
     EXPECT_EQ(p.labelFactor, 1.5);
-    ASSERT_NE(p.attachments, nullptr);
-    EXPECT_EQ(p.attachments->image(0).original, path("note.txt"));
-    EXPECT_EQ(readFileBytes((*p.attachments)[0]), "attached");
+    ASSERT_NE(p.attachments(), nullptr);
+    EXPECT_EQ(p.attachments()->image(0).original, path("note.txt"));
+    EXPECT_EQ(readFileBytes((*p.attachments())[0]), "attached");
     const Tgob& t = *reader.getItem(3);
     EXPECT_NEAR(t.textheight, 2.6, 1e-9);
     EXPECT_EQ(t.hjustify, 1000);
@@ -288,8 +288,8 @@ TEST_F(DraKindsTest, ALazyReaderLoadsEachObjectOnDemand) {
     EXPECT_EQ(p.xy, layer.getItem(0)->xy);
     EXPECT_EQ(p.caption(), "Straße Ω");
     EXPECT_EQ(p.dataList.text(), layer.getItem(0)->dataList.text());
-    ASSERT_NE(p.attachments, nullptr);
-    EXPECT_EQ(readFileBytes((*p.attachments)[0]), "attached");
+    ASSERT_NE(p.attachments(), nullptr);
+    EXPECT_EQ(readFileBytes((*p.attachments())[0]), "attached");
     EXPECT_FALSE(reader.changed());
     reader.onGet(nullptr);
     EXPECT_TRUE(reader.ReadAtOnce);

@@ -282,10 +282,9 @@ TEST_F(DraTest, AMissingAttachmentAbortsTheWrite) {
     TgobArray old;
     const std::string before = saved(old);
     layer.addPoint(0, 0);
-    layer.getItem(0)->attachments = std::make_unique<TfileList>();
-    auto image = std::make_unique<TfileImage>();
+        auto image = std::make_unique<TfileImage>();
     image->original = "note.txt";
-    layer.getItem(0)->attachments->add(path("gone.txt"), std::move(image));
+    layer.getItem(0)->attachmentList().add(path("gone.txt"), std::move(image));
     TreportRecorder reports;
     TwriteDra writer;
     EXPECT_FALSE(writer.write(layer, dra()));
