@@ -91,17 +91,8 @@ class DataToolDesktopTest : public DataFormDesktopTest {};
 TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string a = squaresDrawing("a.dra", "name", {{0, "old"}}), p = path("p.geo");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
-    ASSERT_TRUE(findMainWindow());
-    zoomToProjectExtent();
-    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    // The data-hit box shows its record's rows over the map view's top left (the "name" row
-    // at 217), once the view has settled after the zoom.
-    settled(window);
-    ASSERT_TRUE(changesRows(window, 207, 20, click(width / 2, height / 2))) << "the data-hit box did not show";
+    const std::string channel = dataHitOnLiveLayer(a);
+    ASSERT_FALSE(channel.empty()) << "the data-hit box did not show";
     // The data-hit box at the map view's top left: its title, the hit's row, its button, the
     // record panel's tabs, then a field a row of 30 px: object type, style number, caption
     // and "name", on the screen at 217.

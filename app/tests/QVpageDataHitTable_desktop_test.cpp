@@ -17,15 +17,8 @@ TEST_F(DataHitTableDesktopTest, TheRecordPanelsTableTabShowsTheHitsAndScrollsWit
     std::vector<std::pair<double, std::string>> eight;
     for (const char* value : {"a", "b", "c", "d", "e", "f", "g", "h"}) eight.emplace_back(0, value);
     const std::string a = squaresDrawing("a.dra", "name", eight);
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
-    ASSERT_TRUE(findMainWindow());
-    zoomToProjectExtent();
-    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    settled(window);
-    ASSERT_TRUE(changesRows(window, 207, 20, click(width / 2, height / 2))) << "the data-hit box did not show";
+    const std::string channel = dataHitOnLiveLayer(a);
+    ASSERT_FALSE(channel.empty()) << "the data-hit box did not show";
     // The box: its title, the eight hits' rows of 18 px, the record panel's tabs at 199 on the
     // screen ("Data table" second); the table's grid rows from 265, below its column header.
     constexpr int kGridTop = 265, kGridRows = 70;

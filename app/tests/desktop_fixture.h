@@ -148,6 +148,18 @@ protected:
         EXPECT_TRUE(writer.write(g, file));
         return file;
     }
+    // The program started with the drawing as its live layer, zoomed to it, and the Data tool
+    // clicked on the view's middle: the channel once the data-hit box shows, else empty.
+    std::string dataHitOnLiveLayer(const std::string& drawing) {
+        startProgram(display.name());
+        const std::string channel = channelOfRunning();
+        if (channel.empty() || send(channel, "command=load live layer,filename=" + drawing) != 1 || !findMainWindow())
+            return {};
+        zoomToProjectExtent();
+        if (send(channel, "command=tool,tool=data") != 1) return {};
+        settled(window);  // the view after the zoom
+        return changesRows(window, 207, 20, click(width / 2, height / 2)) ? channel : std::string();
+    }
     // The pointer moved to the screen point and rested there.
     static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
     // A click of the button at (x, y) of the window `in` with short pauses, for clicks that
