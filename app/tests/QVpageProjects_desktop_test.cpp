@@ -6,10 +6,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop_fixture.h"
@@ -114,7 +116,9 @@ TEST_F(TwoProgramsDesktopTest, TheLaterSaveAsksBeforeItDropsTheOthersWork) {
     // Asked again and answered yes: the second's work replaces the file.
     saveProjectFromTheMenu();
     ASSERT_TRUE(answer(true));
-    EXPECT_TRUE(written(shared));
+    // The old file stands meanwhile: waited for until it names the second's layer.
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!names(shared, "rivers.dra") && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(names(shared, "rivers.dra"));
     EXPECT_FALSE(names(shared, "roads.dra"));
     // Its own file since: the next save asks nothing and comes back.
