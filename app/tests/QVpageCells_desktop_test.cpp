@@ -29,10 +29,9 @@ TEST_F(CellsDesktopTest, DefaultHexagonsAreSavedBackIntoTheEmptyLiveLayer) {
     EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
     // The empty live layer's menu: the pale background, the import sub-menu, "Generate cells"
     // and "Browse back-ups".
-    xdotool(click(width / 2, height / 2 + 150, 3));
-    const std::vector<Popup> shown = popups();
-    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    ASSERT_TRUE(pointAtMenuRow(0, 2, true, shown[0].height / 4));
+    const Popup menu = dropDown(window, width / 2, height / 2 + 150, "", 3);
+    ASSERT_NE(menu.id, 0) << "no right-click menu";
+    ASSERT_TRUE(pointAtMenuRow(0, 2, true, menu.height / 4));
     const Shown page = windowNamed("^Generate cells");
     ASSERT_FALSE(page.id.empty()) << "the Generate cells dialog did not show";
     // "Save back to live layer" at the page's foot, once the first cells are made (400 ms)

@@ -85,9 +85,16 @@ TEST_F(UtilitiesDesktopTest, ADrawingIsIndexedMarkedReadOnlyAndItsLabelsPutBack)
     // "Labels" (the twentieth row) › "Reset default label locations".
     vectorUtility({19, 0});
     pickTheDrawing();
+    EXPECT_EQ(send(channel, ""), 1);
+    // Read again until the labels are back (a loaded machine writes the file late).
     TgobArray g;
-    ASSERT_TRUE(readDra(g, dra));
-    ASSERT_EQ(g.getcount(), 2);
+    for (const auto until = Clock::now() + std::chrono::seconds(10);;) {
+        g.clear();
+        ASSERT_TRUE(readDra(g, dra));
+        ASSERT_EQ(g.getcount(), 2);
+        if ((g.getItem(0)->labelx == 0 && g.getItem(1)->labely == 0) || Clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     EXPECT_EQ(g.getItem(0)->labelx, 0);
     EXPECT_EQ(g.getItem(1)->labely, 0);
 

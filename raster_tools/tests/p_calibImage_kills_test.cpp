@@ -81,7 +81,7 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
     TkillSweep banded;
     banded.writer = "the four-corner stretch written in bands";
     banded.target = stretched;
-    banded.companions = {".tfw", ".tfw.saving"};
+    banded.companions = {".tfw", ".tfw.saving", ".tif.saving", ".tif.committing"};  // with the save set's journal
     banded.putOld = [stretch] { EXPECT_TRUE(stretch(0)); };
     banded.save = [stretch] { return stretch(20); };
     sweeps.push_back(banded);
