@@ -90,9 +90,10 @@ protected:
         return child;
     }
     // The channel of the running instance once its start-up has ended (its crash copy marked
-    // as its own); empty after 60 s (a loaded machine starts it slowly).
+    // as its own); empty after 120 s (a loaded machine starts it slowly: in the first wave of
+    // a full run one start took over 60 s).
     std::string channelOfRunning() const {
-        const auto until = Clock::now() + std::chrono::seconds(60);
+        const auto until = Clock::now() + std::chrono::seconds(120);
         while (Clock::now() < until) {
             TQVini ini(config + "session.ini", true);
             long p = 0;
