@@ -16,7 +16,7 @@
 #include "platform/image_limits.h"
 #include "platform/tiff_writer.h"
 #include "raster/i_BitFilter_rows.h"
-#include "raster/i_BitSpecks.h"
+#include "raster/i_BitDots.h"
 #include "raster/i_BitTile.h"
 
 namespace {

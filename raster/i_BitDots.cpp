@@ -1,4 +1,4 @@
-#include "raster/i_BitSpecks.h"
+#include "raster/i_BitDots.h"
 
 #include <algorithm>
 #include <bit>
