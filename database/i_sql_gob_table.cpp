@@ -55,8 +55,9 @@ void giveAttribute(sqlite3_context* result, int kind, const std::string& value, 
     if (kind == textKind) return giveText(result, value, text);
     if (value.empty() || (kind != wholeKind && kind != realKind)) return q->SQLite3_Result_Null(result);
     const double number = Tos::StrToDoubleUK(value);
-    if (kind == realKind) return giveReal(result, true, number);
-    q->SQLite3_Result_Int64(result, static_cast<int>(std::lround(number)));
+    // A whole number past 64 bits (or none) is given as the real it reads as.
+    if (kind == realKind || !(std::fabs(number) < 9.2e18)) return giveReal(result, true, number);
+    q->SQLite3_Result_Int64(result, std::llround(number));
 }
 
 // --- the module ---
