@@ -81,7 +81,8 @@ public:
     // The smooth height at fractional lattice coordinates, loading the cell's window when
     // another one is loaded.
     double getCurvedZ(double col, double row);
-    // The heights at n positions, each as getCurvedZ gives it (0 for NaN).
+    // The heights at n positions, each as getCurvedZ gives it (0 for NaN); windows wholly
+    // inside a lent lattice are read from it for each position without being loaded.
     void getCurvedZs(const double* cols, const double* rows, std::size_t n, double* heights);
     // The same with the upward surface normal (dx, dy, dz), left as it was where there is
     // no height.
@@ -114,7 +115,6 @@ private:
     bool replaceNulls();
     // Window row i's cubic along the columns at u.
     double rowAt(int i, double u) const;
-    static double bezier(double p0, double p1, double p2, double p3, double t);
 
     double z[4][4] = {};    // [j][i]: lattice column c - 1 + j, row r - 1 + i
     double raw[4][4] = {};  // the values as the owner gave them
