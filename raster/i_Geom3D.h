@@ -15,9 +15,11 @@
 // neighbours, and a cell whose four inner values are all null has height 0. The window of
 // the last cell asked for is kept: further requests in that cell make no owner calls, so
 // callers scan along rows. An owner that holds its values in memory lends them with
-// setLattice: windows wholly inside are then read from there, without owner calls. No
-// operation reports an error; arithmetic that fails gives height 0 and leaves a normal as it
-// was.
+// setLattice: windows wholly inside are then read from there, without owner calls, and
+// getCurvedZs evaluates four positions at once, one a vector lane, each lane through the
+// same operations in the same order as one position alone, so its heights are those of
+// getCurvedZ to the last bit. No operation reports an error; arithmetic that fails gives
+// height 0 and leaves a normal as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
