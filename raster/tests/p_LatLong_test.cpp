@@ -214,7 +214,9 @@ TEST_F(LLterTest, InterpolatedLandingsKeepTheExactHeightsOverEdgesHolesAndZones)
                 const double col = (x - source.minx()) / kCell, row = (y - source.miny()) / kCell;
                 const bool edge = std::min({col, row, kCols - 1 - col, kRows - 1 - row}) < 0.5;
                 const double a = e.getItem(k, r), b = n.getItem(k, r);
-                if (!edge) EXPECT_EQ(a == -999, b == -999) << k << " " << r;
+                if (!edge) {
+                    EXPECT_EQ(a == -999, b == -999) << k << " " << r;
+                }
                 if (a == -999 || b == -999 || nearOdd(col, row)) continue;
                 worst = std::max(worst, std::fabs(a - b));
                 ++compared;
