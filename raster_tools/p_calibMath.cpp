@@ -239,7 +239,7 @@ bool boxValid(const TwarpPlan& box) {
 }  // namespace
 
 bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start, int rw, int rh, TwarpPlan& plan,
-                    const TwarpProgress& progress, std::string& why) {
+                    const TwarpProgress& progress, std::string& why, bool banded) {
     why.clear();
     if (pts.size() < 2 || w <= 0 || h <= 0 || rw <= 0 || rh <= 0 || !(start.mp > 0)) return refuse(why, kInvalidValues);
     const Tworking work = workingPositions(pts, w, h, start, rh);
@@ -285,7 +285,7 @@ bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start
             grid[k] = {bx * rw, by * rh};
             if (!finite({grid[k].x, grid[k].y})) return refuse(why, kInvalidValues);
         }
-    if (!outputSize(plan, why)) return false;
+    if (!outputSize(plan, why, banded)) return false;
     const double W = plan.width, H = plan.height;
     auto out = [&](int c, int r) { return xyrec{W * c / 99, H * r / 99}; };
     auto at = [&](int c, int r) { return grid[static_cast<std::size_t>(100 * r + c)]; };

@@ -100,9 +100,10 @@ bool multiPointStart(const TcalibPts& pts, int h, TmultiStart& start, std::strin
 // The rest, once the bitmap of w x h pixels has been turned by the rotation (unless it is 0)
 // to rw x rh pixels with its lower-left corner moved to (start.x1, start.y1): the box fitted
 // to the rubber sheet through the points, and the 99 x 99 cells of two triangles each.
-// False with an empty reason when progress aborts.
+// False with an empty reason when progress aborts. The output is held to the image limit, or
+// to kBandedPixelLimit when it is to be written in bands.
 bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start, int rw, int rh, TwarpPlan& plan,
-                    const TwarpProgress& progress, std::string& why);
+                    const TwarpProgress& progress, std::string& why, bool banded = false);
 
 // Method 6: a release on no point this many control pixels from its press adds a point
 // (under 4 across and down); a longer one pans.
