@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -176,10 +177,22 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
         for (std::size_t i = 0; i < spans.size(); ++i)
             if (spans[i].first < top + rows && spans[i].last >= top) touching.push_back(&plan.triangles[i]);
     };
-    const auto sourceBox = [&](int top, int rows) {
+    const auto sourceBox = [&](const plat::Rect& area) {
         plat::Rect box;
-        for (const TwarpTriangle* t : touching) box = plat::unite(box, sourceBoxOfBand(*t, top, rows, source.w, source.h));
+        for (const TwarpTriangle* t : touching) box = plat::unite(box, sourceBoxOf(*t, area, source.w, source.h));
         return box;
+    };
+    const auto fits = [](const plat::Rect& box) { return plat::fitsImageLimit(box.width(), box.height()); };
+    // The parts of a band read each through one source box within the limit: its columns are
+    // halved while a box is beyond it (a much turned image), down to parts as wide as the band
+    // is high; false when that does not do.
+    std::vector<std::pair<plat::Rect, plat::Rect>> pieces;  // target area, source box
+    const std::function<bool(const plat::Rect&)> split = [&](const plat::Rect& area) {
+        const plat::Rect box = sourceBox(area);
+        if (fits(box)) return pieces.push_back({area, box}), true;
+        if (area.width() <= area.height()) return false;
+        const int middle = area.left + area.width() / 2;
+        return split({area.left, area.top, middle, area.bottom}) && split({middle, area.top, area.right, area.bottom});
     };
     std::optional<TsourceRows> held;
     if (source.whole) held.emplace(*source.whole, plat::Rect{0, 0, source.w, source.h});
@@ -195,25 +208,27 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
                 if (wait.aborted()) return !(aborted = true);
                 int rows = std::min(most, plan.height - top);
                 touch(top, rows);
-                Twic part;
-                std::optional<TsourceRows> boxed;
-                if (!held) {
-                    plat::Rect box = sourceBox(top, rows);
-                    while (rows > 1 && !plat::fitsImageLimit(box.width(), box.height())) {
-                        touch(top, rows /= 2);
-                        box = sourceBox(top, rows);
-                    }
-                    if (!plat::isEmpty(box)) {
-                        if (!part.loadFromFile(source.file) || !part.extract(box) || !part.fbm ||
-                            part.fbm->pixelFormat() != source.format)
-                            return refuse(part.err().empty() ? "cannot read " + source.file : part.err());
-                        boxed.emplace(*part.fbm, box);
-                    }
+                pieces.clear();
+                // from its file, the band is made lower until its parts' boxes keep within the limit
+                for (bool parted = held.has_value(); !parted;) {
+                    parted = split({0, top, plan.width, top + rows});
+                    if (!parted && rows == 1) return refuse(kTooLarge);
+                    if (!parted) pieces.clear(), touch(top, rows /= 2);
                 }
                 band.assign(stride * static_cast<std::size_t>(rows), white);
                 TbandRows out = TbandRows::of(band.data(), stride, plan.width, top, rows);
-                if (const TsourceRows* pixels = held ? &*held : boxed ? &*boxed : nullptr)
-                    for (const TwarpTriangle* t : touching) warpTriangle(*pixels, out, *t, copy);
+                if (held)
+                    for (const TwarpTriangle* t : touching) warpTriangle(*held, out, *t, copy);
+                for (const auto& [area, box] : pieces) {
+                    if (plat::isEmpty(box)) continue;
+                    Twic part;
+                    if (!part.loadFromFile(source.file) || !part.extract(box) || !part.fbm ||
+                        part.fbm->pixelFormat() != source.format)
+                        return refuse(part.err().empty() ? "cannot read " + source.file : part.err());
+                    const TsourceRows pixels(*part.fbm, box);
+                    out.left = area.left, out.right = area.right;
+                    for (const TwarpTriangle* t : touching) warpTriangle(pixels, out, *t, copy);
+                }
                 if (!writer.writeRows(band.data(), static_cast<std::uint32_t>(stride), rows, true))
                     return refuse("cannot write " + target);
                 top += rows;

@@ -34,7 +34,8 @@ public:
                     const std::string& target, bool ownRecord);
     // Method 5 into target. An 8- or 24-bit TIFF or BMP stretched into a TIFF is read and
     // written band by band of the target's rows when it or its stretch is beyond the image
-    // limit, or when bandRows is set: each band reads only the source box its triangles need,
+    // limit, or when bandRows is set: each band reads only the source box its triangles need
+    // (in parts of its columns where one box would pass the limit, as for a much turned image),
     // and its pixels are those of the whole-image stretch; the image and its world file are
     // committed as one set (with the own record asked, it is written after, into a copy
     // committed over it).

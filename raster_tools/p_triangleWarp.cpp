@@ -78,8 +78,8 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
             const double x2 = p->y == q->y ? std::max(p->x, q->x) : x;
             xl = std::min(xl, x), xr = std::max(xr, x2);
         }
-        const int first = std::max(0, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
-        const int last = std::min(target.width - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
+        const int first = std::max(target.left, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
+        const int last = std::min(target.right - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
         if (first > last) continue;
         const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
         double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
@@ -134,14 +134,14 @@ TsourceRows::TsourceRows(const plat::Bitmap& source, const plat::Rect& box) : bo
 
 TbandRows TbandRows::of(plat::Bitmap& band, int top, int rows) {
     TbandRows b;
-    b.width = band.width(), b.top = top;
+    b.width = b.right = band.width(), b.top = top;
     for (int y = 0; y < rows && y < band.height(); ++y) b.lines.push_back(band.scanLine(y));
     return b;
 }
 
 TbandRows TbandRows::of(std::uint8_t* data, std::size_t stride, int width, int top, int rows) {
     TbandRows b;
-    b.width = width, b.top = top;
+    b.width = b.right = width, b.top = top;
     for (int y = 0; y < rows; ++y) b.lines.push_back(data + stride * static_cast<std::size_t>(y));
     return b;
 }
@@ -163,25 +163,40 @@ TtriangleRows rowsOf(const TwarpTriangle& t) {
     return {static_cast<int>(std::floor(top - 0.5)), static_cast<int>(std::ceil(bottom - 0.5))};
 }
 
-plat::Rect sourceBoxOfBand(const TwarpTriangle& t, int top, int rows, int w, int h) {
+plat::Rect sourceBoxOf(const TwarpTriangle& t, const plat::Rect& area, int w, int h) {
     const TtriangleMap m = triangleMap(t);
-    const double y0 = top, y1 = top + rows;
-    std::vector<xyrec> corners;  // the triangle cut to the band
-    for (int k = 0; k < 3; ++k) {
-        const xyrec &p = t.target[k], &q = t.target[(k + 1) % 3];
-        if (p.y >= y0 && p.y <= y1) corners.push_back(p);
-        for (const double y : {y0, y1})
-            if ((p.y - y) * (q.y - y) < 0) corners.push_back({p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y});
-    }
-    if (!m.valid || corners.empty()) return {};
-    double left = std::numeric_limits<double>::infinity(), right = -left, up = left, down = -left;
+    if (!m.valid) return {};
+    // the triangle cut to the area, one side of it at a time
+    std::vector<xyrec> corners(t.target.begin(), t.target.end()), cut;
+    const auto side = [&](const auto& inside, const auto& crossing) {
+        cut.clear();
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const xyrec &p = corners[k], &q = corners[(k + 1) % corners.size()];
+            if (inside(p)) cut.push_back(p);
+            if (inside(p) != inside(q)) cut.push_back(crossing(p, q));
+        }
+        corners.swap(cut);
+    };
+    const auto atY = [](double y) {
+        return [y](const xyrec& p, const xyrec& q) { return xyrec{p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y}; };
+    };
+    const auto atX = [](double x) {
+        return [x](const xyrec& p, const xyrec& q) { return xyrec{x, p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x)}; };
+    };
+    const double top = area.top, bottom = area.bottom, left = area.left, right = area.right;
+    side([top](const xyrec& p) { return p.y >= top; }, atY(top));
+    side([bottom](const xyrec& p) { return p.y <= bottom; }, atY(bottom));
+    side([left](const xyrec& p) { return p.x >= left; }, atX(left));
+    side([right](const xyrec& p) { return p.x <= right; }, atX(right));
+    if (corners.empty()) return {};
+    double sl = std::numeric_limits<double>::infinity(), sr = -sl, su = sl, sd = -sl;
     for (const xyrec& c : corners) {
         const double dx = c.x - t.target[0].x, dy = c.y - t.target[0].y;
         const double sx = t.source[0].x + dx * m.sxdx + dy * m.sxdy, sy = t.source[0].y + dx * m.sydx + dy * m.sydy;
-        left = std::min(left, sx), right = std::max(right, sx), up = std::min(up, sy), down = std::max(down, sy);
+        sl = std::min(sl, sx), sr = std::max(sr, sx), su = std::min(su, sy), sd = std::max(sd, sy);
     }
     const auto clamp = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, double(most))); };
-    const plat::Rect box{clamp(std::floor(left) - 1, w), clamp(std::floor(up) - 1, h), clamp(std::floor(right) + 2, w),
-                         clamp(std::floor(down) + 2, h)};
+    const plat::Rect box{clamp(std::floor(sl) - 1, w), clamp(std::floor(su) - 1, h), clamp(std::floor(sr) + 2, w),
+                         clamp(std::floor(sd) + 2, h)};
     return plat::isEmpty(box) ? plat::Rect{} : box;
 }

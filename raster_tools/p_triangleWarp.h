@@ -42,9 +42,11 @@ struct TsourceRows {
     std::vector<const std::uint8_t*> lines;
 };
 
-// Rows top to top + lines.size() - 1 of a target image `width` pixels wide.
+// Rows top to top + lines.size() - 1 of a target image `width` pixels wide, of which the
+// columns left to right - 1 are written (all of them unless narrowed).
 struct TbandRows {
     int width = 0, top = 0;
+    int left = 0, right = 0;
     std::vector<std::uint8_t*> lines;
     // The rows of a bitmap standing for the image rows from top on.
     static TbandRows of(plat::Bitmap& band, int top, int rows);
@@ -55,9 +57,9 @@ struct TbandRows {
 // The triangle's part of the band copied from the source.
 void warpTriangle(const TsourceRows& source, TbandRows& target, const TwarpTriangle& t, const TpixelCopy& copy);
 
-// The source pixels that the part of the triangle between target rows top and top + rows
-// reads, a pixel wider all round, within the image of w x h pixels; empty when none.
-plat::Rect sourceBoxOfBand(const TwarpTriangle& t, int top, int rows, int w, int h);
+// The source pixels that the part of the triangle within the target area reads, a pixel
+// wider all round, within the image of w x h pixels; empty when none.
+plat::Rect sourceBoxOf(const TwarpTriangle& t, const plat::Rect& area, int w, int h);
 
 // The first and last target rows whose centres a triangle may cover.
 struct TtriangleRows {

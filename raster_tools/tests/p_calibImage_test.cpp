@@ -530,4 +530,43 @@ TEST_F(CalibImageTest, ManyPointsOnAnImageBeyondTheLimitReadTheBoxesTheirBandsNe
     EXPECT_EQ(work.reason, kTooLarge);
 }
 
+TEST_F(CalibImageTest, ManyPointsTurningAnImageBeyondTheLimitReadItInPartsOfBands) {
+    // 6,000 x 6,000 8-bit pixels turned by 45 degrees, 4 m a pixel: a band of one row crosses
+    // the whole image, so its columns are read in parts
+    const std::string large = largeImage("large.tif", 0, 0, 1);
+    const double run = 4 * std::hypot(4000, 4000);
+    TcalibPts pts{{1000, 1000, 0, 100000}, {5000, 5000, 0, 100000 - run}};
+    ASSERT_TRUE(work.saveManyPoints(large, pts, path("turned.tif"), false)) << work.err();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("turned.tif"), x1, y1, x2, y2, mp));
+    EXPECT_NEAR(mp, 4, 1e-9);
+    const std::vector<int> table = paletteImage(1, 1).colourTable();
+    const double c = std::sqrt(0.5);
+    // Round each point its own shift holds: an output pixel shows, through the palette, an
+    // image pixel within one of that under its map position, turned back about the point.
+    for (const TcalibPt& p : pts) {
+        SCOPED_TRACE(p.px);
+        plat::Bitmap part;
+        const int left = static_cast<int>(std::floor((p.wx - x1) / mp)) - 10;
+        const int top = static_cast<int>(std::floor((y2 - p.wy) / mp)) - 10;
+        ASSERT_TRUE(sharedBitman().GetAsBmp(part, path("turned.tif"), plat::Rect{left, top, left + 20, top + 20}));
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const double mx = x1 + (left + x + 0.5) * mp - p.wx, my = y2 - (top + y + 0.5) * mp - p.wy;
+                const int sx = static_cast<int>(std::floor(p.px + (c * mx - c * my) / 4));
+                const int sy = static_cast<int>(std::floor(p.py - (c * mx + c * my) / 4));
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near = near || part.pixel(x, y) == table[static_cast<std::size_t>((sx + dx + 3 * (sy + dy)) % 251)];
+                wrong += !near;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    plat::Bitmap corner;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(corner, path("turned.tif"), plat::Rect{0, 0, 2, 2}));
+    EXPECT_EQ(corner.pixel(0, 0), 0xFFFFFF) << "outside the turned image, white";
+}
+
 }  // namespace
