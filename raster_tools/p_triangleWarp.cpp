@@ -32,24 +32,29 @@ TtriangleMap triangleMap(const TwarpTriangle& t) {
 }
 
 // One pixel of each kind of copy, from its source bytes into its target bytes.
+// `wide` copies a pixel that another follows on its row, and may write into that one's bytes.
 struct Tindexes {
     static constexpr int in = 1, out = 1;
     void operator()(std::uint8_t* to, const std::uint8_t* from) const { *to = *from; }
+    void wide(std::uint8_t* to, const std::uint8_t* from) const { *to = *from; }
 };
 struct TthroughPalette {
     static constexpr int in = 1, out = 3;
-    const std::array<std::array<std::uint8_t, 3>, 256>& palette;
+    const std::array<std::array<std::uint8_t, 4>, 256>& palette;
     void operator()(std::uint8_t* to, const std::uint8_t* from) const { std::memcpy(to, palette[*from].data(), 3); }
+    void wide(std::uint8_t* to, const std::uint8_t* from) const { std::memcpy(to, palette[*from].data(), 4); }
 };
 struct Tcolours {
     static constexpr int in = 3, out = 3;
     void operator()(std::uint8_t* to, const std::uint8_t* from) const { std::memcpy(to, from, 3); }
+    void wide(std::uint8_t* to, const std::uint8_t* from) const { (*this)(to, from); }
 };
 struct TcoloursTurned {
     static constexpr int in = 3, out = 3;
     void operator()(std::uint8_t* to, const std::uint8_t* from) const {
         to[0] = from[2], to[1] = from[1], to[2] = from[0];
     }
+    void wide(std::uint8_t* to, const std::uint8_t* from) const { (*this)(to, from); }
 };
 
 template <class Copy>
@@ -64,7 +69,16 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
     const int from = std::max(top, span.first), bottom = std::min(top + rows - 1, span.last);
     const plat::Rect& box = source.box;
     const int right = source.right, lower = source.lower;
-    const std::array<std::pair<const xyrec*, const xyrec*>, 3> edges{{{&t0, &t1}, {&t1, &t2}, {&t2, &t0}}};
+    // each edge's rows and run, taken once
+    struct Tedge {
+        double x, y, endX, low, high, runX, runY;
+    };
+    std::array<Tedge, 3> edges;
+    const std::array<std::pair<const xyrec*, const xyrec*>, 3> ends{{{&t0, &t1}, {&t1, &t2}, {&t2, &t0}}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const xyrec &p = *ends[k].first, &q = *ends[k].second;
+        edges[k] = {p.x, p.y, q.x, std::min(p.y, q.y) - kEdge, std::max(p.y, q.y) + kEdge, q.x - p.x, q.y - p.y};
+    }
     const auto at = [&](double px, double py) {
         return source.lines[static_cast<std::size_t>(static_cast<int>(py) - box.top)] +
                static_cast<std::ptrdiff_t>(static_cast<int>(px) - box.left) * Copy::in;
@@ -72,11 +86,14 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
     for (int y = from; y <= bottom; ++y) {
         const double yc = y + 0.5;
         double xl = std::numeric_limits<double>::infinity(), xr = -xl;
-        for (const auto& [p, q] : edges) {
-            if (yc < std::min(p->y, q->y) - kEdge || yc > std::max(p->y, q->y) + kEdge) continue;
-            const double x = p->y == q->y ? std::min(p->x, q->x) : p->x + (yc - p->y) * (q->x - p->x) / (q->y - p->y);
-            const double x2 = p->y == q->y ? std::max(p->x, q->x) : x;
-            xl = std::min(xl, x), xr = std::max(xr, x2);
+        for (const Tedge& e : edges) {
+            if (yc < e.low || yc > e.high) continue;
+            if (e.runY == 0) {
+                xl = std::min({xl, e.x, e.endX}), xr = std::max({xr, e.x, e.endX});
+                continue;
+            }
+            const double x = e.x + (yc - e.y) * e.runX / e.runY;
+            xl = std::min(xl, x), xr = std::max(xr, x);
         }
         const int first = std::max(target.left, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
         const int last = std::min(target.right - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
@@ -91,7 +108,9 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
         const double margin = 1e-9 + (n + 2) * 4 * std::numeric_limits<double>::epsilon() * (largest + 1);
         if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
             std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
-            for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) copy(row + x * Copy::out, at(sx, sy));
+            int x = first;
+            for (; x < last; ++x, sx += m.sxdx, sy += m.sydx) copy.wide(row + x * Copy::out, at(sx, sy));
+            copy(row + x * Copy::out, at(sx, sy));
             continue;
         }
         for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
@@ -119,8 +138,8 @@ bool TpixelCopy::of(plat::PixelFormat source, plat::PixelFormat target, const st
         const int c = i < colours.size() ? colours[i] : 0;  // red in the low byte
         const auto red = static_cast<std::uint8_t>(c), green = static_cast<std::uint8_t>(c >> 8),
                    blue = static_cast<std::uint8_t>(c >> 16);
-        copy.palette[i] = redFirst ? std::array<std::uint8_t, 3>{red, green, blue}
-                                   : std::array<std::uint8_t, 3>{blue, green, red};
+        copy.palette[i] = redFirst ? std::array<std::uint8_t, 4>{red, green, blue, 0}
+                                   : std::array<std::uint8_t, 4>{blue, green, red, 0};
     }
     return true;
 }

@@ -22,8 +22,8 @@
 // How a source pixel becomes a target pixel.
 struct TpixelCopy {
     enum Kind { indexes, throughPalette, colours, coloursTurned } kind = indexes;
-    // the three bytes of each index's colour in the target's order
-    std::array<std::array<std::uint8_t, 3>, 256> palette{};
+    // the three bytes of each index's colour in the target's order, and one to spare
+    std::array<std::array<std::uint8_t, 4>, 256> palette{};
 
     // The copy from a source of that format into a target of that format, whose 24-bit pixels
     // are red first when redFirst (as a TIFF stores them), else blue first (as a bitmap
