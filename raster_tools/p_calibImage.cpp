@@ -256,7 +256,8 @@ bool TcalibImage::saveFourCorners(const std::string& image, const TcalibPts& pts
     const bool bandable = os->getFileType(target) == rasterType::tiff && readsInBoxes(image, source);
     TwarpPlan plan;
     std::string why;
-    if (!fourCornerPlan(pts, source.w, source.h, plan, why, bandable)) return refuse(why);
+    const int bytes = source.format == plat::PixelFormat::pf24bit ? 3 : 1;
+    if (!fourCornerPlan(pts, source.w, source.h, plan, why, bandable ? bytes : 0)) return refuse(why);
     if (bandable &&
         (bandRows > 0 || !plat::fitsImageLimit(source.w, source.h) || !plat::fitsImageLimit(plan.width, plan.height))) {
         const bool warped = warpInBands(source, plan, source.format, 0, target, ownRecord);
@@ -319,7 +320,7 @@ bool TcalibImage::saveManyPoints(const std::string& image, const TcalibPts& pts,
     const bool planned = multiPointPlan(pts, w, h, start, frame.width, frame.height, plan, [&](double percent) {
         wait.setpercent(percent);
         return !wait.aborted();
-    }, why, banded);
+    }, why, banded ? 3 : 0);
     if (!planned) {
         aborted = why.empty();
         return aborted ? false : refuse(why);
