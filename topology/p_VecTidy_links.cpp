@@ -11,6 +11,7 @@
 #include "geometry/i_Geom_prepared.h"
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_grid.h"
+#include "topology/p_VecTidy_pairs.h"
 #include "topology/p_nodesLinks_lite.h"
 
 namespace {
@@ -34,6 +35,17 @@ std::uint64_t pointHash(double x, double y) {
 bool extentsMeet(const Tlnk& p, const Tlnk& r) {
     return p.minx <= r.maxx && r.minx <= p.maxx && p.miny <= r.maxy && r.miny <= p.maxy;
 }
+
+bool meets(const TlinkBox& b, const Tlnk& l) {
+    return b.x1 <= l.maxx && l.minx <= b.x2 && b.y1 <= l.maxy && l.miny <= b.y2;
+}
+
+bool within(const Tlnk& l, const TlinkBox& b) {
+    return l.minx >= b.x1 && l.miny >= b.y1 && l.maxx <= b.x2 && l.maxy <= b.y2;
+}
+
+// No further piece.
+constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -133,33 +145,49 @@ void TvertexTidy::initLinks() {
     endPhase();
 }
 
-// Every link is tested against each later link present when its turn begins. The
-// candidates come from a grid over the links of the table's first state: a link made on
-// the way is a piece of one of them and lies within its extent.
+// Every link is tested against each later link present when its turn begins: the pieces of
+// the links of the table's first state whose extent meets the link's (a piece lies within
+// the extent of the link it came from). Those links' meeting pairs are found once, through
+// runs of them (TlinkRuns); a link that has grown past its first extent by a rounding of a
+// crossing looks its candidates up in a grid over the first extents.
 void TvertexTidy::splitCrossings() {
     if (lnk.empty()) return;
-    const std::size_t firstCount = lnk.size();
-    TfixedBoxGrid tree;
-    // By link: the link of the first state it is a piece of; by such link: its pieces.
-    std::vector<std::uint32_t> origin(firstCount);
-    std::vector<std::vector<std::uint32_t>> pieces(firstCount);
-    for (std::uint32_t k = 0; k < firstCount; ++k) {
-        tree.add(lnk[k].minx, lnk[k].miny, lnk[k].maxx, lnk[k].maxy);
-        pieces[k].push_back(k);
-        origin[k] = k;
-    }
-    tree.finish();
+    const auto firstCount = static_cast<std::uint32_t>(lnk.size());
+    std::vector<TlinkBox> firstExtent(firstCount);
+    for (std::uint32_t k = 0; k < firstCount; ++k) firstExtent[k] = {lnk[k].minx, lnk[k].miny, lnk[k].maxx, lnk[k].maxy};
+    const TlinkPartners meeting = meetingLinks(xyi, lnk);
+    std::unique_ptr<TfixedBoxGrid> grid;  // made when a link first outgrows its extent
+    // By link: the link of the first state it is a piece of, and the next piece of that link;
+    // by link of the first state: its last piece.
+    std::vector<std::uint32_t> origin(firstCount), nextPiece(firstCount, kNoPiece), lastPiece(firstCount);
+    for (std::uint32_t k = 0; k < firstCount; ++k) origin[k] = lastPiece[k] = k;
     TlinesIntersect li;
     TiList originals;
     std::vector<std::uint32_t> candidates;
     for (std::uint32_t p = 0; p < lnk.size(); ++p) {
         progress(p, static_cast<double>(lnk.size()), 20, 100);
         const auto present = static_cast<std::uint32_t>(lnk.size());
-        tree.search(lnk[p].minx, lnk[p].miny, lnk[p].maxx, lnk[p].maxy, originals);
+        const Tlnk& l = lnk[p];
+        const std::uint32_t o = origin[p];
+        originals.clear();
+        if (within(l, firstExtent[o])) {
+            originals.push_back(static_cast<std::int32_t>(o));
+            for (std::uint32_t k = meeting.start[o]; k < meeting.start[o + 1]; ++k)
+                originals.push_back(static_cast<std::int32_t>(meeting.partners[k]));
+        } else {
+            if (!grid) {
+                grid = std::make_unique<TfixedBoxGrid>();
+                for (const TlinkBox& b : firstExtent) grid->add(b.x1, b.y1, b.x2, b.y2);
+                grid->finish();
+            }
+            grid->search(l.minx, l.miny, l.maxx, l.maxy, originals);
+        }
         candidates.clear();
-        for (const std::int32_t o : originals)
-            for (const std::uint32_t r : pieces[static_cast<std::size_t>(o)])
+        for (const std::int32_t c : originals) {
+            if (!meets(firstExtent[static_cast<std::size_t>(c)], l)) continue;
+            for (std::uint32_t r = static_cast<std::uint32_t>(c); r != kNoPiece; r = nextPiece[r])
                 if (r > p && r < present) candidates.push_back(r);
+        }
         std::sort(candidates.begin(), candidates.end());
         for (const std::uint32_t r : candidates) {
             const Tlnk& lp = lnk[p];
@@ -183,7 +211,9 @@ void TvertexTidy::splitCrossings() {
                 if (lnk.size() > before) {
                     const std::uint32_t from = origin[k];
                     origin.push_back(from);
-                    pieces[from].push_back(static_cast<std::uint32_t>(before));
+                    nextPiece.push_back(kNoPiece);
+                    nextPiece[lastPiece[from]] = static_cast<std::uint32_t>(before);
+                    lastPiece[from] = static_cast<std::uint32_t>(before);
                 }
             }
             if (split) xyi[node].i = kCrossingCount;
