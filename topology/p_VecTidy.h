@@ -89,9 +89,9 @@ private:
     void snapInto(int p, TobjectBoxes& boxes, std::vector<bool>& moved);
     void insertSharedVertices();
     void insertInto(int p, TobjectBoxes& boxes);
-    // The vertices of the other objects meeting p's box widened by snap that lie in it;
-    // later only: objects after p.
-    std::vector<Txyi> candidatesOf(int p, TobjectBoxes& boxes, bool laterOnly) const;
+    // The other objects whose boxes meet p's widened by snap, ascending; later only: objects
+    // after p.
+    std::vector<std::int32_t> othersNear(int p, TobjectBoxes& boxes, bool laterOnly) const;
 
     std::uint32_t nodeAt(double x, double y);
     // The first link between the two nodes in either direction, else a new one.

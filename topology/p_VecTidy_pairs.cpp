@@ -89,3 +89,48 @@ TlinkPartners meetingLinks(const std::vector<Txyi>& xyi, const std::vector<Tlnk>
     return out;
 }
 
+
+// --- pieces of two objects ---
+
+TnearPieces::TnearPieces(const TpolyXyValues& rings, double margin) : rings(rings), margin(margin) {
+    runsOf(rings, runs);
+    for (const TringSpan& run : runs) {
+        const TlinkBox b = boxOf(rings, run, margin);
+        grid.add(b.x1, b.y1, b.x2, b.y2);
+    }
+    grid.finish();
+}
+
+void TnearPieces::runsOf(const TpolyXyValues& rings, std::vector<TringSpan>& runs) {
+    runs.clear();
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        const Txyvalues& ring = rings[r];
+        if (ring.empty()) continue;
+        const auto n = static_cast<std::uint32_t>(ring.size());
+        if (n == 1) {
+            runs.push_back({r, 0, 0});
+            continue;
+        }
+        std::uint32_t first = 0;
+        int dx = 0, dy = 0;
+        for (std::uint32_t s = 1; s < n; ++s) {
+            const int sx = sign(ring[s].x - ring[s - 1].x), sy = sign(ring[s].y - ring[s - 1].y);
+            if ((sx != 0 && dx != 0 && sx != dx) || (sy != 0 && dy != 0 && sy != dy)) {
+                runs.push_back({r, first, s - 1});
+                first = s - 1;
+                dx = sx, dy = sy;
+                continue;
+            }
+            dx = dx ? dx : sx;
+            dy = dy ? dy : sy;
+        }
+        runs.push_back({r, first, n - 1});
+    }
+}
+
+TlinkBox TnearPieces::boxOf(const TpolyXyValues& rings, const TringSpan& span, double margin) {
+    const xyrec& a = rings[span.ring][span.first];
+    const xyrec& b = rings[span.ring][span.last];
+    return {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+            std::max(a.y, b.y) + margin};
+}

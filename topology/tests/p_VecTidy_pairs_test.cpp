@@ -6,6 +6,8 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -126,6 +128,79 @@ TEST(LinkPairsTest, RandomLineWorkAndPolygonsGiveThePairsOfEveryLinkAgainstEvery
         }
         const Ttable t = tableOf(chains);
         EXPECT_EQ(listedPairs(t), everyMeetingPair(t));
+    }
+}
+
+// Pieces of two objects' rings: (ring, first vertex, last vertex) of each side.
+using Tpiece = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+using TpiecePairs = std::multiset<std::pair<Tpiece, Tpiece>>;
+
+std::vector<Tpiece> piecesOf(const TpolyXyValues& rings) {
+    std::vector<Tpiece> out;
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        if (rings[r].size() == 1) out.emplace_back(r, 0, 0);
+        for (std::uint32_t s = 1; s < rings[r].size(); ++s) out.emplace_back(r, s - 1, s);
+    }
+    return out;
+}
+
+TpiecePairs everyNearPiece(const TpolyXyValues& own, const TpolyXyValues& others, double margin) {
+    TpiecePairs out;
+    const auto box = [](const TpolyXyValues& rings, const Tpiece& p, double m) {
+        const auto& [r, a, b] = p;
+        const xyrec& u = rings[r][a];
+        const xyrec& v = rings[r][b];
+        return TlinkBox{std::min(u.x, v.x) - m, std::min(u.y, v.y) - m, std::max(u.x, v.x) + m, std::max(u.y, v.y) + m};
+    };
+    for (const Tpiece& p : piecesOf(own))
+        for (const Tpiece& q : piecesOf(others)) {
+            const TlinkBox a = box(own, p, margin), b = box(others, q, 0);
+            if (a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) out.insert({p, q});
+        }
+    return out;
+}
+
+TpiecePairs listedPieces(const TpolyXyValues& own, const TpolyXyValues& others, double margin) {
+    TpiecePairs out;
+    TnearPieces(own, margin).each(others, [&](const TringSpan& p, const TringSpan& q) {
+        out.insert({{p.ring, p.first, p.last}, {q.ring, q.first, q.last}});
+    });
+    return out;
+}
+
+struct TtwoObjects {
+    const char* name;
+    TpolyXyValues own, others;
+};
+
+TEST(NearPiecesTest, ThePiecesAreThoseOfEverySegmentAgainstEveryOther) {
+    const std::vector<TtwoObjects> cases = {
+        {"squares sharing an edge", {square(0, 0, 10)}, {square(10, 0, 10)}},
+        {"squares touching at a corner", {square(0, 0, 10)}, {square(10, 10, 10)}},
+        {"a vertex on the other's side", {square(0, 0, 10)}, {{{10, 5}, {15, 0}, {20, 5}, {15, 10}, {10, 5}}}},
+        {"collinear overlapping lines", {{{0, 0}, {10, 0}, {10, 3}}}, {{{5, 0}, {15, 0}}, {{10, 1}, {10, 2}}}},
+        {"a polygon with a hole and one inside it", {square(0, 0, 10), reversed(square(3, 3, 4))}, {square(4, 4, 2)}},
+        {"rings turning back on themselves", {{{0, 0}, {5, 0}, {10, 0}, {5, 0}, {0, 0}}}, {{{5, -1}, {5, 1}, {5, -1}}}},
+        {"rings of one and two points", {{{3, 3}}, {{1, 1}, {2, 2}}}, {{{3, 3}}, {{2, 2}, {1, 1}, {2, 2}}, {}}},
+        {"repeated vertices", {{{0, 0}, {0, 0}, {4, 4}, {4, 4}, {0, 4}}}, {{{4, 4}, {4, 4}}, {{2, 0}, {2, 5}}}},
+        {"far apart", {square(0, 0, 1)}, {square(100, 100, 1)}},
+        {"two wavy rings overlapping", {wavy(0, 0, 100, 400, 9)}, {wavy(60, 30, 100, 400, 7)}},
+    };
+    for (const TtwoObjects& c : cases)
+        for (const double margin : {0.0, 0.002, 1.0}) {
+            SCOPED_TRACE(std::string(c.name) + " margin " + std::to_string(margin));
+            EXPECT_EQ(listedPieces(c.own, c.others, margin), everyNearPiece(c.own, c.others, margin));
+        }
+}
+
+TEST(NearPiecesTest, RandomPolygonsGiveThePiecesOfEverySegmentAgainstEveryOther) {
+    Draw draw(20261221);
+    for (int k = 0; k < 30; ++k) {
+        SCOPED_TRACE(k);
+        const TpolyXyValues own = starPolygon(draw, draw.real(0, 100), draw.real(0, 100), draw.real(5, 80));
+        const TpolyXyValues others = starPolygon(draw, draw.real(0, 100), draw.real(0, 100), draw.real(5, 80));
+        EXPECT_EQ(listedPieces(own, others, 0), everyNearPiece(own, others, 0));
+        EXPECT_EQ(listedPieces(own, others, 0.5), everyNearPiece(own, others, 0.5));
     }
 }
 
