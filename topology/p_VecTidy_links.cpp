@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kTableRoom = 100000;
 // A node's count when it holds a crossing made here.
 constexpr std::int32_t kCrossingCount = 4;
+// The hash tables' slots are fetched this many vertices ahead of their use.
+constexpr std::size_t kFetchAhead = 8;
 // Passes over the links while chains are assembled.
 constexpr int kMaxPasses = 10;
 
@@ -52,13 +54,11 @@ constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
 // --- the tables ---
 
 std::uint32_t TvertexTidy::nodeAt(double x, double y) {
-    const std::uint64_t hash = pointHash(x, y);
-    const std::uint32_t found = nodeHash.find(hash, [&](std::uint32_t n) { return xyi[n].x == x && xyi[n].y == y; });
-    if (found != TindexTable::none) return found;
     const auto n = static_cast<std::uint32_t>(xyi.size());
-    xyi.push_back({x, y, 0, 0, 0});
-    nodeHash.insert(hash, n);
-    return n;
+    const std::uint32_t found =
+        nodeHash.findOrAdd(pointHash(x, y), [&](std::uint32_t k) { return xyi[k].x == x && xyi[k].y == y; }, n);
+    if (found == n) xyi.push_back({x, y, 0, 0, 0});
+    return found;
 }
 
 void TvertexTidy::setExtent(Tlnk& link) const {
@@ -72,16 +72,15 @@ void TvertexTidy::setExtent(Tlnk& link) const {
 
 std::uint32_t TvertexTidy::linkBetween(std::uint32_t a, std::uint32_t b) {
     const std::uint64_t key = pairKey(a, b);
-    const std::uint32_t found =
-        linkHash.find(mixBits(key), [&](std::uint32_t k) { return pairKey(lnk[k].a, lnk[k].b) == key; });
-    if (found != TindexTable::none) return found;
     const auto k = static_cast<std::uint32_t>(lnk.size());
+    const std::uint32_t found =
+        linkHash.findOrAdd(mixBits(key), [&](std::uint32_t e) { return pairKey(lnk[e].a, lnk[e].b) == key; }, k);
+    if (found != k) return found;
     Tlnk link;
     link.a = a;
     link.b = b;
     setExtent(link);
     lnk.push_back(link);
-    linkHash.insert(mixBits(key), k);
     ++xyi[a].i;
     ++xyi[b].i;
     return k;
@@ -129,15 +128,21 @@ void TvertexTidy::initLinks() {
     lnk.reserve(std::max(kTableRoom, vertices));
     built = true;
     const int n = fg && finite ? fg->getcount() : 0;
+    std::vector<std::uint32_t> ids;
     for (int i = 0; i < n; ++i) {
         progress(i, n, 0, 20);
+        // A ring's nodes, then its links, each table's slot fetched some steps ahead.
         for (const Txyvalues& ring : fg->getItem(i)->xy) {
-            if (ring.size() < 2) continue;
-            std::uint32_t from = nodeAt(ring[0].x, ring[0].y);
-            for (std::size_t s = 1; s < ring.size(); ++s) {
-                const std::uint32_t to = nodeAt(ring[s].x, ring[s].y);
-                if (to != from) linkBetween(from, to);
-                from = to;
+            const std::size_t count = ring.size();
+            if (count < 2) continue;
+            ids.resize(count);
+            for (std::size_t s = 0; s < count; ++s) {
+                if (s + kFetchAhead < count) nodeHash.prefetch(pointHash(ring[s + kFetchAhead].x, ring[s + kFetchAhead].y));
+                ids[s] = nodeAt(ring[s].x, ring[s].y);
+            }
+            for (std::size_t s = 1; s < count; ++s) {
+                if (s + kFetchAhead < count) linkHash.prefetch(mixBits(pairKey(ids[s + kFetchAhead - 1], ids[s + kFetchAhead])));
+                if (ids[s] != ids[s - 1]) linkBetween(ids[s - 1], ids[s]);
             }
         }
     }
@@ -148,7 +153,7 @@ void TvertexTidy::initLinks() {
 // Every link is tested against each later link present when its turn begins: the pieces of
 // the links of the table's first state whose extent meets the link's (a piece lies within
 // the extent of the link it came from). Those links' meeting pairs are found once, through
-// runs of them (TlinkRuns); a link that has grown past its first extent by a rounding of a
+// runs of them (meetingLinks); a link that has grown past its first extent by a rounding of a
 // crossing looks its candidates up in a grid over the first extents.
 void TvertexTidy::splitCrossings() {
     if (lnk.empty()) return;

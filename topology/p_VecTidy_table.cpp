@@ -10,11 +10,12 @@ void TindexTable::clear(std::size_t expected) {
 
 void TindexTable::insert(std::uint64_t hash, std::uint32_t entry) {
     if (slots.empty() || 2 * (taken + 1) > slots.size()) grow();
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
         Tslot& s = slots[at];
         if (s.entry == empty) ++taken;
         if (s.entry == empty || s.entry == gone) {
-            s = {hash, entry};
+            s = {tag, entry};
             return;
         }
     }
