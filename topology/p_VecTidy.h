@@ -33,11 +33,10 @@
 #include "topology/p_VecTidy_table.h"
 #include "vector/i_Dra_layer.h"
 
-// A link of the table: its two node indices and its extent.
+// A link of the table: its two node indices (its extent is theirs).
 struct Tlnk {
     std::uint32_t a = 0, b = 0;
     bool used = false;  // taken into a chain already
-    double minx = 0, miny = 0, maxx = 0, maxy = 0;
 };
 
 // A node of the table (i: the number of link ends at it, 4 at a crossing made here), or a
@@ -96,7 +95,6 @@ private:
     std::uint32_t nodeAt(double x, double y);
     // The first link between the two nodes in either direction, else a new one.
     std::uint32_t linkBetween(std::uint32_t a, std::uint32_t b);
-    void setExtent(Tlnk& link) const;
     void splitCrossings();
     // Ends link k at node n and links n to its old end; nothing when n is an end of it.
     bool splitAt(std::uint32_t k, std::uint32_t n);

@@ -34,17 +34,16 @@ std::uint64_t pointHash(double x, double y) {
     return mixBits(std::bit_cast<std::uint64_t>(x + 0.0)) ^ mixBits(std::bit_cast<std::uint64_t>(y + 0.0) + 1);
 }
 
-bool extentsMeet(const Tlnk& p, const Tlnk& r) {
-    return p.minx <= r.maxx && r.minx <= p.maxx && p.miny <= r.maxy && r.miny <= p.maxy;
+// The extent of the link from node a to node b.
+TlinkBox extentOf(const std::vector<Txyi>& xyi, std::uint32_t a, std::uint32_t b) {
+    const Txyi& p = xyi[a];
+    const Txyi& q = xyi[b];
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-bool meets(const TlinkBox& b, const Tlnk& l) {
-    return b.x1 <= l.maxx && l.minx <= b.x2 && b.y1 <= l.maxy && l.miny <= b.y2;
-}
+bool boxesMeet(const TlinkBox& p, const TlinkBox& r) { return p.x1 <= r.x2 && r.x1 <= p.x2 && p.y1 <= r.y2 && r.y1 <= p.y2; }
 
-bool within(const Tlnk& l, const TlinkBox& b) {
-    return l.minx >= b.x1 && l.miny >= b.y1 && l.maxx <= b.x2 && l.maxy <= b.y2;
-}
+bool within(const TlinkBox& l, const TlinkBox& b) { return l.x1 >= b.x1 && l.y1 >= b.y1 && l.x2 <= b.x2 && l.y2 <= b.y2; }
 
 // No further piece.
 constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
@@ -61,26 +60,13 @@ std::uint32_t TvertexTidy::nodeAt(double x, double y) {
     return found;
 }
 
-void TvertexTidy::setExtent(Tlnk& link) const {
-    const Txyi& a = xyi[link.a];
-    const Txyi& b = xyi[link.b];
-    link.minx = std::min(a.x, b.x);
-    link.miny = std::min(a.y, b.y);
-    link.maxx = std::max(a.x, b.x);
-    link.maxy = std::max(a.y, b.y);
-}
-
 std::uint32_t TvertexTidy::linkBetween(std::uint32_t a, std::uint32_t b) {
     const std::uint64_t key = pairKey(a, b);
     const auto k = static_cast<std::uint32_t>(lnk.size());
     const std::uint32_t found =
         linkHash.findOrAdd(mixBits(key), [&](std::uint32_t e) { return pairKey(lnk[e].a, lnk[e].b) == key; }, k);
     if (found != k) return found;
-    Tlnk link;
-    link.a = a;
-    link.b = b;
-    setExtent(link);
-    lnk.push_back(link);
+    lnk.push_back({a, b, false});
     ++xyi[a].i;
     ++xyi[b].i;
     return k;
@@ -158,8 +144,10 @@ void TvertexTidy::initLinks() {
 void TvertexTidy::splitCrossings() {
     if (lnk.empty()) return;
     const auto firstCount = static_cast<std::uint32_t>(lnk.size());
-    std::vector<TlinkBox> firstExtent(firstCount);
-    for (std::uint32_t k = 0; k < firstCount; ++k) firstExtent[k] = {lnk[k].minx, lnk[k].miny, lnk[k].maxx, lnk[k].maxy};
+    // By link of the first state, its end then (its start stays as its pieces are cut off).
+    std::vector<std::uint32_t> firstEnd(firstCount);
+    for (std::uint32_t k = 0; k < firstCount; ++k) firstEnd[k] = lnk[k].b;
+    const auto firstExtent = [&](std::uint32_t k) { return extentOf(xyi, lnk[k].a, firstEnd[k]); };
     const TlinkPartners meeting = meetingLinks(xyi, lnk);
     std::unique_ptr<TfixedBoxGrid> grid;  // made when a link first outgrows its extent
     // By link: the link of the first state it is a piece of, and the next piece of that link;
@@ -172,24 +160,27 @@ void TvertexTidy::splitCrossings() {
     for (std::uint32_t p = 0; p < lnk.size(); ++p) {
         progress(p, static_cast<double>(lnk.size()), 20, 100);
         const auto present = static_cast<std::uint32_t>(lnk.size());
-        const Tlnk& l = lnk[p];
+        const TlinkBox l = extentOf(xyi, lnk[p].a, lnk[p].b);
         const std::uint32_t o = origin[p];
         originals.clear();
-        if (within(l, firstExtent[o])) {
+        if (within(l, firstExtent(o))) {
             originals.push_back(static_cast<std::int32_t>(o));
             for (std::uint32_t k = meeting.start[o]; k < meeting.start[o + 1]; ++k)
                 originals.push_back(static_cast<std::int32_t>(meeting.partners[k]));
         } else {
             if (!grid) {
                 grid = std::make_unique<TfixedBoxGrid>();
-                for (const TlinkBox& b : firstExtent) grid->add(b.x1, b.y1, b.x2, b.y2);
+                for (std::uint32_t k = 0; k < firstCount; ++k) {
+                    const TlinkBox b = firstExtent(k);
+                    grid->add(b.x1, b.y1, b.x2, b.y2);
+                }
                 grid->finish();
             }
-            grid->search(l.minx, l.miny, l.maxx, l.maxy, originals);
+            grid->search(l.x1, l.y1, l.x2, l.y2, originals);
         }
         candidates.clear();
         for (const std::int32_t c : originals) {
-            if (!meets(firstExtent[static_cast<std::size_t>(c)], l)) continue;
+            if (!boxesMeet(firstExtent(static_cast<std::uint32_t>(c)), l)) continue;
             for (std::uint32_t r = static_cast<std::uint32_t>(c); r != kNoPiece; r = nextPiece[r])
                 if (r > p && r < present) candidates.push_back(r);
         }
@@ -197,7 +188,9 @@ void TvertexTidy::splitCrossings() {
         for (const std::uint32_t r : candidates) {
             const Tlnk& lp = lnk[p];
             const Tlnk& lr = lnk[r];
-            if (lp.a == lr.a || lp.a == lr.b || lp.b == lr.a || lp.b == lr.b || !extentsMeet(lp, lr)) continue;
+            if (lp.a == lr.a || lp.a == lr.b || lp.b == lr.a || lp.b == lr.b ||
+                !boxesMeet(extentOf(xyi, lp.a, lp.b), extentOf(xyi, lr.a, lr.b)))
+                continue;
             li.setx1(xyi[lp.a].x);
             li.sety1(xyi[lp.a].y);
             li.setx2(xyi[lp.b].x);
@@ -231,7 +224,6 @@ bool TvertexTidy::splitAt(std::uint32_t k, std::uint32_t n) {
     const std::uint32_t oldEnd = lnk[k].b;
     forgetLink(k);
     lnk[k].b = n;
-    setExtent(lnk[k]);
     rememberLink(k);
     linkBetween(n, oldEnd);
     --xyi[oldEnd].i;

@@ -36,14 +36,7 @@ Ttable tableOf(const TpolyXyValues& chains) {
         for (std::size_t s = 1; s < chain.size(); ++s) {
             const std::uint32_t a = node(chain[s - 1]), b = node(chain[s]);
             if (a == b || !pairs.insert({std::min(a, b), std::max(a, b)}).second) continue;
-            Tlnk link;
-            link.a = a;
-            link.b = b;
-            link.minx = std::min(chain[s - 1].x, chain[s].x);
-            link.miny = std::min(chain[s - 1].y, chain[s].y);
-            link.maxx = std::max(chain[s - 1].x, chain[s].x);
-            link.maxy = std::max(chain[s - 1].y, chain[s].y);
-            t.links.push_back(link);
+            t.links.push_back({a, b, false});
         }
     return t;
 }
@@ -55,9 +48,13 @@ Tpairs everyMeetingPair(const Ttable& t) {
     Tpairs out;
     for (std::uint32_t p = 0; p < t.links.size(); ++p)
         for (std::uint32_t r = p + 1; r < t.links.size(); ++r) {
-            const Tlnk& a = t.links[p];
-            const Tlnk& b = t.links[r];
-            if (a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy) out.insert({p, r});
+            const auto extent = [&](const Tlnk& l) {
+                const Txyi& u = t.nodes[l.a];
+                const Txyi& v = t.nodes[l.b];
+                return TlinkBox{std::min(u.x, v.x), std::min(u.y, v.y), std::max(u.x, v.x), std::max(u.y, v.y)};
+            };
+            const TlinkBox a = extent(t.links[p]), b = extent(t.links[r]);
+            if (a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) out.insert({p, r});
         }
     return out;
 }
