@@ -270,11 +270,13 @@ void TnodesAndLinks::doCuts() {
     struct Tnear {
         double minx, miny, maxx, maxy;
         std::int32_t source;
+        const Tlink* link;
+        const xyrec* points;
     };
     std::vector<Tnear> boxes;
     const auto refresh = [&](std::size_t i) {
         const Tlink& l = *links[i];
-        boxes[i] = {l.minx, l.miny, l.maxx, l.maxy, l.source};
+        boxes[i] = {l.minx, l.miny, l.maxx, l.maxy, l.source, &l, l.xy.data()};
     };
     std::size_t listed = 0;
     const auto listNew = [&] {
@@ -307,9 +309,15 @@ void TnodesAndLinks::doCuts() {
             grid.queryMeeting(lp.minx - endSnap, lp.miny - endSnap, lp.maxx + endSnap, lp.maxy + endSnap, near);
         }
         for (std::size_t k = 0; k < near.size(); ++k) {
-            // The candidates lie anywhere in the table: their boxes are fetched ahead.
-            if (k + kFetchAhead < near.size() && static_cast<std::size_t>(near[k + kFetchAhead]) < n)
-                __builtin_prefetch(&boxes[static_cast<std::size_t>(near[k + kFetchAhead])]);
+            // The candidates lie anywhere in the table: their boxes are fetched ahead, and
+            // then their links and points.
+            if (k + 2 * kFetchAhead < near.size() && static_cast<std::size_t>(near[k + 2 * kFetchAhead]) < n)
+                __builtin_prefetch(&boxes[static_cast<std::size_t>(near[k + 2 * kFetchAhead])]);
+            if (k + kFetchAhead < near.size() && static_cast<std::size_t>(near[k + kFetchAhead]) < n) {
+                const Tnear& ahead = boxes[static_cast<std::size_t>(near[k + kFetchAhead])];
+                __builtin_prefetch(ahead.link);
+                __builtin_prefetch(ahead.points);
+            }
             const std::size_t r = static_cast<std::size_t>(near[k]);
             if (r >= n) break;
             if (r == p) continue;
