@@ -63,6 +63,8 @@ public:
     void initLinks();
     // The boundary chains, the tables built first when empty.
     void SaveAsLines(TpolyXyValues& lines);
+    // Frees the tables; they are built again when next needed.
+    void releaseTables();
     // Clears out and fills it with the polygons the boundaries enclose; with
     // deleteIfNotInOriginal, those whose label seed lies in no polygon of the tidied array
     // are left out.

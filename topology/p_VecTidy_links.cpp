@@ -150,10 +150,12 @@ void TvertexTidy::splitCrossings() {
     const auto firstExtent = [&](std::uint32_t k) { return extentOf(xyi, lnk[k].a, firstEnd[k]); };
     const TlinkPartners meeting = meetingLinks(xyi, lnk);
     std::unique_ptr<TfixedBoxGrid> grid;  // made when a link first outgrows its extent
-    // By link: the link of the first state it is a piece of, and the next piece of that link;
-    // by link of the first state: its last piece.
-    std::vector<std::uint32_t> origin(firstCount), nextPiece(firstCount, kNoPiece), lastPiece(firstCount);
-    for (std::uint32_t k = 0; k < firstCount; ++k) origin[k] = lastPiece[k] = k;
+    // By link: the next piece of the link of the first state it is a piece of (the pieces
+    // after that link itself, newest first); by piece made: that link.
+    std::vector<std::uint32_t> nextPiece(firstCount, kNoPiece), pieceOrigin;
+    nextPiece.reserve(lnk.capacity());
+    pieceOrigin.reserve(lnk.capacity() - firstCount);
+    const auto origin = [&](std::uint32_t k) { return k < firstCount ? k : pieceOrigin[k - firstCount]; };
     TlinesIntersect li;
     TiList originals;
     std::vector<std::uint32_t> candidates;
@@ -161,7 +163,7 @@ void TvertexTidy::splitCrossings() {
         progress(p, static_cast<double>(lnk.size()), 20, 100);
         const auto present = static_cast<std::uint32_t>(lnk.size());
         const TlinkBox l = extentOf(xyi, lnk[p].a, lnk[p].b);
-        const std::uint32_t o = origin[p];
+        const std::uint32_t o = origin(p);
         originals.clear();
         if (within(l, firstExtent(o))) {
             originals.push_back(static_cast<std::int32_t>(o));
@@ -207,11 +209,10 @@ void TvertexTidy::splitCrossings() {
                 if (!splitAt(k, node)) continue;
                 split = true;
                 if (lnk.size() > before) {
-                    const std::uint32_t from = origin[k];
-                    origin.push_back(from);
-                    nextPiece.push_back(kNoPiece);
-                    nextPiece[lastPiece[from]] = static_cast<std::uint32_t>(before);
-                    lastPiece[from] = static_cast<std::uint32_t>(before);
+                    const std::uint32_t from = origin(k);
+                    pieceOrigin.push_back(from);
+                    nextPiece.push_back(nextPiece[from]);
+                    nextPiece[from] = static_cast<std::uint32_t>(before);
                 }
             }
             if (split) xyi[node].i = kCrossingCount;
@@ -228,6 +229,15 @@ bool TvertexTidy::splitAt(std::uint32_t k, std::uint32_t n) {
     linkBetween(n, oldEnd);
     --xyi[oldEnd].i;
     return true;
+}
+
+void TvertexTidy::releaseTables() {
+    xyi = {};
+    lnk = {};
+    nodeHash = {};
+    linkHash = {};
+    sharedPairs = {};
+    built = false;
 }
 
 // --- chains ---

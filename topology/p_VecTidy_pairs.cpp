@@ -22,6 +22,7 @@ bool boxesMeet(const TlinkBox& p, const TlinkBox& r) { return p.x1 <= r.x2 && r.
 TlinkPartners meetingLinks(const std::vector<Txyi>& xyi, const std::vector<Tlnk>& lnk) {
     const auto count = static_cast<std::uint32_t>(lnk.size());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    found.reserve(count + count / 4);
     std::vector<Trun> runs;
     int dx = 0, dy = 0;
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -81,11 +82,14 @@ TlinkPartners meetingLinks(const std::vector<Txyi>& xyi, const std::vector<Tlnk>
     for (const auto& [a, b] : found) ++start[a + 1], ++start[b + 1];
     for (std::uint32_t k = 0; k < count; ++k) start[k + 1] += start[k];
     out.partners.resize(start[count]);
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    // Each link's offset counts up through its partners to the next link's, then all move up.
+    std::vector<std::uint32_t>& partners = out.partners;
     for (const auto& [a, b] : found) {
-        out.partners[fill[a]++] = b;
-        out.partners[fill[b]++] = a;
+        partners[start[a]++] = b;
+        partners[start[b]++] = a;
     }
+    std::copy_backward(start.begin(), start.end() - 1, start.end());
+    start[0] = 0;
     return out;
 }
 

@@ -27,7 +27,7 @@ public:
     // The entry of the key; when there is none, entry is added as the key's and returned.
     template <class Same>
     std::uint32_t findOrAdd(std::uint64_t hash, Same&& same, std::uint32_t entry) {
-        if (slots.empty() || 2 * (taken + 1) > slots.size()) grow();
+        if (slots.empty() || full()) grow();
         const auto tag = static_cast<std::uint32_t>(hash);
         std::size_t free = slots.size();  // the first slot free for it, none yet
         for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
@@ -86,6 +86,8 @@ private:
         std::uint32_t hash = 0;  // the low 32 bits
         std::uint32_t entry = empty;
     };
+    // Three quarters of the slots hold an entry or what one left.
+    bool full() const { return 4 * (taken + 1) > 3 * slots.size(); }
     void grow();
 
     std::vector<Tslot> slots;

@@ -119,10 +119,14 @@ bool TTwoPolys::addNearParts(const TpolyXyValues& b, double x1, double y1, doubl
 
 void TTwoPolys::overlay(const Tshape& a, const Tshape& b, bool wholeB) {
     vt.setg(g);
-    TpolyXyValues chains;
-    vt.SaveAsLines(chains);
-    lil.clear();
-    lil.MakeFromLines(chains);
+    {
+        // Each stage's memory is let go as soon as the next holds what it needs.
+        TpolyXyValues chains;
+        vt.SaveAsLines(chains);
+        vt.releaseTables();
+        lil.clear();
+        lil.MakeFromLines(chains);
+    }
     lil.DeleteDangles();
     g1 = &lil.allPolys();
     label(a, b, wholeB ? g.getItem(1)->xy : *b.xy);
