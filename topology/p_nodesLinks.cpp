@@ -51,8 +51,8 @@ bool extentOf(const TpolyXyValues& lines, double& x1, double& y1, double& x2, do
 
 // The chain intersector tests only segments whose boxes come within this of each other.
 constexpr double kNearSegments = 0.1;
-// The cutting pass fetches a candidate's box this many candidates ahead.
-constexpr std::size_t kFetchAhead = 8;
+// The cutting pass fetches a candidate's link and points this many candidates ahead.
+constexpr std::size_t kFetchAhead = 2;
 // Chains of more segment pairs than this are not tested pair by pair.
 constexpr std::size_t kMostPairsTested = 1024;
 
@@ -308,11 +308,11 @@ void TnodesAndLinks::doCuts() {
             // Links only shrink as they are cut, so their boxes as listed hold them.
             grid.queryMeeting(lp.minx - endSnap, lp.miny - endSnap, lp.maxx + endSnap, lp.maxy + endSnap, near);
         }
+        // The candidates lie anywhere in the table: their boxes are fetched at once, and their
+        // links and points some candidates ahead.
+        for (const std::int32_t r : near)
+            if (static_cast<std::size_t>(r) < n) __builtin_prefetch(&boxes[static_cast<std::size_t>(r)]);
         for (std::size_t k = 0; k < near.size(); ++k) {
-            // The candidates lie anywhere in the table: their boxes are fetched ahead, and
-            // then their links and points.
-            if (k + 2 * kFetchAhead < near.size() && static_cast<std::size_t>(near[k + 2 * kFetchAhead]) < n)
-                __builtin_prefetch(&boxes[static_cast<std::size_t>(near[k + 2 * kFetchAhead])]);
             if (k + kFetchAhead < near.size() && static_cast<std::size_t>(near[k + kFetchAhead]) < n) {
                 const Tnear& ahead = boxes[static_cast<std::size_t>(near[k + kFetchAhead])];
                 __builtin_prefetch(ahead.link);

@@ -104,19 +104,7 @@ void TboxGrid::queryMeeting(double x1, double y1, double x2, double y2, TiList& 
 
 template <class Wanted>
 void TboxGrid::collect(double x1, double y1, double x2, double y2, TiList& found, Wanted&& wanted) const {
-    found.clear();
-    if (seen.size() < spans.size()) seen.resize(spans.size(), 0);
-    if (++mark == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        mark = 1;
-    }
-    const auto take = [&](std::int32_t id) {
-        std::uint32_t& m = seen[static_cast<std::size_t>(id)];
-        if (m == mark) return;
-        m = mark;
-        found.push_back(id);
-    };
-    for (const std::int32_t id : wide) take(id);
+    found.assign(wide.begin(), wide.end());
     // Cells beyond the border are the border's.
     const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
     const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
@@ -125,6 +113,9 @@ void TboxGrid::collect(double x1, double y1, double x2, double y2, TiList& found
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
             for (const Tentry& e : cells[index(c, r)])
-                if (wanted(e)) take(e.id);
+                if (wanted(e)) found.push_back(e.id);
+    // An item over several cells is listed once: sorting finds its repeats without marks by
+    // item, which a large grid reads all over memory.
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }

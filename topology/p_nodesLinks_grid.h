@@ -116,6 +116,4 @@ private:
     std::vector<Tspan> spans;
     TiList wide;  // items over too many cells
     std::vector<std::vector<Tentry>> cells;
-    mutable std::vector<std::uint32_t> seen;  // query marks, by id
-    mutable std::uint32_t mark = 0;
 };
