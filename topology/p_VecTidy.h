@@ -13,8 +13,10 @@
 // The tables: nodes are points compared exactly (found through a hash of their coordinates);
 // a link joins two different nodes, one link for each pair of nodes in either direction.
 // Crossing links are split at a node made at the crossing (whose count is set to 4); each
-// pair of links is tested once, in table order, candidates found through a box index over
-// the links as the table began (every later link is a piece of one of them).
+// pair of links is tested once, in table order, candidates found among the pieces of the
+// links of the table's first state whose extents meet (p_VecTidy_pairs; every later link is a
+// piece of one of them). Snapping and shared vertices look for their vertices through the
+// pieces of two objects' rings whose boxes meet (TnearPieces).
 //
 // Chains run from node to node while the nodes on the way join exactly two link ends; a
 // ring without junction closes on its first point. Polygons are the faces of a light link
