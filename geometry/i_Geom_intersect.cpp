@@ -22,6 +22,8 @@
 namespace {
 
 constexpr double extentSnap = 0.1;  // the probe's extent grows by this before the box test
+// Up to this many segment pairs a chain test tries them all.
+constexpr std::size_t kDirectPairs = 64;
 constexpr double endLow = 0.0001, endHigh = 0.999;
 
 // The distance of (x, y) from the infinite line through a and b, the side it lies on, and
@@ -216,7 +218,7 @@ class TpolyIntersect::Ttarget {
 public:
     // probes: the chain whose segments are probed in turn, or null for single segments.
     Ttarget(std::vector<const Txyvalues*> rings, const Txyvalues* probes) : rings(std::move(rings)) {
-        if (!probes || probes->size() <= 2) return;
+        if (!probes || probes->size() <= 2 || fewPairs(*probes)) return;
         int segments = 0;
         for (const Txyvalues* ring : this->rings) {
             firsts.push_back(segments);
@@ -261,6 +263,18 @@ public:
     const Txyvalues& ring(int r) const { return *rings[static_cast<std::size_t>(r)]; }
 
 private:
+    // Probe and ring segments few enough to be tested pair by pair, every coordinate finite:
+    // the runs list the same pairs, at the cost of their tables.
+    bool fewPairs(const Txyvalues& probes) const {
+        std::size_t segments = 0;
+        for (const Txyvalues* ring : rings) segments += ring->size() > 1 ? ring->size() - 1 : 0;
+        if (segments * (probes.size() - 1) > kDirectPairs) return false;
+        const auto finite = [](const Txyvalues& xy) {
+            return std::all_of(xy.begin(), xy.end(), [](const xyrec& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+        };
+        return finite(probes) && std::all_of(rings.begin(), rings.end(), [&](const Txyvalues* ring) { return finite(*ring); });
+    }
+
     std::vector<const Txyvalues*> rings;
     std::vector<int> firsts;  // the number of each ring's segment 0
     TboxTree tree;

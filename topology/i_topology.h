@@ -25,8 +25,8 @@
 // - Polygon cutting for the live layer's editing tools: p_cut2 (TpolyCut: new polygons, cuts, erasing,
 //   growing, joining and filling holes through a light link topology).
 // - Overlays: p_VecTidy with p_VecTidy_links (TvertexTidy: vertices snapped and shared, boundaries
-//   split at crossings into chains or polygons), p_VecTidy_grid and p_VecTidy_table (its grid of boxes
-//   and its hash tables), p_VecTidy_two (TTwoPolys: two shapes overlaid, regions
+//   split at crossings into chains or polygons), p_VecTidy_grid, p_VecTidy_pairs and p_VecTidy_table (its grid of boxes,
+//   the pairs of links whose extents meet and its hash tables), p_VecTidy_two (TTwoPolys: two shapes overlaid, regions
 //   in A, B or both), p_VecTidy_add (TAddPoly: merge, cut and trim one polygon at a time for the live
 //   layer); p_cut2_precise (TpreciseIntersection: a crossing written into both neighbours, points on lines).
 // - Buffers: p_buffer (TPolyOutline: outlines of merged polygons; Tbuffer2: offsets with arcs, corner

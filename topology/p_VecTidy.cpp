@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
 #include "topology/p_VecTidy_grid.h"
+#include "topology/p_VecTidy_pairs.h"
 
 namespace {
 
@@ -124,36 +126,50 @@ void TvertexTidy::snapVertices() {
         if (moved[static_cast<std::size_t>(q)]) fg->getItem(q)->updateBounds();
 }
 
-std::vector<Txyi> TvertexTidy::candidatesOf(int p, TobjectBoxes& boxes, bool laterOnly) const {
-    std::vector<Txyi> found;
-    const Tbox& b = boxes[p];
-    if (!b.set) return found;
-    const double x1 = b.x1 - snap, y1 = b.y1 - snap, x2 = b.x2 + snap, y2 = b.y2 + snap;
+std::vector<std::int32_t> TvertexTidy::othersNear(int p, TobjectBoxes& boxes, bool laterOnly) const {
     TiList objects;
-    boxes.meeting(x1, y1, x2, y2, objects);
-    for (const std::int32_t q : objects) {
-        if (q == p || (laterOnly && q < p)) continue;
-        const TpolyXyValues& rings = fg->getItem(q)->xy;
-        for (std::size_t r = 0; r < rings.size(); ++r)
-            for (std::size_t v = 0; v < rings[r].size(); ++v) {
-                const xyrec& c = rings[r][v];
-                if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2)
-                    found.push_back({c.x, c.y, q, static_cast<std::int32_t>(r), static_cast<std::int32_t>(v)});
-            }
-    }
-    return found;
+    const Tbox& b = boxes[p];
+    if (!b.set) return objects;
+    boxes.meeting(b.x1 - snap, b.y1 - snap, b.x2 + snap, b.y2 + snap, objects);
+    std::erase_if(objects, [&](std::int32_t q) { return q == p || (laterOnly && q < p); });
+    return objects;
 }
 
-// Each candidate follows P's vertices in ring order, moving onto every one within snap of
-// where it stands: the same as testing every vertex against every candidate in turn.
+// Each vertex of a later object within snap of one of P's follows P's vertices in ring order,
+// moving onto every one within snap of where it stands: the same as testing every vertex
+// against every vertex of P in turn. The vertices near P's are found through the pieces of
+// the rings whose boxes meet.
 void TvertexTidy::snapInto(int p, TobjectBoxes& boxes, std::vector<bool>& moved) {
-    const std::vector<Txyi> candidates = candidatesOf(p, boxes, true);
-    if (candidates.empty()) return;
+    const TiList objects = othersNear(p, boxes, true);
+    if (objects.empty()) return;
+    const TpolyXyValues& own = fg->getItem(p)->xy;
+    // A wider margin than snap, so that rounding at the boxes' edges loses no vertex.
+    const TnearPieces pieces(own, 2 * snap);
+    std::vector<Txyi> movers;
+    for (const std::int32_t q : objects) {
+        const TpolyXyValues& rings = fg->getItem(q)->xy;
+        pieces.each(rings, [&](const TringSpan& mine, const TringSpan& theirs) {
+            for (std::uint32_t v = theirs.first; v <= theirs.last; ++v) {
+                const xyrec& c = rings[theirs.ring][v];
+                for (std::uint32_t k = mine.first; k <= mine.last; ++k) {
+                    const xyrec& w = own[mine.ring][k];
+                    if (std::fabs(w.x - c.x) > snap || std::fabs(w.y - c.y) > snap) continue;
+                    movers.push_back({c.x, c.y, q, static_cast<std::int32_t>(theirs.ring), static_cast<std::int32_t>(v)});
+                    break;
+                }
+            }
+        });
+    }
+    if (movers.empty()) return;
+    const auto place = [](const Txyi& c) { return std::tuple(c.i, c.loop, c.v); };
+    std::sort(movers.begin(), movers.end(), [&](const Txyi& l, const Txyi& r) { return place(l) < place(r); });
+    movers.erase(std::unique(movers.begin(), movers.end(), [&](const Txyi& l, const Txyi& r) { return place(l) == place(r); }),
+                 movers.end());
     std::vector<xyrec> vertices;
-    for (const Txyvalues& ring : fg->getItem(p)->xy) vertices.insert(vertices.end(), ring.begin(), ring.end());
+    for (const Txyvalues& ring : own) vertices.insert(vertices.end(), ring.begin(), ring.end());
     const TfixedBoxGrid index = gridOf(vertices);
     TiList near;
-    for (const Txyi& c : candidates) {
+    for (const Txyi& c : movers) {
         double x = c.x, y = c.y;
         std::int32_t after = -1;
         for (;;) {
@@ -186,43 +202,70 @@ void TvertexTidy::insertSharedVertices() {
     }
 }
 
+// The vertices of other objects lying in each segment's extent, in object, ring and vertex
+// order, found through the pieces of the rings whose boxes meet.
 void TvertexTidy::insertInto(int p, TobjectBoxes& boxes) {
-    const std::vector<Txyi> candidates = candidatesOf(p, boxes, false);
-    if (candidates.empty()) return;
-    std::vector<xyrec> points;
-    points.reserve(candidates.size());
-    for (const Txyi& c : candidates) points.push_back({c.x, c.y});
-    const TfixedBoxGrid index = gridOf(points);
-    TlineMan& man = sharedToolbox();
+    const TiList objects = othersNear(p, boxes, false);
+    if (objects.empty()) return;
     Tgob& ob = *fg->getItem(p);
+    // A vertex of another object in the extent of segment s (from vertex s - 1) of a ring.
+    struct Tin {
+        std::uint32_t ring, s;
+        std::int32_t q;
+        std::uint32_t r, v;
+        auto key() const { return std::tuple(ring, ~s, q, r, v); }  // the order they are taken in
+    };
+    std::vector<Tin> found;
     bool changed = false;
-    TiList near;
+    {
+        const TnearPieces pieces(ob.xy, 0);
+        for (const std::int32_t q : objects) {
+            const TpolyXyValues& rings = fg->getItem(q)->xy;
+            pieces.each(rings, [&](const TringSpan& mine, const TringSpan& theirs) {
+                if (mine.last == mine.first) return;  // a ring of one point has no segment
+                const xyrec& a = ob.xy[mine.ring][mine.first];
+                const xyrec& b = ob.xy[mine.ring][mine.last];
+                for (std::uint32_t v = theirs.first; v <= theirs.last; ++v) {
+                    const xyrec& c = rings[theirs.ring][v];
+                    if (c.x >= std::min(a.x, b.x) && c.x <= std::max(a.x, b.x) && c.y >= std::min(a.y, b.y) &&
+                        c.y <= std::max(a.y, b.y))
+                        found.push_back({mine.ring, mine.last, q, theirs.ring, v});
+                }
+            });
+        }
+    }
+    if (found.empty()) return;
+    std::sort(found.begin(), found.end(), [](const Tin& l, const Tin& r) { return l.key() < r.key(); });
+    found.erase(std::unique(found.begin(), found.end(), [](const Tin& l, const Tin& r) { return l.key() == r.key(); }),
+                found.end());
+    TlineMan& man = sharedToolbox();
     struct Tonto {
         double u;
         xyrec at;
     };
     std::vector<Tonto> onto;
-    for (Txyvalues& ring : ob.xy) {
-        for (std::size_t s = ring.size(); s-- > 1;) {
-            const xyrec a = ring[s - 1], b = ring[s];
+    // Segments from the last of each ring back, so that the vertices inserted leave the
+    // positions of those still to come.
+    for (std::size_t k = 0; k < found.size();) {
+        const std::uint32_t r = found[k].ring, s = found[k].s;
+        Txyvalues& ring = ob.xy[r];
+        const xyrec a = ring[s - 1], b = ring[s];
+        onto.clear();
+        for (; k < found.size() && found[k].ring == r && found[k].s == s; ++k) {
             if (a == b) continue;  // a segment of no length is its point: nothing lies strictly inside it
-            index.search(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), near);
-            onto.clear();
-            for (const std::int32_t k : near) {
-                const xyrec& c = points[static_cast<std::size_t>(k)];
-                if (c == a || c == b) continue;
-                double u = 0, xc = 0, yc = 0;
-                if (man.DistanceToInfiniteLine(c.x, c.y, a.x, a.y, b.x, b.y, u, xc, yc) <= snap && u > 0 && u < 1)
-                    onto.push_back({u, c});
-            }
-            if (onto.empty()) continue;
-            std::stable_sort(onto.begin(), onto.end(), [](const Tonto& l, const Tonto& r) { return l.u < r.u; });
-            Txyvalues inserted;
-            for (std::size_t k = 0; k < onto.size(); ++k)
-                if (k == 0 || onto[k].u != onto[k - 1].u) inserted.push_back(onto[k].at);
-            ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(s), inserted.begin(), inserted.end());
-            changed = true;
+            const xyrec& c = fg->getItem(found[k].q)->xy[found[k].r][found[k].v];
+            if (c == a || c == b) continue;
+            double u = 0, xc = 0, yc = 0;
+            if (man.DistanceToInfiniteLine(c.x, c.y, a.x, a.y, b.x, b.y, u, xc, yc) <= snap && u > 0 && u < 1)
+                onto.push_back({u, c});
         }
+        if (onto.empty()) continue;
+        std::stable_sort(onto.begin(), onto.end(), [](const Tonto& l, const Tonto& r) { return l.u < r.u; });
+        Txyvalues inserted;
+        for (std::size_t i = 0; i < onto.size(); ++i)
+            if (i == 0 || onto[i].u != onto[i - 1].u) inserted.push_back(onto[i].at);
+        ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(s), inserted.begin(), inserted.end());
+        changed = true;
     }
     if (changed) ob.updateBounds();
 }

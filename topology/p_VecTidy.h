@@ -13,8 +13,10 @@
 // The tables: nodes are points compared exactly (found through a hash of their coordinates);
 // a link joins two different nodes, one link for each pair of nodes in either direction.
 // Crossing links are split at a node made at the crossing (whose count is set to 4); each
-// pair of links is tested once, in table order, candidates found through a box index over
-// the links as the table began (every later link is a piece of one of them).
+// pair of links is tested once, in table order, candidates found among the pieces of the
+// links of the table's first state whose extents meet (p_VecTidy_pairs; every later link is a
+// piece of one of them). Snapping and shared vertices look for their vertices through the
+// pieces of two objects' rings whose boxes meet (TnearPieces).
 //
 // Chains run from node to node while the nodes on the way join exactly two link ends; a
 // ring without junction closes on its first point. Polygons are the faces of a light link
@@ -33,11 +35,10 @@
 #include "topology/p_VecTidy_table.h"
 #include "vector/i_Dra_layer.h"
 
-// A link of the table: its two node indices and its extent.
+// A link of the table: its two node indices (its extent is theirs).
 struct Tlnk {
     std::uint32_t a = 0, b = 0;
     bool used = false;  // taken into a chain already
-    double minx = 0, miny = 0, maxx = 0, maxy = 0;
 };
 
 // A node of the table (i: the number of link ends at it, 4 at a crossing made here), or a
@@ -64,6 +65,8 @@ public:
     void initLinks();
     // The boundary chains, the tables built first when empty.
     void SaveAsLines(TpolyXyValues& lines);
+    // Frees the tables; they are built again when next needed.
+    void releaseTables();
     // Clears out and fills it with the polygons the boundaries enclose; with
     // deleteIfNotInOriginal, those whose label seed lies in no polygon of the tidied array
     // are left out.
@@ -89,14 +92,13 @@ private:
     void snapInto(int p, TobjectBoxes& boxes, std::vector<bool>& moved);
     void insertSharedVertices();
     void insertInto(int p, TobjectBoxes& boxes);
-    // The vertices of the other objects meeting p's box widened by snap that lie in it;
-    // later only: objects after p.
-    std::vector<Txyi> candidatesOf(int p, TobjectBoxes& boxes, bool laterOnly) const;
+    // The other objects whose boxes meet p's widened by snap, ascending; later only: objects
+    // after p.
+    std::vector<std::int32_t> othersNear(int p, TobjectBoxes& boxes, bool laterOnly) const;
 
     std::uint32_t nodeAt(double x, double y);
     // The first link between the two nodes in either direction, else a new one.
     std::uint32_t linkBetween(std::uint32_t a, std::uint32_t b);
-    void setExtent(Tlnk& link) const;
     void splitCrossings();
     // Ends link k at node n and links n to its old end; nothing when n is an end of it.
     bool splitAt(std::uint32_t k, std::uint32_t n);

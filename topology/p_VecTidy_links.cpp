@@ -11,6 +11,7 @@
 #include "geometry/i_Geom_prepared.h"
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_grid.h"
+#include "topology/p_VecTidy_pairs.h"
 #include "topology/p_nodesLinks_lite.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr std::size_t kTableRoom = 100000;
 // A node's count when it holds a crossing made here.
 constexpr std::int32_t kCrossingCount = 4;
+// The hash tables' slots are fetched this many vertices ahead of their use.
+constexpr std::size_t kFetchAhead = 8;
 // Passes over the links while chains are assembled.
 constexpr int kMaxPasses = 10;
 
@@ -31,45 +34,39 @@ std::uint64_t pointHash(double x, double y) {
     return mixBits(std::bit_cast<std::uint64_t>(x + 0.0)) ^ mixBits(std::bit_cast<std::uint64_t>(y + 0.0) + 1);
 }
 
-bool extentsMeet(const Tlnk& p, const Tlnk& r) {
-    return p.minx <= r.maxx && r.minx <= p.maxx && p.miny <= r.maxy && r.miny <= p.maxy;
+// The extent of the link from node a to node b.
+TlinkBox extentOf(const std::vector<Txyi>& xyi, std::uint32_t a, std::uint32_t b) {
+    const Txyi& p = xyi[a];
+    const Txyi& q = xyi[b];
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
+
+bool boxesMeet(const TlinkBox& p, const TlinkBox& r) { return p.x1 <= r.x2 && r.x1 <= p.x2 && p.y1 <= r.y2 && r.y1 <= p.y2; }
+
+bool within(const TlinkBox& l, const TlinkBox& b) { return l.x1 >= b.x1 && l.y1 >= b.y1 && l.x2 <= b.x2 && l.y2 <= b.y2; }
+
+// No further piece.
+constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
 
 }  // namespace
 
 // --- the tables ---
 
 std::uint32_t TvertexTidy::nodeAt(double x, double y) {
-    const std::uint64_t hash = pointHash(x, y);
-    const std::uint32_t found = nodeHash.find(hash, [&](std::uint32_t n) { return xyi[n].x == x && xyi[n].y == y; });
-    if (found != TindexTable::none) return found;
     const auto n = static_cast<std::uint32_t>(xyi.size());
-    xyi.push_back({x, y, 0, 0, 0});
-    nodeHash.insert(hash, n);
-    return n;
-}
-
-void TvertexTidy::setExtent(Tlnk& link) const {
-    const Txyi& a = xyi[link.a];
-    const Txyi& b = xyi[link.b];
-    link.minx = std::min(a.x, b.x);
-    link.miny = std::min(a.y, b.y);
-    link.maxx = std::max(a.x, b.x);
-    link.maxy = std::max(a.y, b.y);
+    const std::uint32_t found =
+        nodeHash.findOrAdd(pointHash(x, y), [&](std::uint32_t k) { return xyi[k].x == x && xyi[k].y == y; }, n);
+    if (found == n) xyi.push_back({x, y, 0, 0, 0});
+    return found;
 }
 
 std::uint32_t TvertexTidy::linkBetween(std::uint32_t a, std::uint32_t b) {
     const std::uint64_t key = pairKey(a, b);
-    const std::uint32_t found =
-        linkHash.find(mixBits(key), [&](std::uint32_t k) { return pairKey(lnk[k].a, lnk[k].b) == key; });
-    if (found != TindexTable::none) return found;
     const auto k = static_cast<std::uint32_t>(lnk.size());
-    Tlnk link;
-    link.a = a;
-    link.b = b;
-    setExtent(link);
-    lnk.push_back(link);
-    linkHash.insert(mixBits(key), k);
+    const std::uint32_t found =
+        linkHash.findOrAdd(mixBits(key), [&](std::uint32_t e) { return pairKey(lnk[e].a, lnk[e].b) == key; }, k);
+    if (found != k) return found;
+    lnk.push_back({a, b, false});
     ++xyi[a].i;
     ++xyi[b].i;
     return k;
@@ -117,15 +114,21 @@ void TvertexTidy::initLinks() {
     lnk.reserve(std::max(kTableRoom, vertices));
     built = true;
     const int n = fg && finite ? fg->getcount() : 0;
+    std::vector<std::uint32_t> ids;
     for (int i = 0; i < n; ++i) {
         progress(i, n, 0, 20);
+        // A ring's nodes, then its links, each table's slot fetched some steps ahead.
         for (const Txyvalues& ring : fg->getItem(i)->xy) {
-            if (ring.size() < 2) continue;
-            std::uint32_t from = nodeAt(ring[0].x, ring[0].y);
-            for (std::size_t s = 1; s < ring.size(); ++s) {
-                const std::uint32_t to = nodeAt(ring[s].x, ring[s].y);
-                if (to != from) linkBetween(from, to);
-                from = to;
+            const std::size_t count = ring.size();
+            if (count < 2) continue;
+            ids.resize(count);
+            for (std::size_t s = 0; s < count; ++s) {
+                if (s + kFetchAhead < count) nodeHash.prefetch(pointHash(ring[s + kFetchAhead].x, ring[s + kFetchAhead].y));
+                ids[s] = nodeAt(ring[s].x, ring[s].y);
+            }
+            for (std::size_t s = 1; s < count; ++s) {
+                if (s + kFetchAhead < count) linkHash.prefetch(mixBits(pairKey(ids[s + kFetchAhead - 1], ids[s + kFetchAhead])));
+                if (ids[s] != ids[s - 1]) linkBetween(ids[s - 1], ids[s]);
             }
         }
     }
@@ -133,38 +136,63 @@ void TvertexTidy::initLinks() {
     endPhase();
 }
 
-// Every link is tested against each later link present when its turn begins. The
-// candidates come from a grid over the links of the table's first state: a link made on
-// the way is a piece of one of them and lies within its extent.
+// Every link is tested against each later link present when its turn begins: the pieces of
+// the links of the table's first state whose extent meets the link's (a piece lies within
+// the extent of the link it came from). Those links' meeting pairs are found once, through
+// runs of them (meetingLinks); a link that has grown past its first extent by a rounding of a
+// crossing looks its candidates up in a grid over the first extents.
 void TvertexTidy::splitCrossings() {
     if (lnk.empty()) return;
-    const std::size_t firstCount = lnk.size();
-    TfixedBoxGrid tree;
-    // By link: the link of the first state it is a piece of; by such link: its pieces.
-    std::vector<std::uint32_t> origin(firstCount);
-    std::vector<std::vector<std::uint32_t>> pieces(firstCount);
-    for (std::uint32_t k = 0; k < firstCount; ++k) {
-        tree.add(lnk[k].minx, lnk[k].miny, lnk[k].maxx, lnk[k].maxy);
-        pieces[k].push_back(k);
-        origin[k] = k;
-    }
-    tree.finish();
+    const auto firstCount = static_cast<std::uint32_t>(lnk.size());
+    // By link of the first state, its end then (its start stays as its pieces are cut off).
+    std::vector<std::uint32_t> firstEnd(firstCount);
+    for (std::uint32_t k = 0; k < firstCount; ++k) firstEnd[k] = lnk[k].b;
+    const auto firstExtent = [&](std::uint32_t k) { return extentOf(xyi, lnk[k].a, firstEnd[k]); };
+    const TlinkPartners meeting = meetingLinks(xyi, lnk);
+    std::unique_ptr<TfixedBoxGrid> grid;  // made when a link first outgrows its extent
+    // By link: the next piece of the link of the first state it is a piece of (the pieces
+    // after that link itself, newest first); by piece made: that link.
+    std::vector<std::uint32_t> nextPiece(firstCount, kNoPiece), pieceOrigin;
+    nextPiece.reserve(lnk.capacity());
+    pieceOrigin.reserve(lnk.capacity() - firstCount);
+    const auto origin = [&](std::uint32_t k) { return k < firstCount ? k : pieceOrigin[k - firstCount]; };
     TlinesIntersect li;
     TiList originals;
     std::vector<std::uint32_t> candidates;
     for (std::uint32_t p = 0; p < lnk.size(); ++p) {
         progress(p, static_cast<double>(lnk.size()), 20, 100);
         const auto present = static_cast<std::uint32_t>(lnk.size());
-        tree.search(lnk[p].minx, lnk[p].miny, lnk[p].maxx, lnk[p].maxy, originals);
+        const TlinkBox l = extentOf(xyi, lnk[p].a, lnk[p].b);
+        const std::uint32_t o = origin(p);
+        originals.clear();
+        if (within(l, firstExtent(o))) {
+            originals.push_back(static_cast<std::int32_t>(o));
+            for (std::uint32_t k = meeting.start[o]; k < meeting.start[o + 1]; ++k)
+                originals.push_back(static_cast<std::int32_t>(meeting.partners[k]));
+        } else {
+            if (!grid) {
+                grid = std::make_unique<TfixedBoxGrid>();
+                for (std::uint32_t k = 0; k < firstCount; ++k) {
+                    const TlinkBox b = firstExtent(k);
+                    grid->add(b.x1, b.y1, b.x2, b.y2);
+                }
+                grid->finish();
+            }
+            grid->search(l.x1, l.y1, l.x2, l.y2, originals);
+        }
         candidates.clear();
-        for (const std::int32_t o : originals)
-            for (const std::uint32_t r : pieces[static_cast<std::size_t>(o)])
+        for (const std::int32_t c : originals) {
+            if (!boxesMeet(firstExtent(static_cast<std::uint32_t>(c)), l)) continue;
+            for (std::uint32_t r = static_cast<std::uint32_t>(c); r != kNoPiece; r = nextPiece[r])
                 if (r > p && r < present) candidates.push_back(r);
+        }
         std::sort(candidates.begin(), candidates.end());
         for (const std::uint32_t r : candidates) {
             const Tlnk& lp = lnk[p];
             const Tlnk& lr = lnk[r];
-            if (lp.a == lr.a || lp.a == lr.b || lp.b == lr.a || lp.b == lr.b || !extentsMeet(lp, lr)) continue;
+            if (lp.a == lr.a || lp.a == lr.b || lp.b == lr.a || lp.b == lr.b ||
+                !boxesMeet(extentOf(xyi, lp.a, lp.b), extentOf(xyi, lr.a, lr.b)))
+                continue;
             li.setx1(xyi[lp.a].x);
             li.sety1(xyi[lp.a].y);
             li.setx2(xyi[lp.b].x);
@@ -181,9 +209,10 @@ void TvertexTidy::splitCrossings() {
                 if (!splitAt(k, node)) continue;
                 split = true;
                 if (lnk.size() > before) {
-                    const std::uint32_t from = origin[k];
-                    origin.push_back(from);
-                    pieces[from].push_back(static_cast<std::uint32_t>(before));
+                    const std::uint32_t from = origin(k);
+                    pieceOrigin.push_back(from);
+                    nextPiece.push_back(nextPiece[from]);
+                    nextPiece[from] = static_cast<std::uint32_t>(before);
                 }
             }
             if (split) xyi[node].i = kCrossingCount;
@@ -196,11 +225,19 @@ bool TvertexTidy::splitAt(std::uint32_t k, std::uint32_t n) {
     const std::uint32_t oldEnd = lnk[k].b;
     forgetLink(k);
     lnk[k].b = n;
-    setExtent(lnk[k]);
     rememberLink(k);
     linkBetween(n, oldEnd);
     --xyi[oldEnd].i;
     return true;
+}
+
+void TvertexTidy::releaseTables() {
+    xyi = {};
+    lnk = {};
+    nodeHash = {};
+    linkHash = {};
+    sharedPairs = {};
+    built = false;
 }
 
 // --- chains ---

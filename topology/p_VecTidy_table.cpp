@@ -2,19 +2,20 @@
 
 void TindexTable::clear(std::size_t expected) {
     std::size_t size = 16;
-    while (size < 2 * expected) size *= 2;
+    while (3 * size < 4 * expected) size *= 2;
     slots.assign(size, Tslot{});
     mask = size - 1;
     taken = 0;
 }
 
 void TindexTable::insert(std::uint64_t hash, std::uint32_t entry) {
-    if (slots.empty() || 2 * (taken + 1) > slots.size()) grow();
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    if (slots.empty() || full()) grow();
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
         Tslot& s = slots[at];
         if (s.entry == empty) ++taken;
         if (s.entry == empty || s.entry == gone) {
-            s = {hash, entry};
+            s = {tag, entry};
             return;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The hash tables of the vertex tidier: entries (table indices) found by a 64-bit hash of
 // their key, the caller telling whether an entry holds the key. Open addressing over one
-// array, so that a table of many entries makes no allocation per entry.
+// array of eight-byte slots (the entry and the hash's low 32 bits, which also place it), so
+// that a table of many entries makes no allocation per entry and stays small in the cache.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,11 +17,39 @@ public:
     template <class Same>
     std::uint32_t find(std::uint64_t hash, Same&& same) const {
         if (slots.empty()) return none;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const auto tag = static_cast<std::uint32_t>(hash);
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
             const Tslot& s = slots[at];
             if (s.entry == empty) return none;
-            if (s.entry != gone && s.hash == hash && same(s.entry)) return s.entry;
+            if (s.entry != gone && s.hash == tag && same(s.entry)) return s.entry;
         }
+    }
+    // The entry of the key; when there is none, entry is added as the key's and returned.
+    template <class Same>
+    std::uint32_t findOrAdd(std::uint64_t hash, Same&& same, std::uint32_t entry) {
+        if (slots.empty() || full()) grow();
+        const auto tag = static_cast<std::uint32_t>(hash);
+        std::size_t free = slots.size();  // the first slot free for it, none yet
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+            const Tslot& s = slots[at];
+            if (s.entry == empty) {
+                if (free == slots.size()) {
+                    free = at;
+                    ++taken;
+                }
+                slots[free] = {tag, entry};
+                return entry;
+            }
+            if (s.entry == gone) {
+                if (free == slots.size()) free = at;
+            } else if (s.hash == tag && same(s.entry)) {
+                return s.entry;
+            }
+        }
+    }
+    // Starts reading the slot where a search for the hash begins.
+    void prefetch(std::uint64_t hash) const {
+        if (!slots.empty()) __builtin_prefetch(&slots[static_cast<std::uint32_t>(hash) & mask]);
     }
     // Adds an entry whose key the table does not hold.
     void insert(std::uint64_t hash, std::uint32_t entry);
@@ -28,10 +57,11 @@ public:
     template <class Same>
     void erase(std::uint64_t hash, Same&& same) {
         if (slots.empty()) return;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const auto tag = static_cast<std::uint32_t>(hash);
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
             Tslot& s = slots[at];
             if (s.entry == empty) return;
-            if (s.entry != gone && s.hash == hash && same(s.entry)) {
+            if (s.entry != gone && s.hash == tag && same(s.entry)) {
                 s.entry = gone;
                 return;
             }
@@ -40,9 +70,10 @@ public:
     // Replaces the entry of the key.
     template <class Same>
     void replace(std::uint64_t hash, Same&& same, std::uint32_t entry) {
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const auto tag = static_cast<std::uint32_t>(hash);
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
             Tslot& s = slots[at];
-            if (s.entry != gone && s.hash == hash && same(s.entry)) {
+            if (s.entry != gone && s.hash == tag && same(s.entry)) {
                 s.entry = entry;
                 return;
             }
@@ -52,9 +83,11 @@ public:
 private:
     static constexpr std::uint32_t empty = 0xFFFFFFFF, gone = 0xFFFFFFFE;
     struct Tslot {
-        std::uint64_t hash = 0;
+        std::uint32_t hash = 0;  // the low 32 bits
         std::uint32_t entry = empty;
     };
+    // Three quarters of the slots hold an entry or what one left.
+    bool full() const { return 4 * (taken + 1) > 3 * slots.size(); }
     void grow();
 
     std::vector<Tslot> slots;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
@@ -15,6 +16,29 @@ constexpr double kNearBox = 1;
 constexpr double kAreaEquality = 1e-9;
 
 bool sameArea(double a, double b) { return std::fabs(a - b) <= kAreaEquality * std::max(std::fabs(a), std::fabs(b)); }
+
+// Points tested against a polygon's rings one by one before it is prepared: a prepared
+// polygon costs about as much to make as this many plain tests of its rings.
+constexpr int kPlainTests = 16;
+
+// Whether points lie in a polygon (inPolygon), through a prepared polygon once the points are many.
+class TpointsIn {
+public:
+    explicit TpointsIn(const TpolyXyValues& rings) : rings(rings) {}
+    bool contains(double x, double y) {
+        if (tests < kPlainTests) {
+            ++tests;
+            return sharedToolbox().inPolygon(x, y, rings);
+        }
+        if (!prepared) prepared = std::make_unique<TpreparedPolygon>(rings);
+        return prepared->contains(x, y);
+    }
+
+private:
+    const TpolyXyValues& rings;
+    int tests = 0;
+    std::unique_ptr<TpreparedPolygon> prepared;
+};
 
 }  // namespace
 
@@ -95,10 +119,14 @@ bool TTwoPolys::addNearParts(const TpolyXyValues& b, double x1, double y1, doubl
 
 void TTwoPolys::overlay(const Tshape& a, const Tshape& b, bool wholeB) {
     vt.setg(g);
-    TpolyXyValues chains;
-    vt.SaveAsLines(chains);
-    lil.clear();
-    lil.MakeFromLines(chains);
+    {
+        // Each stage's memory is let go as soon as the next holds what it needs.
+        TpolyXyValues chains;
+        vt.SaveAsLines(chains);
+        vt.releaseTables();
+        lil.clear();
+        lil.MakeFromLines(chains);
+    }
     lil.DeleteDangles();
     g1 = &lil.allPolys();
     label(a, b, wholeB ? g.getItem(1)->xy : *b.xy);
@@ -115,7 +143,7 @@ void TTwoPolys::label(const Tshape& a, const Tshape& b, const TpolyXyValues& bRi
     const TpolyXyValues& aRings = g.getItem(0)->xy;  // as tidied
     areaA = a.polygon ? polygonArea(aRings) : 0;
     areaB = b.polygon ? polygonArea(bRings) : 0;
-    const TpreparedPolygon inA(a.polygon ? aRings : TpolyXyValues{}), inB(b.polygon ? bRings : TpolyXyValues{});
+    TpointsIn inA(aRings), inB(bRings);
     for (int i = 0; i < g1->getcount(); ++i) {
         Tgob& region = *g1->getItem(i);
         region.seedx = Tgob::noSeed;

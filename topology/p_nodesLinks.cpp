@@ -51,6 +51,8 @@ bool extentOf(const TpolyXyValues& lines, double& x1, double& y1, double& x2, do
 
 // The chain intersector tests only segments whose boxes come within this of each other.
 constexpr double kNearSegments = 0.1;
+// The cutting pass fetches a candidate's link and points this many candidates ahead.
+constexpr std::size_t kFetchAhead = 2;
 // Chains of more segment pairs than this are not tested pair by pair.
 constexpr std::size_t kMostPairsTested = 1024;
 
@@ -264,9 +266,23 @@ void TnodesAndLinks::doCuts() {
         y2 = std::max(y2, link->maxy);
     }
     TboxGrid grid(x1, y1, x2, y2, links.size(), endSnap);
+    // By link, what the candidates are tested by before their chains are read.
+    struct Tnear {
+        double minx, miny, maxx, maxy;
+        std::int32_t source;
+        const Tlink* link;
+        const xyrec* points;
+    };
+    std::vector<Tnear> boxes;
+    const auto refresh = [&](std::size_t i) {
+        const Tlink& l = *links[i];
+        boxes[i] = {l.minx, l.miny, l.maxx, l.maxy, l.source, &l, l.xy.data()};
+    };
     std::size_t listed = 0;
     const auto listNew = [&] {
+        boxes.resize(links.size());
         for (; listed < links.size(); ++listed) {
+            refresh(listed);
             const Tlink& l = *links[listed];
             grid.add(static_cast<std::int32_t>(listed), l.minx, l.miny, l.maxx, l.maxy);
         }
@@ -289,18 +305,30 @@ void TnodesAndLinks::doCuts() {
         const std::size_t n = links.size();
         {
             const Tlink& lp = *links[p];
-            grid.query(lp.minx - endSnap, lp.miny - endSnap, lp.maxx + endSnap, lp.maxy + endSnap, near);
+            // Links only shrink as they are cut, so their boxes as listed hold them.
+            grid.queryMeeting(lp.minx - endSnap, lp.miny - endSnap, lp.maxx + endSnap, lp.maxy + endSnap, near);
         }
-        for (const std::int32_t rv : near) {
-            const std::size_t r = static_cast<std::size_t>(rv);
+        // The candidates lie anywhere in the table: their boxes are fetched at once, and their
+        // links and points some candidates ahead.
+        for (const std::int32_t r : near)
+            if (static_cast<std::size_t>(r) < n) __builtin_prefetch(&boxes[static_cast<std::size_t>(r)]);
+        for (std::size_t k = 0; k < near.size(); ++k) {
+            if (k + kFetchAhead < near.size() && static_cast<std::size_t>(near[k + kFetchAhead]) < n) {
+                const Tnear& ahead = boxes[static_cast<std::size_t>(near[k + kFetchAhead])];
+                __builtin_prefetch(ahead.link);
+                __builtin_prefetch(ahead.points);
+            }
+            const std::size_t r = static_cast<std::size_t>(near[k]);
             if (r >= n) break;
             if (r == p) continue;
+            const Tnear& bp = boxes[p];
+            const Tnear& br = boxes[r];
+            if (bp.source == br.source && !CheckForInternalCuts) continue;
+            if (!tr.BoxesIntersect(bp.minx - endSnap, bp.miny - endSnap, bp.maxx + endSnap, bp.maxy + endSnap, br.minx,
+                                   br.miny, br.maxx, br.maxy))
+                continue;
             Tlink& lp = *links[p];
             Tlink& lr = *links[r];
-            if (lp.source == lr.source && !CheckForInternalCuts) continue;
-            if (!tr.BoxesIntersect(lp.minx - endSnap, lp.miny - endSnap, lp.maxx + endSnap, lp.maxy + endSnap, lr.minx,
-                                   lr.miny, lr.maxx, lr.maxy))
-                continue;
             try {
                 if (!mayCross(lp, lr) || !crossings.intersects(lp.xy, lr.xy)) continue;
                 if (static_cast<double>(links.size() + 2 * crossings.results.size()) > mostPieces) {
@@ -316,6 +344,8 @@ void TnodesAndLinks::doCuts() {
                 }
                 splitLink(p, alongP);
                 splitLink(r, alongR);
+                refresh(p);
+                refresh(r);
                 listNew();
             } catch (const std::exception&) {
                 reportWarning(numbersText("", {static_cast<double>(p), static_cast<double>(r)}));

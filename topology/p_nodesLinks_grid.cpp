@@ -11,6 +11,17 @@ constexpr double kLastCell = 0x1p31 - 1;
 // An item over more cells than this is listed once, for every query.
 constexpr double kWideCells = 256;
 
+// A float at most (down) or at least (up) the value.
+float down(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+}
+
+float up(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
+
 double spanCells(std::int64_t c0, std::int64_t r0, std::int64_t c1, std::int64_t r1) {
     return static_cast<double>(c1 - c0 + 1) * static_cast<double>(r1 - r0 + 1);
 }
@@ -65,26 +76,35 @@ void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) 
         wide.push_back(id);
         return;
     }
+    // The item's box as listed: this one, widened by the one its cells hold (each the same).
+    Tentry entry{id, down(std::min(x1, x2)), down(std::min(y1, y2)), up(std::max(x1, x2)), up(std::max(y1, y2))};
+    if (!first)
+        for (std::int64_t c = span.c0; c <= span.c1; ++c)
+            for (std::int64_t r = span.r0; r <= span.r1; ++r)
+                for (Tentry& e : cells[index(c, r)])
+                    if (e.id == id) {
+                        entry = {id, std::min(e.x1, entry.x1), std::min(e.y1, entry.y1), std::max(e.x2, entry.x2),
+                                 std::max(e.y2, entry.y2)};
+                        e = entry;
+                    }
     for (std::int64_t c = nc0; c <= nc1; ++c)
         for (std::int64_t r = nr0; r <= nr1; ++r)
-            if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) cells[index(c, r)].push_back(id);
+            if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) cells[index(c, r)].push_back(entry);
     span = {nc0, nr0, nc1, nr1, false};
 }
 
 void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) const {
-    found.clear();
-    if (seen.size() < spans.size()) seen.resize(spans.size(), 0);
-    if (++mark == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        mark = 1;
-    }
-    const auto take = [&](std::int32_t id) {
-        std::uint32_t& m = seen[static_cast<std::size_t>(id)];
-        if (m == mark) return;
-        m = mark;
-        found.push_back(id);
-    };
-    for (const std::int32_t id : wide) take(id);
+    collect(x1, y1, x2, y2, found, [](const Tentry&) { return true; });
+}
+
+void TboxGrid::queryMeeting(double x1, double y1, double x2, double y2, TiList& found) const {
+    const double a = std::min(x1, x2), b = std::min(y1, y2), c = std::max(x1, x2), d = std::max(y1, y2);
+    collect(x1, y1, x2, y2, found, [&](const Tentry& e) { return e.x1 <= c && e.x2 >= a && e.y1 <= d && e.y2 >= b; });
+}
+
+template <class Wanted>
+void TboxGrid::collect(double x1, double y1, double x2, double y2, TiList& found, Wanted&& wanted) const {
+    found.assign(wide.begin(), wide.end());
     // Cells beyond the border are the border's.
     const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
     const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
@@ -92,6 +112,10 @@ void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) 
     const std::int64_t r1 = std::clamp<std::int64_t>(row(std::max(y1, y2)), 0, rows - 1);
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
-            for (const std::int32_t id : cells[index(c, r)]) take(id);
+            for (const Tentry& e : cells[index(c, r)])
+                if (wanted(e)) found.push_back(e.id);
+    // An item over several cells is listed once: sorting finds its repeats without marks by
+    // item, which a large grid reads all over memory.
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }

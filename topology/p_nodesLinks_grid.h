@@ -8,15 +8,17 @@
 // coordinates that cell numbers lose precision. Places outside the extent go to the border
 // cells.
 //
-// TpointGrid: nodes by their place. Points are equal when both coordinates differ by at most
-// the tolerance; of several nodes equal to a point it gives the one added first, as a scan
-// of the node list in order would. TnodeGrid is the one of the light link topology.
+// TpointGrid: nodes by their place, which stays as added while they are indexed. Points are
+// equal when both coordinates differ by at most the tolerance; of several nodes equal to a
+// point it gives the one added first, as a scan of the node list in order would. TnodeGrid is the one of the light link topology.
 //
 // TboxGrid: items (chains, links) by their box, in the cells over the extent (places beyond
 // it in the border cells). An item is listed in every cell its box meets, and may grow (its box only widening); an item over too many cells is kept in a list
 // that every query returns. A query gives every item whose box may meet the query box,
 // ascending and once each: a superset that the caller tests exactly, in the order of a
-// plain scan.
+// plain scan. The cells keep each item's box (rounded outwards to floats), so that a query
+// may leave out the items whose box as listed does not meet its own without reading them:
+// right for items whose boxes have only shrunk since.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +50,7 @@ public:
         : TgridCells(x1, y1, x2, y2, expected, tolerance), tolerance(tolerance), cells(cellCount()) {}
 
     // Nodes are found in the order they were added.
-    void add(Node& node) { cells[index(column(node.x), row(node.y))].push_back({added++, &node}); }
+    void add(Node& node) { cells[index(column(node.x), row(node.y))].push_back({added++, &node, node.x, node.y}); }
 
     // The first node added that equals the point; none when there is none.
     Node* find(const xyrec& p) const {
@@ -65,16 +67,18 @@ public:
                 seen[looked++] = at;
                 for (const Tentry& e : cells[at]) {
                     if (best && e.order > best->order) break;  // entries of a cell ascend
-                    if (std::fabs(e.node->x - p.x) <= tolerance && std::fabs(e.node->y - p.y) <= tolerance) best = &e;
+                    if (std::fabs(e.x - p.x) <= tolerance && std::fabs(e.y - p.y) <= tolerance) best = &e;
                 }
             }
         return best ? best->node : nullptr;
     }
 
 private:
+    // A node with its place as added (nodes do not move while indexed), read without it.
     struct Tentry {
         std::size_t order;
         Node* node;
+        double x, y;
     };
     double tolerance = 0;
     std::size_t added = 0;
@@ -94,15 +98,22 @@ public:
     void add(std::int32_t id, double x1, double y1, double x2, double y2);
     // The items whose box may meet the box, ascending.
     void query(double x1, double y1, double x2, double y2, TiList& found) const;
+    // Of those, the items whose box as listed meets the box (touching counts).
+    void queryMeeting(double x1, double y1, double x2, double y2, TiList& found) const;
 
 private:
+    // An item in a cell, with its box as listed.
+    struct Tentry {
+        std::int32_t id;
+        float x1, y1, x2, y2;
+    };
+    template <class Wanted>
+    void collect(double x1, double y1, double x2, double y2, TiList& found, Wanted&& wanted) const;
     struct Tspan {
         std::int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;  // no cells yet
         bool wide = false;
     };
     std::vector<Tspan> spans;
     TiList wide;  // items over too many cells
-    std::vector<TiList> cells;
-    mutable std::vector<std::uint32_t> seen;  // query marks, by id
-    mutable std::uint32_t mark = 0;
+    std::vector<std::vector<Tentry>> cells;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "foundation/i_base_trig.h"
 #include "foundation/testing/report_recorder.h"
@@ -288,4 +290,41 @@ TEST_F(GeomTest, DebugShowsCandidatesUntilACrossingIsRecorded) {
     EXPECT_EQ(recorder.reports.size(), 2u);  // the first candidate and its crossing
     pi.intersects(0, 0, 10, 0, chain);
     EXPECT_EQ(recorder.reports.size(), 2u);
+}
+
+// A chain test of few segment pairs tries them all; with a far ring beside the second operand
+// the pairs are many and go through the runs: both ways give the same crossings.
+TEST_F(GeomTest, AChainTestOfFewPairsFindsWhatTheRunsFind) {
+    struct Tcase {
+        const char* name;
+        Txyvalues a, b;
+    };
+    const std::vector<Tcase> cases = {
+        {"crossing zigzags", {{0, 0}, {4, 4}, {8, 0}, {12, 4}}, {{0, 3}, {12, 1}}},
+        {"touching at a vertex", {{0, 0}, {5, 5}, {10, 0}}, {{5, 5}, {5, 10}, {0, 10}}},
+        {"sharing an end", {{0, 0}, {5, 0}, {5, 5}}, {{5, 5}, {10, 5}}},
+        {"collinear overlap", {{0, 0}, {10, 0}, {10, 5}}, {{5, 0}, {15, 0}}},
+        {"coinciding both ways", {{0, 0}, {10, 0}, {20, 0}}, {{20, 0}, {10, 0}, {0, 0}}},
+        {"a segment of no length", {{0, 0}, {3, 3}, {3, 3}, {6, 0}}, {{0, 2}, {6, 2}}},
+        {"crossings at the first chain's ends", {{5, 0}, {5, 10}, {8, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"a closed ring", {{0, 0}, {0, 6}, {6, 6}, {6, 0}, {0, 0}}, {{-1, 3}, {7, 3}, {3, 8}}},
+        {"near without meeting", {{0, 0}, {10, 0}, {20, 0}}, {{0, 0.05}, {20, 0.05}}},
+        {"far apart", {{0, 0}, {1, 1}, {2, 0}}, {{50, 50}, {60, 60}}},
+    };
+    Txyvalues far;
+    for (int k = 0; k < 80; ++k) far.push_back({1e4 + k, (k % 2) * 1.0});
+    TpolyIntersect& pi = *man.polyIntersect;
+    for (const Tcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool few = pi.intersects(c.a, TpolyXyValues{c.b});
+        const Txyzvalues results = pi.results;
+        const Txyvalues points = pi.resultsXY;
+        const Tdlist cuts = pi.cutB;
+        const std::size_t overlaps = pi.overlaps.size();
+        EXPECT_EQ(pi.intersects(c.a, TpolyXyValues{c.b, far}), few);
+        EXPECT_EQ(pi.results, results);
+        EXPECT_EQ(pi.resultsXY, points);
+        EXPECT_EQ(pi.cutB, cuts);
+        EXPECT_EQ(pi.overlaps.size(), overlaps);
+    }
 }

@@ -187,4 +187,39 @@ TEST_F(TwoPolysTest, TheCallersToleranceIsLeftAsItWas) {
     EXPECT_EQ(trig->equality, 0.5);
 }
 
+// Two combs crossing make many regions, more than are tested plainly before a polygon is
+// prepared: each is labelled by where its seed lies in A and in B.
+TEST_F(TwoPolysTest, ManyRegionsAreLabelledByWhereTheirSeedsLie) {
+    const auto comb = [](double x0, double y0, bool across, int teeth) {
+        Txyvalues ring;
+        const auto at = [&](double u, double v) { ring.push_back(across ? xyrec{x0 + v, y0 + u} : xyrec{x0 + u, y0 + v}); };
+        at(0, 0);
+        for (int t = 0; t < teeth; ++t) {
+            at(4 * t, 40);
+            at(4 * t + 2, 40);
+            at(4 * t + 2, 4);
+            at(4 * t + 4, 4);
+        }
+        at(4 * teeth, 0);
+        at(0, 0);
+        if (sharedToolbox().area(ring) < 0) std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    const TpolyXyValues a{comb(0, 0, false, 9)}, b{comb(-1, 1, true, 9)};
+    two.load(a, b);
+    ASSERT_TRUE(two.intersects());
+    const TgobArray& regions = *two.regions();
+    EXPECT_GT(regions.getcount(), 40);
+    int both = 0;
+    for (int i = 0; i < regions.getcount(); ++i) {
+        const Tgob& region = *regions.getItem(i);
+        ASSERT_NE(region.seedx, Tgob::noSeed);
+        const int expected = (sharedToolbox().inPolygon(region.seedx, region.seedy, a) ? TTwoPolys::inAonly : 0) +
+                             (sharedToolbox().inPolygon(region.seedx, region.seedy, b) ? TTwoPolys::inBonly : 0);
+        EXPECT_EQ(region.styleNumber, expected) << i;
+        both += expected == TTwoPolys::inBoth;
+    }
+    EXPECT_GT(both, 16);
+}
+
 }  // namespace

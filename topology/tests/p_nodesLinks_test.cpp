@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "foundation/testing/report_recorder.h"
 #include "topology/p_nodesLinks.h"
+#include "topology/p_nodesLinks_grid.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {
@@ -328,6 +330,48 @@ TEST_F(NodesLinksTest, CoordinatesThatAreNotNumbersAreRefused) {
     nl.make(lines);
     EXPECT_TRUE(nl.links.empty());
     EXPECT_FALSE(nl.err().empty());
+}
+
+// The box grid's items whose listed box meets a query box are those of a plain query that
+// meet it, boxes grown by later adds included.
+TEST_F(NodesLinksTest, TheBoxGridGivesTheItemsWhoseBoxesMeetAQuery) {
+    std::mt19937_64 rng(20261220);
+    std::uniform_real_distribution<double> place(-50, 150), size(0, 12);
+    struct Tbox {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Tbox> boxes;
+    TboxGrid grid(0, 0, 100, 100, 300, 0.01);
+    const auto add = [&](std::size_t id, const Tbox& b) {
+        if (id == boxes.size()) boxes.push_back(b);
+        Tbox& kept = boxes[id];
+        kept = {std::min(kept.x1, b.x1), std::min(kept.y1, b.y1), std::max(kept.x2, b.x2), std::max(kept.y2, b.y2)};
+        grid.add(static_cast<std::int32_t>(id), b.x1, b.y1, b.x2, b.y2);
+    };
+    const auto randomBox = [&] {
+        const double x = place(rng), y = place(rng);
+        return Tbox{x, y, x + size(rng), y + size(rng)};
+    };
+    for (std::size_t id = 0; id < 300; ++id) add(id, randomBox());
+    add(7, {1e-9, 0.1, 1e-9, 0.1});       // a point, and below a float's rounding
+    add(8, {-1e6, -1e6, 1e6, 1e6});       // over every cell
+    for (std::size_t k = 0; k < 40; ++k) add(k * 7 % 300, randomBox());  // widened
+    TiList plain, meeting;
+    for (int q = 0; q < 200; ++q) {
+        Tbox b = randomBox();
+        if (q == 0) b = {1e-9, 0.1, 1e-9, 0.1};
+        grid.query(b.x1, b.y1, b.x2, b.y2, plain);
+        std::erase_if(plain, [&](std::int32_t id) {
+            const Tbox& k = boxes[static_cast<std::size_t>(id)];
+            return k.x1 > b.x2 || k.x2 < b.x1 || k.y1 > b.y2 || k.y2 < b.y1;
+        });
+        grid.queryMeeting(b.x1, b.y1, b.x2, b.y2, meeting);
+        std::erase_if(meeting, [&](std::int32_t id) {
+            const Tbox& k = boxes[static_cast<std::size_t>(id)];
+            return k.x1 > b.x2 || k.x2 < b.x1 || k.y1 > b.y2 || k.y2 < b.y1;
+        });
+        EXPECT_EQ(meeting, plain) << q;
+    }
 }
 
 }  // namespace
