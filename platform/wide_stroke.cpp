@@ -73,7 +73,7 @@ void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
-void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
+void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
     if (qFuzzyCompare(back1.x(), next.x1()) && qFuzzyCompare(back1.y(), next.y1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
@@ -86,7 +86,7 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
         return;
     }
     if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next);
+        arc(focal, QLineF(back2, back1), next, from, to);
         return;
     }
     if (kind == Join::mitre) {
@@ -107,16 +107,22 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
     outline_.push_back(next.p1());
 }
 
-void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next) {
+void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to) {
     // The painter's sweep: clockwise (y up) from the normal of the line before by the
-    // difference of the lines' angles, whichever way round that is.
-    const double start = (before.angle() + 90) * M_PI / 180;
-    const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-    const int chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
-    // Each chord's end the one before turned by the chord's angle; the arc starts where the
-    // line before ends.
-    const double turnCos = std::cos(sweep / chords), turnSin = std::sin(sweep / chords);
-    double c = std::cos(start), s = std::sin(start);
+    // difference of the lines' angles, whichever way round that is. Each chord's end is the
+    // one before turned by the chord's angle; the arc starts where the line before ends.
+    double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
+    double turnCos = 0, turnSin = 0;
+    int chords = 0;
+    if (plain_ || !clockwiseTurn(from, to, chords, turnCos, turnSin)) {
+        const double start = (before.angle() + 90) * M_PI / 180;
+        const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
+        chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
+        turnCos = std::cos(sweep / chords);
+        turnSin = std::sin(sweep / chords);
+        c = std::cos(start);
+        s = std::sin(start);
+    }
     for (int k = 1; k <= chords; ++k) {
         const double turned = c * turnCos - s * turnSin;
         s = s * turnCos + c * turnSin;
@@ -126,6 +132,38 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next) {
     outline_.push_back(next.p1());
 }
 
+// A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
+// degrees, fall the same way (the later the less, not across 0) sweeps the turn itself: its
+// cosine and sine are the unit normals' products, its chords counted against the table of
+// chords' cosines, and the chord's turn halved from the whole one where the chords are 1, 2,
+// 4 or 8. False for other turns and those too near a half turn, none or an angle of 0.
+bool WideStroke::clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const {
+    // The lines' unit directions with y up, from their normals (dy, -dx).
+    const double bx = -from.y(), by = -from.x(), nx = -to.y(), ny = -to.x();
+    const double dot = bx * nx + by * ny, sine = by * nx - bx * ny;
+    constexpr double kClear = 1e-9;
+    const bool acrossZero = by >= 0 && ny < 0;                // the later angle wraps past 360
+    const bool nearZero = by < 0 && bx > 0 && -by <= kClear * bx;  // the painter takes as 0
+    if (sine <= kClear || dot <= -1 + kClear || acrossZero || nearZero) return false;
+    chords = 1;
+    while (chordCosines_[std::size_t(chords)] > dot) ++chords;
+    turnCos = dot;
+    turnSin = sine;
+    if (chords & (chords - 1) || chords > 8) {
+        const double angle = std::atan2(sine, dot) / chords;
+        turnCos = std::cos(angle);
+        turnSin = std::sin(angle);
+    } else {
+        for (int k = chords; k > 1; k /= 2) {
+            const double half = std::sqrt((1 + turnCos) / 2);
+            turnSin /= 2 * half;
+            turnCos = half;
+        }
+    }
+    turnSin = -turnSin;  // clockwise
+    return true;
+}
+
 void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
     const std::ptrdiff_t step = forwards ? 1 : -1;
     const Point* p = forwards ? points : points + count - 1;
@@ -133,6 +171,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     if (forwards) normals_.clear();
     std::size_t segment = normals_.size();
     bool first = true;
+    QPointF lastUnit;
     for (std::size_t i = 1; i < count; ++i) {
         p += step;
         const Point e = *p;
@@ -155,8 +194,9 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_);
+            join(QPointF(x1, y1), line, inner_, lastUnit, unit);
         }
+        lastUnit = unit;
         outline_.push_back(line.p2());
         prev = e;
     }
@@ -176,6 +216,15 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
     scan_.nonZero(clip.left(), clip.right() + 1, [&](int y, int first, int end) { to.span(y, first, end); });
 }
 
+void WideStroke::chordsFor(int width) {
+    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
+    chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
+    chordCosines_.assign(1, 1);
+    for (int k = 1; (k - 1) * chordAngle_ < M_PI; ++k) chordCosines_.push_back(std::cos(k * chordAngle_));
+    chordCosines_.back() = -2;  // the chords of half a turn: more than any turn in under half
+    chordsWidth_ = width;
+}
+
 bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                         int dx, int dy, bool roundJoins) {
     if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
@@ -187,8 +236,7 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
     inner_ = roundJoins ? Join::round : Join::mitre;
-    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
-    if (roundJoins) chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
+    if (roundJoins && width != chordsWidth_) chordsFor(width);
     outline_.clear();
     QLineF forwardStart, backwardStart;
     side(points, count, true, false, forwardStart);
