@@ -135,8 +135,9 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
 // A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
 // degrees, fall the same way (the later the less, not across 0) sweeps the turn itself: its
 // cosine and sine are the unit normals' products, its chords counted against the table of
-// chords' cosines, and the chord's turn halved from the whole one where the chords are 1, 2,
-// 4 or 8. False for other turns and those too near a half turn, none or an angle of 0.
+// chords' cosines, and the chord's turn halved and cut in three from the whole one where the
+// chords are 1, 2, 3, 4, 6, 8 or 12. False for other turns and those too near a half
+// turn, none or an angle of 0.
 bool WideStroke::clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const {
     // The lines' unit directions with y up, from their normals (dy, -dx).
     const double bx = -from.y(), by = -from.x(), nx = -to.y(), ny = -to.x();
@@ -147,18 +148,22 @@ bool WideStroke::clockwiseTurn(QPointF from, QPointF to, int& chords, double& tu
     if (sine <= kClear || dot <= -1 + kClear || acrossZero || nearZero) return false;
     chords = 1;
     while (chordCosines_[std::size_t(chords)] > dot) ++chords;
-    turnCos = dot;
-    turnSin = sine;
-    if (chords & (chords - 1) || chords > 8) {
+    // Chords of 2^a or 3 * 2^a: the turn halved a times, then cut in three.
+    int halvings = 0, rest = chords;
+    for (; rest % 2 == 0; rest /= 2) ++halvings;
+    if ((rest != 1 && rest != 3) || halvings > 3) {
         const double angle = std::atan2(sine, dot) / chords;
         turnCos = std::cos(angle);
         turnSin = std::sin(angle);
     } else {
-        for (int k = chords; k > 1; k /= 2) {
+        turnCos = dot;
+        turnSin = sine;
+        for (; halvings > 0; --halvings) {
             const double half = std::sqrt((1 + turnCos) / 2);
             turnSin /= 2 * half;
             turnCos = half;
         }
+        if (rest == 3) thirdOf(turnCos, turnSin);
     }
     turnSin = -turnSin;  // clockwise
     return true;
@@ -214,6 +219,20 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
         ay = by;
     }
     scan_.nonZero(clip.left(), clip.right() + 1, [&](int y, int first, int end) { to.span(y, first, end); });
+}
+
+// The cosine and sine of a third of an angle of at most three chords (under 0.36 of a
+// radian): the sine t of the third solves 3t - 4t^3 = sine, found by Newton's steps from
+// below (the curve bends down, each step stays short of the root).
+void WideStroke::thirdOf(double& cosine, double& sine) {
+    double t = sine / 3;
+    for (int step = 0; step < 6; ++step) {
+        const double next = t - (3 * t - 4 * t * t * t - sine) / (3 - 12 * t * t);
+        if (next == t) break;
+        t = next;
+    }
+    sine = t;
+    cosine = std::sqrt(1 - t * t);
 }
 
 void WideStroke::chordsFor(int width) {

@@ -61,6 +61,7 @@ private:
     // the painter sweeps it.
     void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to);
     bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
+    static void thirdOf(double& cosine, double& sine);
     void chordsFor(int width);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
 
