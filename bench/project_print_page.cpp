@@ -2,12 +2,14 @@
 // outlined black 0.25 mm wide (6 pixels), drawn over a page 297 mm wide (7016 x 4961 pixels)
 // into the 24-bit bitmap a print renders into (aim: twice as fast as cairo); beside it cairo
 // filling and stroking the same screen polygons into its image without antialiasing, and as
-// vectors onto its PDF surface.
+// vectors onto its PDF surface. Our page's outline and fill pixels are counted against cairo's
+// image of it (within 2 %: cairo's joins are true arcs, its rings joined where they close).
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,15 +79,6 @@ public:
     std::unique_ptr<plat::Canvas> canvas;
 };
 
-void BM_mapPageAt600Dpi(benchmark::State& state) {
-    PageScope scope;
-    for (auto _ : state) scope.map.Draw();
-    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
-    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
-    state.SetItemsProcessed(state.iterations() * kPolygons);
-}
-BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The rings filled and stroked with flat ends and round joins on cairo's context.
 void cairoRings(cairo_t* cr, const std::vector<Tpoints>& rings) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -94,6 +87,56 @@ void cairoRings(cairo_t* cr, const std::vector<Tpoints>& rings) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairoFieldRings(cr, rings);
 }
+
+// The pixels of a page in the outline's black and the fill's green.
+struct Inks {
+    double outline = 0, fill = 0;
+    void count(int red, int green, int blue) {
+        outline += red == 0 && green == 0 && blue == 0;
+        fill += red == 0 && green == 255 && blue == 0;
+    }
+};
+
+Inks inksOf(const plat::Bitmap& page) {
+    Inks inks;
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint8_t* p = page.scanLine(y);  // blue, green, red
+        for (int x = 0; x < kWidth; ++x, p += 3) inks.count(p[2], p[1], p[0]);
+    }
+    return inks;
+}
+
+// cairo's image of the scope's page.
+Inks cairoInks(PageScope& scope) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairoRings(cr, scope.screenRings());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Inks inks;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < kWidth; ++x) inks.count(row[x] >> 16 & 0xFF, row[x] >> 8 & 0xFF, row[x] & 0xFF);
+    }
+    cairo_surface_destroy(surface);
+    return inks;
+}
+
+void BM_mapPageAt600Dpi(benchmark::State& state) {
+    PageScope scope;
+    for (auto _ : state) scope.map.Draw();
+    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+    state.SetItemsProcessed(state.iterations() * kPolygons);
+    const Inks ours = inksOf(scope.page), cairo = cairoInks(scope);
+    state.counters["outline/cairo"] = ours.outline / cairo.outline;
+    state.counters["fill/cairo"] = ours.fill / cairo.fill;
+    if (std::abs(ours.outline / cairo.outline - 1) > 0.02 || std::abs(ours.fill / cairo.fill - 1) > 0.02)
+        state.SkipWithError("the page's outline or fill pixels are not cairo's");
+}
+BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
     PageScope scope;

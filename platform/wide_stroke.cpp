@@ -114,7 +114,10 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
     double turnCos = 0, turnSin = 0;
     int chords = 0;
+    // Swept by the turn itself, the last chord ends on the next line's start.
+    bool endsOnNext = true;
     if (plain_ || !clockwiseTurn(from, to, chords, turnCos, turnSin)) {
+        endsOnNext = false;
         const double start = (before.angle() + 90) * M_PI / 180;
         const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
         chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
@@ -123,7 +126,7 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
         c = std::cos(start);
         s = std::sin(start);
     }
-    for (int k = 1; k <= chords; ++k) {
+    for (int k = 1; k <= chords - endsOnNext; ++k) {
         const double turned = c * turnCos - s * turnSin;
         s = s * turnCos + c * turnSin;
         c = turned;
