@@ -108,6 +108,7 @@ private:
             int start = 0;
             bool inside = false;
             for (std::int64_t c = 0; c < columns; ++c) {
+                if (row[c] == 0) continue;  // most cells: no crossing
                 sum += row[c];
                 row[c] = 0;
                 const bool now = nonZero ? sum != 0 : (sum & 1) != 0;
