@@ -104,7 +104,7 @@ void AliasedFill::addEdge(Point a, Point b) {
     const std::int32_t start = a.x * 65536 + 32768;
     std::int32_t delta = 0, x = start;
     if (a.x != b.x) {
-        delta = static_cast<std::int32_t>(double(b.x - a.x) / double(b.y - a.y) * 65536.);
+        delta = edgeStep(b.x - a.x, b.y - a.y);
         x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
     }
     scan_.edges().push_back({x, delta, a.y, b.y - 1});

@@ -15,12 +15,39 @@
 //   one in two where it meets a crossing.
 // - The lists kept between calls only grow; the grid is left all zero.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 namespace plat {
+
+// Steps of edges with a run up to this many units (26.6 or whole pixels) come from a table.
+inline constexpr std::int32_t kMostTabledRun = 4096;
+
+// 2^44 / run + 1 for each run: for n below 2^31, n * that >> 44 is n / run truncated (the
+// error, under 2^31 / 2^44, stays short of the least distance to the next whole, 1 / run).
+struct StepReciprocals {
+    std::array<std::uint64_t, kMostTabledRun + 1> of{};
+    constexpr StepReciprocals() {
+        for (std::int32_t run = 1; run <= kMostTabledRun; ++run) of[std::size_t(run)] = (std::uint64_t(1) << 44) / std::uint64_t(run) + 1;
+    }
+};
+inline constexpr StepReciprocals kStepReciprocals{};
+
+// An edge's step a row in 16.16, rise / run * 65536 truncated, as the painter's division in
+// doubles gives it (its quotient lies nearer the exact one than any whole does), the run
+// positive: by a product with the run's reciprocal where the rise is under 2^15 and the run
+// in the table, else by that division.
+inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
+    if (run <= kMostTabledRun && rise > -32768 && rise < 32768) {
+        const std::uint64_t n = std::uint64_t(rise < 0 ? -rise : rise) << 16;
+        const auto q = static_cast<std::int32_t>((static_cast<unsigned __int128>(n) * kStepReciprocals.of[std::size_t(run)]) >> 44);
+        return rise < 0 ? -q : q;
+    }
+    return static_cast<std::int32_t>(rise / double(run) * 65536.);
+}
 
 struct ScanEdge {
     std::int32_t x = 0, delta = 0;  // 16.16 at the top row's centre, half a pixel on; the step a row
@@ -108,7 +135,9 @@ private:
             int start = 0;
             bool inside = false;
             for (std::int64_t c = 0; c < columns; ++c) {
-                if (row[c] == 0) continue;  // most cells: no crossing
+                // Most cells hold no crossing: four at a time passed over.
+                while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
+                if (c == columns || row[c] == 0) continue;
                 sum += row[c];
                 row[c] = 0;
                 const bool now = nonZero ? sum != 0 : (sum & 1) != 0;

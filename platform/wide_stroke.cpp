@@ -48,9 +48,10 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
 }
 
 // An edge over the rows whose centres lie in (a.y, b.y] and within the clip, x at each
-// centre plus half a pixel in 16.16.
+// centre plus half a pixel in 16.16; its step by the painter's division if divide, else as
+// edgeStep finds it.
 void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
-             const QRect& clip) {
+             const QRect& clip, bool divide) {
     int winding = 1;
     if (ay > by) {
         std::swap(ax, bx);
@@ -64,7 +65,8 @@ void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std
         edges.push_back({start, 0, top, bottom, winding});
         return;
     }
-    const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
+    const std::int32_t delta =
+        divide ? static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.) : edgeStep(bx - ax, by - ay);
     const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
     edges.push_back({x, delta, top, bottom, winding});
 }
@@ -217,7 +219,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
     std::int32_t ax = fixed(outline_[0].x() + dx), ay = fixed(outline_[0].y() + dy);
     for (std::size_t i = 1; i < outline_.size(); ++i) {
         const std::int32_t bx = fixed(outline_[i].x() + dx), by = fixed(outline_[i].y() + dy);
-        addEdge(scan_.edges(), ax, ay, bx, by, clip);
+        addEdge(scan_.edges(), ax, ay, bx, by, clip, plain_);
         ax = bx;
         ay = by;
     }

@@ -38,9 +38,10 @@ public:
                 int dx, int dy, bool roundJoins = false);
 
     // Whether strokes take the plain way: every round join's turn worked from its lines'
-    // angles, every outline scanned by its active edges. Off (the default), turns that allow
-    // it come from the segments' unit normals and small outlines are counted into the scan's
-    // grid: the same pixels but where a chord's end falls within rounding of a 64th's edge.
+    // angles, every edge's step divided in doubles, every outline scanned by its active
+    // edges. Off (the default), turns that allow it come from the segments' unit normals,
+    // steps from edgeStep and small outlines are counted into the scan's grid: the same
+    // pixels but where a chord's end falls within rounding of a 64th's edge.
     void setPlain(bool on) {
         plain_ = on;
         scan_.setGridded(!on);

@@ -197,6 +197,26 @@ TEST_P(EdgeScanRules, SpansHoldThePixelsInsideOnceEach) {
 INSTANTIATE_TEST_SUITE_P(Rules, EdgeScanRules,
                          ::testing::Combine(::testing::Values(Rule::oddEven, Rule::nonZero), ::testing::Bool()));
 
+// An edge's step from the table of reciprocals is the painter's division in doubles, for
+// every run in the table and past it, rises of every size up to the table's bound and past
+// it, both ways.
+TEST(EdgeScan, StepsAreThePaintersDivision) {
+    std::vector<std::int32_t> rises;
+    for (std::int32_t r = 0; r < 70000; r += r < 300 ? 1 : 97) rises.push_back(r);
+    for (const std::int32_t r : {32767, 32768, 65535, 1 << 20}) rises.push_back(r);
+    int wrong = 0;
+    std::ostringstream first;
+    for (std::int32_t run = 1; run <= plat::kMostTabledRun + 64; ++run)
+        for (const std::int32_t rise : rises)
+            for (const std::int32_t signedRise : {rise, -rise}) {
+                if (std::abs(double(signedRise) / run * 65536.) >= 2147483647.) continue;
+                const auto want = static_cast<std::int32_t>(signedRise / double(run) * 65536.);
+                if (plat::edgeStep(signedRise, run) == want) continue;
+                if (wrong++ == 0) first << signedRise << " / " << run;
+            }
+    EXPECT_EQ(wrong, 0) << "first " << first.str();
+}
+
 // The two rules part on a ring that winds twice round its middle: odd-even leaves it out,
 // non-zero fills it.
 TEST(EdgeScan, RulesPartWhereARingWindsTwice) {

@@ -118,7 +118,9 @@ TEST(WideStroke, QuickWaysSetThePlainWaysPixels) {
                 }
                 EXPECT_EQ(differing, 0) << "width " << width << (roundJoins ? " round" : " mitred") << " clip "
                                         << clip.width() << " first: " << first;
-                if (width >= 2) EXPECT_GT(inked, 10000) << "width " << width;
+                if (width >= 2) {
+                    EXPECT_GT(inked, 10000) << "width " << width;
+                }
             }
 }
 
