@@ -4,6 +4,7 @@
 // filling and stroking the same screen polygons into its image without antialiasing, and as
 // vectors onto its PDF surface. Our page's outline and fill pixels are counted against cairo's
 // image of it (within 2 %: cairo's joins are true arcs, its rings joined where they close).
+// Each reports the peak resident memory of its runs, its setup's included.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -23,6 +24,7 @@
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
+#include "peers_support.h"
 #include "polygon_grid.h"
 #include "renderer_support.h"
 #include "style/i_styleset.h"
@@ -125,8 +127,10 @@ Inks cairoInks(PageScope& scope) {
 }
 
 void BM_mapPageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
     PageScope scope;
     for (auto _ : state) scope.map.Draw();
+    state.counters["peakMiB"] = peakResidentMiB();
     if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
     if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
     state.SetItemsProcessed(state.iterations() * kPolygons);
@@ -139,6 +143,7 @@ void BM_mapPageAt600Dpi(benchmark::State& state) {
 BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
     PageScope scope;
     const std::vector<Tpoints> rings = scope.screenRings();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -148,6 +153,7 @@ void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     }
+    state.counters["peakMiB"] = peakResidentMiB();
     cairo_surface_destroy(surface);
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
@@ -155,6 +161,7 @@ BENCHMARK(BM_cairoImagePageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The same page as vectors on cairo's PDF surface, in points, written to a file.
 void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
     PageScope scope;
     const std::vector<Tpoints> rings = scope.screenRings();
     const std::string file = scope.path("page.pdf");
@@ -168,6 +175,7 @@ void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
         cairo_surface_finish(pdf);
         cairo_surface_destroy(pdf);
     }
+    state.counters["peakMiB"] = peakResidentMiB();
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
 BENCHMARK(BM_cairoPdfPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
