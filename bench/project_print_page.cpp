@@ -2,12 +2,15 @@
 // outlined black 0.25 mm wide (6 pixels), drawn over a page 297 mm wide (7016 x 4961 pixels)
 // into the 24-bit bitmap a print renders into (aim: twice as fast as cairo); beside it cairo
 // filling and stroking the same screen polygons into its image without antialiasing, and as
-// vectors onto its PDF surface.
+// vectors onto its PDF surface. Our page's outline and fill pixels are counted against cairo's
+// image of it (within 2 %: cairo's joins are true arcs, its rings joined where they close).
+// Each reports the peak resident memory of its runs, its setup's included.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
+#include "peers_support.h"
 #include "polygon_grid.h"
 #include "renderer_support.h"
 #include "style/i_styleset.h"
@@ -77,15 +81,6 @@ public:
     std::unique_ptr<plat::Canvas> canvas;
 };
 
-void BM_mapPageAt600Dpi(benchmark::State& state) {
-    PageScope scope;
-    for (auto _ : state) scope.map.Draw();
-    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
-    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
-    state.SetItemsProcessed(state.iterations() * kPolygons);
-}
-BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The rings filled and stroked with flat ends and round joins on cairo's context.
 void cairoRings(cairo_t* cr, const std::vector<Tpoints>& rings) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -95,7 +90,60 @@ void cairoRings(cairo_t* cr, const std::vector<Tpoints>& rings) {
     cairoFieldRings(cr, rings);
 }
 
+// The pixels of a page in the outline's black and the fill's green.
+struct Inks {
+    double outline = 0, fill = 0;
+    void count(int red, int green, int blue) {
+        outline += red == 0 && green == 0 && blue == 0;
+        fill += red == 0 && green == 255 && blue == 0;
+    }
+};
+
+Inks inksOf(const plat::Bitmap& page) {
+    Inks inks;
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint8_t* p = page.scanLine(y);  // blue, green, red
+        for (int x = 0; x < kWidth; ++x, p += 3) inks.count(p[2], p[1], p[0]);
+    }
+    return inks;
+}
+
+// cairo's image of the scope's page.
+Inks cairoInks(PageScope& scope) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairoRings(cr, scope.screenRings());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Inks inks;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < kWidth; ++x) inks.count(row[x] >> 16 & 0xFF, row[x] >> 8 & 0xFF, row[x] & 0xFF);
+    }
+    cairo_surface_destroy(surface);
+    return inks;
+}
+
+void BM_mapPageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
+    PageScope scope;
+    for (auto _ : state) scope.map.Draw();
+    state.counters["peakMiB"] = peakResidentMiB();
+    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+    state.SetItemsProcessed(state.iterations() * kPolygons);
+    const Inks ours = inksOf(scope.page), cairo = cairoInks(scope);
+    state.counters["outline/cairo"] = ours.outline / cairo.outline;
+    state.counters["fill/cairo"] = ours.fill / cairo.fill;
+    if (std::abs(ours.outline / cairo.outline - 1) > 0.02 || std::abs(ours.fill / cairo.fill - 1) > 0.02)
+        state.SkipWithError("the page's outline or fill pixels are not cairo's");
+}
+BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
     PageScope scope;
     const std::vector<Tpoints> rings = scope.screenRings();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -105,6 +153,7 @@ void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     }
+    state.counters["peakMiB"] = peakResidentMiB();
     cairo_surface_destroy(surface);
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
@@ -112,6 +161,7 @@ BENCHMARK(BM_cairoImagePageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The same page as vectors on cairo's PDF surface, in points, written to a file.
 void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
+    resetPeakResident();
     PageScope scope;
     const std::vector<Tpoints> rings = scope.screenRings();
     const std::string file = scope.path("page.pdf");
@@ -125,6 +175,7 @@ void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
         cairo_surface_finish(pdf);
         cairo_surface_destroy(pdf);
     }
+    state.counters["peakMiB"] = peakResidentMiB();
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
 BENCHMARK(BM_cairoPdfPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -32,6 +32,38 @@ int swapCaps(int caps) { return ((caps & 1) << 1) | ((caps & 2) >> 1); }
 
 }  // namespace
 
+namespace {
+
+// Bytes at .. at + size - 1 of a run copied to the same place after d.
+template <std::size_t size>
+void piece(std::uint8_t* d, const std::uint8_t* run, std::size_t at) {
+    std::memcpy(d + at, run + at, size);
+}
+
+// The first n bytes of a run (n up to a whole run) copied in at most three pieces of a size
+// fixed at compile time, the last overlapping those before at the same place in the run, in
+// place of a copy of a length known only now.
+void copyRunStart(std::uint8_t* d, const std::uint8_t* run, std::size_t n) {
+    if (n >= 32) {
+        piece<32>(d, run, 0);
+        if (n > 64) piece<32>(d, run, 32);
+        piece<32>(d, run, n - 32);
+    } else if (n >= 16) {
+        piece<16>(d, run, 0);
+        piece<16>(d, run, n - 16);
+    } else if (n >= 8) {
+        piece<8>(d, run, 0);
+        piece<8>(d, run, n - 8);
+    } else if (n >= 4) {
+        piece<4>(d, run, 0);
+        piece<4>(d, run, n - 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) d[i] = run[i];
+    }
+}
+
+}  // namespace
+
 void SolidPixels::span(int y, int first, int end) const {
     std::uint8_t* row = bits + y * stride;
     if (bytesPerPixel == 4) {
@@ -41,7 +73,7 @@ void SolidPixels::span(int y, int first, int end) const {
     std::uint8_t* d = row + 3 * first;
     int n = end - first;
     for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
-    if (n > 0) std::memcpy(d, run.data(), 3 * std::size_t(n));
+    if (n > 0) copyRunStart(d, run.data(), 3 * std::size_t(n));
 }
 
 SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
@@ -52,11 +84,13 @@ SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
     SolidPixels pixels{image.bits(), image.bytesPerLine(), 4, pixel | 0xFF000000u};
     if (format != QImage::Format_BGR888) return pixels;
     pixels.bytesPerPixel = 3;
-    for (std::size_t i = 0; i < pixels.run.size(); i += 3) {
-        pixels.run[i] = std::uint8_t(qBlue(pixel));
-        pixels.run[i + 1] = std::uint8_t(qGreen(pixel));
-        pixels.run[i + 2] = std::uint8_t(qRed(pixel));
-    }
+    std::uint8_t* run = pixels.run.data();
+    run[0] = std::uint8_t(qBlue(pixel));
+    run[1] = std::uint8_t(qGreen(pixel));
+    run[2] = std::uint8_t(qRed(pixel));
+    // Doubled up to the whole run: 3, 6, 12, 24, 48 pixels' bytes.
+    static_assert((SolidPixels::kRun & (SolidPixels::kRun - 1)) == 0, "a run doubles to its whole length");
+    for (std::size_t done = 3; done < pixels.run.size(); done *= 2) std::memcpy(run + done, run, done);
     return pixels;
 }
 
@@ -70,7 +104,7 @@ void AliasedFill::addEdge(Point a, Point b) {
     const std::int32_t start = a.x * 65536 + 32768;
     std::int32_t delta = 0, x = start;
     if (a.x != b.x) {
-        delta = static_cast<std::int32_t>(double(b.x - a.x) / double(b.y - a.y) * 65536.);
+        delta = edgeStep(b.x - a.x, b.y - a.y);
         x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
     }
     scan_.edges().push_back({x, delta, a.y, b.y - 1});

@@ -48,9 +48,10 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
 }
 
 // An edge over the rows whose centres lie in (a.y, b.y] and within the clip, x at each
-// centre plus half a pixel in 16.16.
+// centre plus half a pixel in 16.16; its step by the painter's division if divide, else as
+// edgeStep finds it.
 void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
-             const QRect& clip) {
+             const QRect& clip, bool divide) {
     int winding = 1;
     if (ay > by) {
         std::swap(ax, bx);
@@ -64,7 +65,8 @@ void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std
         edges.push_back({start, 0, top, bottom, winding});
         return;
     }
-    const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
+    const std::int32_t delta =
+        divide ? static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.) : edgeStep(bx - ax, by - ay);
     const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
     edges.push_back({x, delta, top, bottom, winding});
 }
@@ -73,7 +75,7 @@ void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
-void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
+void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
     if (qFuzzyCompare(back1.x(), next.x1()) && qFuzzyCompare(back1.y(), next.y1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
@@ -86,7 +88,7 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
         return;
     }
     if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next);
+        arc(focal, QLineF(back2, back1), next, from, to);
         return;
     }
     if (kind == Join::mitre) {
@@ -107,23 +109,69 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
     outline_.push_back(next.p1());
 }
 
-void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next) {
+void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to) {
     // The painter's sweep: clockwise (y up) from the normal of the line before by the
-    // difference of the lines' angles, whichever way round that is.
-    const double start = (before.angle() + 90) * M_PI / 180;
-    const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-    const int chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
-    // Each chord's end the one before turned by the chord's angle; the arc starts where the
-    // line before ends.
-    const double turnCos = std::cos(sweep / chords), turnSin = std::sin(sweep / chords);
-    double c = std::cos(start), s = std::sin(start);
-    for (int k = 1; k <= chords; ++k) {
+    // difference of the lines' angles, whichever way round that is. Each chord's end is the
+    // one before turned by the chord's angle; the arc starts where the line before ends.
+    double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
+    double turnCos = 0, turnSin = 0;
+    int chords = 0;
+    // Swept by the turn itself, the last chord ends on the next line's start.
+    bool endsOnNext = true;
+    if (plain_ || !clockwiseTurn(from, to, chords, turnCos, turnSin)) {
+        endsOnNext = false;
+        const double start = (before.angle() + 90) * M_PI / 180;
+        const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
+        chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
+        turnCos = std::cos(sweep / chords);
+        turnSin = std::sin(sweep / chords);
+        c = std::cos(start);
+        s = std::sin(start);
+    }
+    for (int k = 1; k <= chords - endsOnNext; ++k) {
         const double turned = c * turnCos - s * turnSin;
         s = s * turnCos + c * turnSin;
         c = turned;
         outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
     }
     outline_.push_back(next.p1());
+}
+
+// A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
+// degrees, fall the same way (the later the less, not across 0) sweeps the turn itself: its
+// cosine and sine are the unit normals' products, its chords counted against the table of
+// chords' cosines, and the chord's turn halved and cut in three from the whole one where the
+// chords are 1, 2, 3, 4, 6, 8 or 12. False for other turns and those too near a half
+// turn, none or an angle of 0.
+bool WideStroke::clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const {
+    // The lines' unit directions with y up, from their normals (dy, -dx).
+    const double bx = -from.y(), by = -from.x(), nx = -to.y(), ny = -to.x();
+    const double dot = bx * nx + by * ny, sine = by * nx - bx * ny;
+    constexpr double kClear = 1e-9;
+    const bool acrossZero = by >= 0 && ny < 0;                // the later angle wraps past 360
+    const bool nearZero = by < 0 && bx > 0 && -by <= kClear * bx;  // the painter takes as 0
+    if (sine <= kClear || dot <= -1 + kClear || acrossZero || nearZero) return false;
+    chords = 1;
+    while (chordCosines_[std::size_t(chords)] > dot) ++chords;
+    // Chords of 2^a or 3 * 2^a: the turn halved a times, then cut in three.
+    int halvings = 0, rest = chords;
+    for (; rest % 2 == 0; rest /= 2) ++halvings;
+    if ((rest != 1 && rest != 3) || halvings > 3) {
+        const double angle = std::atan2(sine, dot) / chords;
+        turnCos = std::cos(angle);
+        turnSin = std::sin(angle);
+    } else {
+        turnCos = dot;
+        turnSin = sine;
+        for (; halvings > 0; --halvings) {
+            const double half = std::sqrt((1 + turnCos) / 2);
+            turnSin /= 2 * half;
+            turnCos = half;
+        }
+        if (rest == 3) thirdOf(turnCos, turnSin);
+    }
+    turnSin = -turnSin;  // clockwise
+    return true;
 }
 
 void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
@@ -133,6 +181,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     if (forwards) normals_.clear();
     std::size_t segment = normals_.size();
     bool first = true;
+    QPointF lastUnit;
     for (std::size_t i = 1; i < count; ++i) {
         p += step;
         const Point e = *p;
@@ -155,8 +204,9 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_);
+            join(QPointF(x1, y1), line, inner_, lastUnit, unit);
         }
+        lastUnit = unit;
         outline_.push_back(line.p2());
         prev = e;
     }
@@ -169,11 +219,34 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
     std::int32_t ax = fixed(outline_[0].x() + dx), ay = fixed(outline_[0].y() + dy);
     for (std::size_t i = 1; i < outline_.size(); ++i) {
         const std::int32_t bx = fixed(outline_[i].x() + dx), by = fixed(outline_[i].y() + dy);
-        addEdge(scan_.edges(), ax, ay, bx, by, clip);
+        addEdge(scan_.edges(), ax, ay, bx, by, clip, plain_);
         ax = bx;
         ay = by;
     }
     scan_.nonZero(clip.left(), clip.right() + 1, [&](int y, int first, int end) { to.span(y, first, end); });
+}
+
+// The cosine and sine of a third of an angle of at most three chords (under 0.36 of a
+// radian): the sine t of the third solves 3t - 4t^3 = sine, found by Newton's steps from
+// below (the curve bends down, each step stays short of the root).
+void WideStroke::thirdOf(double& cosine, double& sine) {
+    double t = sine / 3;
+    for (int step = 0; step < 6; ++step) {
+        const double next = t - (3 * t - 4 * t * t * t - sine) / (3 - 12 * t * t);
+        if (next == t) break;
+        t = next;
+    }
+    sine = t;
+    cosine = std::sqrt(1 - t * t);
+}
+
+void WideStroke::chordsFor(int width) {
+    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
+    chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
+    chordCosines_.assign(1, 1);
+    for (int k = 1; (k - 1) * chordAngle_ < M_PI; ++k) chordCosines_.push_back(std::cos(k * chordAngle_));
+    chordCosines_.back() = -2;  // the chords of half a turn: more than any turn in under half
+    chordsWidth_ = width;
 }
 
 bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
@@ -187,8 +260,7 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
     inner_ = roundJoins ? Join::round : Join::mitre;
-    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
-    if (roundJoins) chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
+    if (roundJoins && width != chordsWidth_) chordsFor(width);
     outline_.clear();
     QLineF forwardStart, backwardStart;
     side(points, count, true, false, forwardStart);

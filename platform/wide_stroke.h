@@ -37,6 +37,16 @@ public:
     bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                 int dx, int dy, bool roundJoins = false);
 
+    // Whether strokes take the plain way: every round join's turn worked from its lines'
+    // angles, every edge's step divided in doubles, every outline scanned by its active
+    // edges. Off (the default), turns that allow it come from the segments' unit normals,
+    // steps from edgeStep and small outlines are counted into the scan's grid: the same
+    // pixels but where a chord's end falls within rounding of a 64th's edge.
+    void setPlain(bool on) {
+        plain_ = on;
+        scan_.setGridded(!on);
+    }
+
     static constexpr int kMostWidth = 1 << 10;
     static constexpr int kMostCoordinate = 1 << 14;
 
@@ -45,18 +55,27 @@ private:
     // One side of the polyline, forwards or backwards, its first end flat if capFirst;
     // forwards, each segment's unit normal kept for the way back.
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
-    void join(QPointF focal, const QLineF& next, Join kind);
+    // from and to: the unit normals of the segments before and after the focal point, for
+    // round joins.
+    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {});
     // The arc of half the width about the focal point from the line before to the next, as
     // the painter sweeps it.
-    void arc(QPointF focal, const QLineF& before, const QLineF& next);
+    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to);
+    bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
+    static void thirdOf(double& cosine, double& sine);
+    void chordsFor(int width);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
 
     double half_ = 0, mitreLimit_ = 0;
     Join inner_ = Join::mitre;  // the joins between segments
     double chordAngle_ = 0;     // of round joins' chords
+    // cos(k * chordAngle_) for k chords up to half a turn, the last less than any cosine.
+    std::vector<double> chordCosines_;
+    int chordsWidth_ = 0;  // the width they were worked out for
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
     EdgeScan scan_;
+    bool plain_ = false;
 };
 
 }  // namespace plat

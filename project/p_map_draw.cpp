@@ -166,7 +166,6 @@ plat::Rect Tmap::Draw(Tview& into, double vx1, double vy1, double vx2, double vy
     d.baseCanvas = &canvas;
     d.baseBox = into.box;
     d.renderBox = {0, 0, into.box.width(), into.box.height()};
-    sizeTo(renderMan->baseBM(), d.renderBox.right, d.renderBox.bottom, plat::PixelFormat::pf24bit);
     styleman->ppmm = into.ppmm();
     styleman->currentMp = into.mp();
     if (project && project->onNeedFurniture) project->onNeedFurniture(this);
@@ -237,6 +236,9 @@ plat::Rect Tmap::Draw(Tview& into, double vx1, double vy1, double vx2, double vy
 void Tmap::drawLayer(Tdraw& d, Tlayer& lay, int index) {
     Tmask* mask = lay.mask();
     plat::Bitmap& base = renderMan->baseBM();
+    // The working bitmap, of the map's size, only for the layers drawn apart and laid on.
+    const bool apart = (mask && mask->inForce()) || lay.opacity <= 99;
+    if (apart) sizeTo(base, d.renderBox.right, d.renderBox.bottom, plat::PixelFormat::pf24bit);
     if (mask && mask->inForce()) {
         mask->width = d.renderBox.right;
         mask->height = d.renderBox.bottom;

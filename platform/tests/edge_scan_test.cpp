@@ -1,5 +1,6 @@
-// The scan of edges into row spans (odd-even, and non-zero cut to columns) against each
-// pixel tested alone: the crossings at its row's centre that lie at or before it, counted.
+// The scan of edges into row spans (odd-even, and non-zero cut to columns), by active edges
+// and counted into the grid of a small box, against each pixel tested alone: the crossings at
+// its row's centre that lie at or before it, counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/edge_scan.h"
@@ -125,6 +127,15 @@ std::vector<ScanCase> scanTable() {
                      {{at(-30, 2), at(-4, 2), at(-4, 20), at(-30, 20)}, {at(45, 0), at(60, 10), at(45, 20)}}, 0, 30});
     cases.push_back({"left of the columns round a ring within them",
                      {{at(-30, 1), at(-20, 1), at(-20, 20), at(-30, 20)}, {at(2, 5), at(8, 5), at(8, 9), at(2, 9)}}, 0, 12});
+    cases.push_back({"touching itself at a corner and along a side",
+                     {{at(1, 1), at(8, 1), at(8, 8), at(15, 8), at(15, 15), at(8, 15), at(8, 8), at(1, 8)},
+                      {at(1, 20), at(6, 20), at(6, 30), at(6, 24), at(12, 24), at(12, 30), at(1, 30)}},
+                     0, 20});
+    cases.push_back({"sides on the columns' ends", {{at(3, 1), at(12, 1), at(12, 9), at(3, 9)}}, 3, 12});
+    // Boxes of the grid's most cells, and just over.
+    cases.push_back({"box of the grid's most cells", {{at(0.5, 0.5), at(127.5, 0.5), at(127.5, 128.5), at(0.5, 128.5)}}, 0, 200});
+    cases.push_back({"box just over the grid's most cells",
+                     {{at(0.5, 0.5), at(128.5, 0.5), at(128.5, 128.5), at(0.5, 128.5)}}, 0, 200});
     // Many rings: small random ones, crossing themselves and one another.
     std::mt19937 random(20261218);
     std::uniform_real_distribution<double> spot(0, 60), near(-4, 4);
@@ -149,13 +160,14 @@ std::vector<ScanCase> scanTable() {
     return cases;
 }
 
-class EdgeScanRules : public ::testing::TestWithParam<Rule> {};
+class EdgeScanRules : public ::testing::TestWithParam<std::tuple<Rule, bool>> {};
 
 // Every pixel is set once if it lies inside and never if not; the scan's lists, kept from
 // case to case, start each one afresh.
 TEST_P(EdgeScanRules, SpansHoldThePixelsInsideOnceEach) {
-    const Rule rule = GetParam();
+    const auto [rule, gridded] = GetParam();
     plat::EdgeScan scan;
+    scan.setGridded(gridded);
     for (const ScanCase& c : scanTable()) {
         const std::vector<plat::ScanEdge> edges = edgesOf(c.rings);
         ASSERT_FALSE(edges.empty()) << c.name;
@@ -182,7 +194,28 @@ TEST_P(EdgeScanRules, SpansHoldThePixelsInsideOnceEach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, EdgeScanRules, ::testing::Values(Rule::oddEven, Rule::nonZero));
+INSTANTIATE_TEST_SUITE_P(Rules, EdgeScanRules,
+                         ::testing::Combine(::testing::Values(Rule::oddEven, Rule::nonZero), ::testing::Bool()));
+
+// An edge's step from the table of reciprocals is the painter's division in doubles, for
+// every run in the table and past it, rises of every size up to the table's bound and past
+// it, both ways.
+TEST(EdgeScan, StepsAreThePaintersDivision) {
+    std::vector<std::int32_t> rises;
+    for (std::int32_t r = 0; r < 70000; r += r < 300 ? 1 : 97) rises.push_back(r);
+    for (const std::int32_t r : {32767, 32768, 65535, 1 << 20}) rises.push_back(r);
+    int wrong = 0;
+    std::ostringstream first;
+    for (std::int32_t run = 1; run <= plat::kMostTabledRun + 64; ++run)
+        for (const std::int32_t rise : rises)
+            for (const std::int32_t signedRise : {rise, -rise}) {
+                if (std::abs(double(signedRise) / run * 65536.) >= 2147483647.) continue;
+                const auto want = static_cast<std::int32_t>(signedRise / double(run) * 65536.);
+                if (plat::edgeStep(signedRise, run) == want) continue;
+                if (wrong++ == 0) first << signedRise << " / " << run;
+            }
+    EXPECT_EQ(wrong, 0) << "first " << first.str();
+}
 
 // The two rules part on a ring that winds twice round its middle: odd-even leaves it out,
 // non-zero fills it.
