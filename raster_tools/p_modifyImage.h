@@ -15,9 +15,8 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
-// - A monochrome file beyond the image limit is not loaded: it is shown reduced in grey by
-//   a multiple of 8 to at most kShownSide pixels a side, each pixel the mean of those it
-//   covers. Operation 15
+// - A monochrome file beyond the image limit is not loaded: it is shown reduced
+//   (TreducedView). Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
 #include <memory>
@@ -49,7 +48,6 @@ public:
     // shows reduced.
     int shownWidth() const;
     int shownHeight() const;
-    static constexpr int kShownSide = 2048;
     // The image shown, for tinting the channels of operation 18.
     plat::Bitmap& bitmap() { return *rawbm; }
 
@@ -64,7 +62,6 @@ public:
 private:
     bool load(plat::Bitmap& into);
     bool cleanInBands();
-    bool loadReduced(const std::string& filename, plat::Bitmap& into);
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 

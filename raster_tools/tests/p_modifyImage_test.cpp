@@ -55,28 +55,6 @@ TEST_F(ModifyImageTest, ColourFilesAreRefusedForSpecksAndTheEarlierFileStays) {
     EXPECT_DOUBLE_EQ(reads.at("clean.tif").pixelWidth, 0.25);
 }
 
-// A 1-bit TIFF of 6,000 x 6,000 pixels (beyond the image limit) written in bands: black bars
-// 4 rows high every 1,000 rows, and with specks also a speck of 2 x 2 every 100 pixels.
-std::string largeMono(const std::string& file, bool withSpecks) {
-    constexpr int kSide = 6000, kBand = 500;
-    plat::Bitmap band(kSide, kBand);
-    band.setPixelFormat(plat::PixelFormat::pf1bit);
-    plat::TiffStripWriter writer;
-    EXPECT_TRUE(writer.open(file, kSide, kSide, plat::PixelFormat::pf1bit, band.colourTable()));
-    for (int top = 0; top < kSide; top += kBand) {
-        band.fill(0xFFFFFF);
-        for (int y = 0; y < kBand; ++y) {
-            const int row = top + y;
-            if (row % 1000 >= 500 && row % 1000 < 504) std::memset(band.scanLine(y), 0, kSide / 8);
-            for (int x = 10; withSpecks && row % 100 >= 10 && row % 100 < 12 && x < kSide; x += 100)
-                band.setPixel(x, y, 0), band.setPixel(x + 1, y, 0);
-        }
-        EXPECT_TRUE(writer.writeRows(band, kBand));
-    }
-    EXPECT_TRUE(writer.close());
-    return file;
-}
-
 TEST_F(ModifyImageTest, AMonochromeFileBeyondTheImageLimitIsCleanedInBands) {
     const std::string big = largeMono(path("big.tif"), true);
     ASSERT_TRUE(saveFileAtomically(path("big.tfw"), "0.5\n0\n0\n-0.5\n1000.25\n4999.75\n"));
