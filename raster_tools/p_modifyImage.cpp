@@ -92,6 +92,9 @@ bool TmodifyImage::sharpen(const std::string& grayFile) {
     if (option != 17 || !isOpen()) return false;
     plat::Bitmap colour;
     if (!load(colour)) return false;
+    int gw = 0, gh = 0;
+    if (getWidthHeight(grayFile, gw, gh) && (bandRows > 0 || !plat::fitsImageLimit(gw, gh)))
+        return sharpenReduced(colour, grayFile, gw, gh);
     *rawbm = colour;
     TbitMan& man = sharedBitman();
     const bool ok = man.Sharpen(colour, grayFile, 50);
@@ -100,12 +103,37 @@ bool TmodifyImage::sharpen(const std::string& grayFile) {
         setErr(man.err());
         return false;
     }
-    mp = mp * w / colour.width();
-    w = colour.width();
-    h = colour.height();
+    sharpened(colour.width(), colour.height(), false);
     *rawbm = std::move(colour);
-    canSave = true;
     return true;
+}
+
+bool TmodifyImage::sharpenReduced(plat::Bitmap& colour, const std::string& grayFile, int gw, int gh) {
+    TreducedView view;
+    plat::Bitmap greys;
+    if (!view.load(grayFile, greys)) {
+        setErr(view.err);
+        return false;
+    }
+    TbitMan& man = sharedBitman();
+    const bool ok = man.Sharpen(colour, greys, "", 50);
+    waitMan()->quit();
+    if (!ok) {
+        setErr(man.err());
+        return false;
+    }
+    greyName = grayFile;
+    sharpened(gw, gh, true);
+    *rawbm = std::move(colour);
+    return true;
+}
+
+void TmodifyImage::sharpened(int width, int height, bool banded) {
+    mp = mp * w / width;
+    w = width;
+    h = height;
+    inBands = banded;
+    canSave = true;
 }
 
 bool TmodifyImage::save(const std::string& target) {
@@ -116,7 +144,11 @@ bool TmodifyImage::save(const std::string& target) {
     }
     TbitMan& man = sharedBitman();
     bool blocks = false;
-    const bool ok = inBands        ? man.removeDots(fname, target, x1, y1, isCalibrated ? mp : 0, blocks)
+    plat::Bitmap colour;
+    const double georeference = isCalibrated ? mp : 0;
+    const bool ok = inBands && option == 17
+                        ? load(colour) && man.sharpenInBands(colour, greyName, target, x1, y1, georeference, 50, bandRows)
+                    : inBands      ? man.removeDots(fname, target, x1, y1, georeference, blocks)
                     : isCalibrated ? man.savetofile(*rawbm, target, x1, y1, mp)
                                    : man.savetofile(*rawbm, target);
     if (inBands) waitMan()->quit();

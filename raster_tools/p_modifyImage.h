@@ -19,6 +19,9 @@
 //   (TreducedView). Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
+// - Sharpening with a grey file beyond the image limit (or with bandRows set) shows the
+//   colour image sharpened with the grey file reduced; saving sharpens it again with the
+//   grey file itself a band of rows at a time, into a TIFF alone.
 #include <memory>
 #include <string>
 
@@ -56,12 +59,19 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
     bool isCalibrated = false;
     bool canSave = false;
-    bool inBands = false;  // the file is worked a band at a time, never held
+    bool inBands = false;  // the file, or the sharpened image, is worked a band at a time, never held
+    // The most rows of a band of a sharpen saved in bands; set, every sharpen is saved so.
+    int bandRows = 0;
     std::string fname;
+    std::string greyName;  // the grey file of a sharpen saved in bands
 
 private:
     bool load(plat::Bitmap& into);
     bool cleanInBands();
+    // The sharpen shown from the grey file reduced, saved in bands.
+    bool sharpenReduced(plat::Bitmap& colour, const std::string& grayFile, int gw, int gh);
+    // The sharpened image's size and save state: its metres a pixel shrink alike.
+    void sharpened(int width, int height, bool banded);
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 
