@@ -16,32 +16,44 @@ namespace {
 // The colour sums of one row of blocks, a column a block.
 struct TblockSums {
     explicit TblockSums(int columns) : r(columns), g(columns), b(columns) {}
-    void add(int column, int colour) {
-        r[column] += colour & 0xFF, g[column] += colour >> 8 & 0xFF, b[column] += colour >> 16 & 0xFF;
-    }
     void clear() {
         for (std::vector<long long>* v : {&r, &g, &b}) std::fill(v->begin(), v->end(), 0);
+    }
+    // The pixels of a row of `width` added to the blocks of `factor` pixels they fall in, each
+    // pixel's colour (red in the low byte) by colourOf(x).
+    template <class ColourOf>
+    void add(int width, int factor, ColourOf colourOf) {
+        for (int column = 0, x = 0; x < width; ++column) {
+            long long rs = 0, gs = 0, bs = 0;
+            for (const int end = std::min(width, x + factor); x < end; ++x) {
+                const int c = colourOf(x);
+                rs += c & 0xFF, gs += c >> 8 & 0xFF, bs += c >> 16 & 0xFF;
+            }
+            r[column] += rs, g[column] += gs, b[column] += bs;
+        }
     }
     std::vector<long long> r, g, b;
 };
 
 int grey(int colour) { return ((colour & 0xFF) + (colour >> 8 & 0xFF) + (colour >> 16 & 0xFF)) / 3; }
 
-// The colour of pixel x of a locked row of the format (red in the low byte).
-int rowColour(const std::uint8_t* row, int x, plat::PixelFormat format, bool redFirst, const std::vector<int>& colours) {
-    const auto indexed = [&](unsigned i) { return i < colours.size() ? colours[i] : 0xFFFFFF; };
+// A locked row of a 4-, 8-, 15- or 24-bit image added to the sums; table holds the colours
+// of all 256 indexes.
+void addRow(TblockSums& sums, const std::uint8_t* row, int width, int factor, plat::PixelFormat format, bool redFirst,
+            const std::vector<int>& table) {
     switch (format) {
-        case plat::PixelFormat::pf4bit: return indexed(x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
-        case plat::PixelFormat::pf8bit: return indexed(row[x]);
-        case plat::PixelFormat::pf15bit: {
-            const unsigned v = row[2 * x] | unsigned(row[2 * x + 1]) << 8;
-            const auto wide = [](unsigned five) { return int(five << 3 | five >> 2); };
-            return wide(v >> 10 & 31) | wide(v >> 5 & 31) << 8 | wide(v & 31) << 16;
-        }
-        default: {
-            const std::uint8_t* p = row + 3 * x;
-            return redFirst ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16;
-        }
+        case plat::PixelFormat::pf4bit:
+            return sums.add(width, factor, [&](int x) { return table[x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4]; });
+        case plat::PixelFormat::pf8bit: return sums.add(width, factor, [&](int x) { return table[row[x]]; });
+        case plat::PixelFormat::pf15bit:
+            return sums.add(width, factor, [&](int x) {
+                const unsigned v = row[2 * x] | unsigned(row[2 * x + 1]) << 8;
+                const auto wide = [](unsigned five) { return int(five << 3 | five >> 2); };
+                return wide(v >> 10 & 31) | wide(v >> 5 & 31) << 8 | wide(v & 31) << 16;
+            });
+        default:
+            if (redFirst) return sums.add(width, factor, [&](int x) { return row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16; });
+            return sums.add(width, factor, [&](int x) { return row[3 * x + 2] | row[3 * x + 1] << 8 | row[3 * x] << 16; });
     }
 }
 
@@ -72,6 +84,8 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
     const plat::PixelFormat format = wic.format();
     const bool mono = format == plat::PixelFormat::pf1bit;
     const std::vector<int> colours = wic.fbm->colourTable();
+    std::vector<int> table(colours);
+    table.resize(256, 0xFFFFFF);  // indexes past the palette white
     std::array<int, 2> ends{0xFFFFFF, 0xFFFFFF};  // the colours of a monochrome file's indexes
     for (std::size_t i = 0; i < 2 && i < colours.size(); ++i) ends[i] = colours[i];
     plat::Bitmap shown;
@@ -95,7 +109,7 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
                     ones[x / f] += std::popcount(byte);
                 }
             } else {
-                for (int x = 0; x < fw; ++x) sums.add(x / f, rowColour(row, x, format, lock.redFirst, colours));
+                addRow(sums, row, fw, f, format, lock.redFirst, table);
             }
             if ((y + 1) % f != 0 && y + 1 != fh) continue;
             const int rowsIn = y % f + 1;

@@ -155,8 +155,8 @@ TEST_F(CalibPageLargeTest, ClicksOnTheReducedViewLandOnTheFilePixelsShownThere) 
 }
 
 // Methods 1 to 4 on a file beyond the limit write its world file from its full size and
-// leave its pixels as they were; method 5 stretches it in bands; method 6, which holds the
-// image whole, is refused with the raster manager's reason and writes nothing.
+// leave its pixels as they were; method 5 stretches it in bands; a turned copy (method 3)
+// and method 6, which hold the image whole, are refused with the reason and write nothing.
 TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
     const std::string large = largeImage("large.tif", 0, 0, 2);
     const auto bytes = fs::file_size(large);
@@ -209,20 +209,28 @@ TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
         for (int x = 0; x < part.width(); ++x) wrong += part.scanLine(y)[x] != (2990 + x + 3 * (4990 + y)) % 251;
     EXPECT_EQ(wrong, 0);
 
-    TcalibPage& many = pageOn(6, large);
-    const plat::Rect area{0, 0, many.preview->canvasWidth(), many.preview->canvasHeight()};
-    click(*many.preview, area.width() / 3, area.height() / 3);
-    click(*many.preview, area.width() / 2, area.height() / 2);
-    ASSERT_EQ(many.pt.size(), 2u);
-    ASSERT_TRUE(many.saveFileBut->enabled());
-    {
+    // Method 3 turning the image (B a pixel lower) and method 6 with two points clicked hold
+    // the image whole: refused with the reason, nothing written.
+    for (const int method : {3, 6}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        TcalibPage& page = pageOn(method, large);
+        if (method == 3) {
+            page.pt[1].py += 1;
+            page.updateSaveButtons();
+        } else {
+            const plat::Rect area{0, 0, page.preview->canvasWidth(), page.preview->canvasHeight()};
+            click(*page.preview, area.width() / 3, area.height() / 3);
+            click(*page.preview, area.width() / 2, area.height() / 2);
+            ASSERT_EQ(page.pt.size(), 2u);
+        }
+        ASSERT_TRUE(page.saveFileBut->visible() && page.saveFileBut->enabled());
         TreportRecorder recorder;
-        EXPECT_FALSE(many.saveModified(path("sheet.tif")));
+        EXPECT_FALSE(page.saveModified(path("refused.tif")));
         ASSERT_EQ(recorder.reports.size(), 1u);
         EXPECT_NE(recorder.reports[0].text.find("too large"), std::string::npos) << recorder.reports[0].text;
+        EXPECT_FALSE(fs::exists(path("refused.tif")));
+        EXPECT_FALSE(fs::exists(path("refused.tfw")));
     }
-    EXPECT_FALSE(fs::exists(path("sheet.tif")));
-    EXPECT_FALSE(fs::exists(path("sheet.tfw")));
 
     const auto reads = gdalSweep(root, {"info large.tif", "info stretched.tif"});
     if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
