@@ -146,15 +146,15 @@ bool TcalibPage::openFile(const std::string& filename) {
     int fw = 0, fh = 0;
     auto loaded = std::make_unique<plat::Bitmap>();
     TbitMan& man = sharedBitman();
-    if (!getWidthHeight(filename, fw, fh)) {
-        reportError(man.err().empty() ? os->wd("general", kInvalidValues) : man.err());
+    const auto refused = [](const std::string& why) {
+        reportError(why.empty() ? os->wd("general", kInvalidValues) : why);
         return false;
-    }
-    TreducedView view;
-    if (plat::fitsImageLimit(fw, fh) ? !man.GetAsBmp(*loaded, filename) : !view.load(filename, *loaded)) {
-        reportError(plat::fitsImageLimit(fw, fh) ? man.err() : view.err);
-        return false;
-    }
+    };
+    if (!getWidthHeight(filename, fw, fh)) return refused(man.err());
+    TreducedView view;  // an image beyond the limit shown reduced
+    const bool whole = plat::fitsImageLimit(fw, fh);
+    if (whole ? !man.GetAsBmp(*loaded, filename) : !view.load(filename, *loaded))
+        return refused(whole ? man.err() : view.err);
     shownFactor = view.factor;
     setLast(-1);
     values.dpi = 300;
