@@ -15,6 +15,7 @@
 #include "gdal_check.h"
 #include "platform/application.h"
 #include "platform/event_hooks.h"
+#include "platform/process.h"
 #include "raster_tools/p_calibPage.h"
 #include "raster_tools/p_reducedView.h"
 #include "raster_tools_fixture.h"
@@ -155,8 +156,9 @@ TEST_F(CalibPageLargeTest, ClicksOnTheReducedViewLandOnTheFilePixelsShownThere) 
 }
 
 // Methods 1 to 4 on a file beyond the limit write its world file from its full size and
-// leave its pixels as they were; method 5 stretches it in bands; a turned copy (method 3)
-// and method 6, which hold the image whole, are refused with the reason and write nothing.
+// leave its pixels as they were; methods 5 and 6 stretch it into a TIFF in bands; a turned
+// copy (method 3) and method 6 into a PNG, which hold the image whole, are refused with the
+// reason and write nothing.
 TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
     const std::string large = largeImage("large.tif", 0, 0, 2);
     const auto bytes = fs::file_size(large);
@@ -209,12 +211,19 @@ TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
         for (int x = 0; x < part.width(); ++x) wrong += part.scanLine(y)[x] != (2990 + x + 3 * (4990 + y)) % 251;
     EXPECT_EQ(wrong, 0);
 
-    // Method 3 turning the image (B a pixel lower) and method 6 with two points clicked hold
-    // the image whole: refused with the reason, nothing written.
-    for (const int method : {3, 6}) {
-        SCOPED_TRACE("method " + std::to_string(method));
-        TcalibPage& page = pageOn(method, large);
-        if (method == 3) {
+    // Method 3 turning the image (B a pixel lower) holds it whole, and so does method 6 into
+    // a PNG: refused with the reason, nothing written. Method 6 with two points clicked into a
+    // TIFF stretches it in bands (shown in the image viewer once saved: not here).
+    struct Refused {
+        int method;
+        const char* target;
+        bool written;
+    };
+    const plat::ShellHook former = plat::setShellHook([](const plat::ShellRequest&) { return true; });
+    for (const Refused& c : {Refused{3, "turned.tif", false}, Refused{6, "sheet.png", false}, Refused{6, "sheet.tif", true}}) {
+        SCOPED_TRACE(std::string("method ") + std::to_string(c.method) + " into " + c.target);
+        TcalibPage& page = pageOn(c.method, large);
+        if (c.method == 3) {
             page.pt[1].py += 1;
             page.updateSaveButtons();
         } else {
@@ -225,14 +234,15 @@ TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
         }
         ASSERT_TRUE(page.saveFileBut->visible() && page.saveFileBut->enabled());
         TreportRecorder recorder;
-        EXPECT_FALSE(page.saveModified(path("refused.tif")));
+        EXPECT_EQ(page.saveModified(path(c.target)), c.written);
+        EXPECT_EQ(fs::exists(path(c.target)), c.written);
+        if (c.written) continue;
         ASSERT_EQ(recorder.reports.size(), 1u);
         EXPECT_NE(recorder.reports[0].text.find("too large"), std::string::npos) << recorder.reports[0].text;
-        EXPECT_FALSE(fs::exists(path("refused.tif")));
-        EXPECT_FALSE(fs::exists(path("refused.tfw")));
     }
+    plat::setShellHook(former);
 
-    const auto reads = gdalSweep(root, {"info large.tif", "info stretched.tif"});
+    const auto reads = gdalSweep(root, {"info large.tif", "info stretched.tif", "info sheet.tif"});
     if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
     EXPECT_DOUBLE_EQ(reads.at("large.tif").pixelWidth, 0.5);
     EXPECT_DOUBLE_EQ(reads.at("large.tif").left, 1000);
@@ -243,6 +253,16 @@ TEST_F(CalibPageLargeTest, TheMethodsOnAFileBeyondTheLimit) {
     EXPECT_DOUBLE_EQ(s.pixelWidth, 1);
     EXPECT_NEAR(s.left, -5, 1e-9);
     EXPECT_NEAR(s.top, 6005, 1e-9);
+    // clicked points take their file pixels as map positions: the whole file at 1 m a pixel,
+    // within a margin round it
+    const TgdalRead& sheet = reads.at("sheet.tif");
+    EXPECT_GE(sheet.width, 6000);
+    EXPECT_LT(sheet.width, 6600);
+    EXPECT_NEAR(sheet.pixelWidth, 1, 1e-6);
+    EXPECT_LE(sheet.left, 0);
+    EXPECT_GT(sheet.left, -300);
+    EXPECT_GE(sheet.top, 6000);
+    EXPECT_LT(sheet.top, 6300);
 }
 
 }  // namespace
