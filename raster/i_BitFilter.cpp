@@ -245,28 +245,60 @@ bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixed
     return true;
 }
 
-bool TrasterFilters::Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent) {
-    TfilterRows grey;
-    if (!grey.open(grayFile, *this)) return refused(grey.err());
-    const int depth = grey.depth();
-    const auto samples = [&grey, depth](int r, std::vector<int>& out) {
+namespace {
+
+// The grey file's samples of a row, at its depth.
+std::function<bool(int, std::vector<int>&)> greyRows(TfilterRows& grey) {
+    return [&grey, depth = grey.depth()](int r, std::vector<int>& out) {
         const std::uint8_t* row = grey.row(r);
         if (!row) return false;
         for (int c = 0; c < int(out.size()); ++c) out[c] = greySample(row, depth, c);
         return true;
     };
+}
+
+// Rows top .. of the colour image stretched (halftone) to width x height, into band.
+void stretchedRows(const plat::Bitmap& bm, plat::Bitmap& band, int top, int width, int height) {
+    plat::Canvas canvas(band);
+    canvas.setStretchMode(plat::Canvas::smHalftone);
+    canvas.copyRect({0, -top, width, height - top}, bm, {0, 0, bm.width(), bm.height()}, plat::Canvas::srcCopy);
+}
+
+// Row r of a 24-bit work bitmap moved percent of the way towards the grey of the row's samples.
+void sharpenRow(plat::Bitmap& work, int r, const std::vector<int>& line, int limit, int percent) {
+    std::uint8_t* p = work.scanLine(r);  // blue, green, red
+    for (int c = 0; c < int(line.size()); ++c, p += 3) {
+        const int level = roundEven((0.3 + 0.7 * line[c] / limit) * 255);
+        const int faded = Tos::FadeColour(p[2] | p[1] << 8 | p[0] << 16, grey(level), percent);
+        p[0] = static_cast<std::uint8_t>(faded >> 16), p[1] = static_cast<std::uint8_t>(faded >> 8);
+        p[2] = static_cast<std::uint8_t>(faded);
+    }
+}
+
+}  // namespace
+
+bool TrasterFilters::greyLimit(TfilterRows& grey, const std::string& grayFile, const TsampleRows& samples,
+                               int& limit) {
+    limit = 255;
+    if (grey.depth() == 8 || grey.depth() == 24) return true;
+    // The largest sample of the whole image; one of only zeros leaves every level at 30 %.
+    std::vector<int> line(static_cast<std::size_t>(grey.width()));
+    limit = 1;
+    for (int r = 0; r < grey.height(); ++r) {
+        if (!samples(r, line)) return refused(grayFile + ": row " + std::to_string(r) + " cannot be read");
+        limit = std::max(limit, *std::max_element(line.begin(), line.end()));
+    }
+    return true;
+}
+
+bool TrasterFilters::Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent) {
+    TfilterRows grey;
+    if (!grey.open(grayFile, *this)) return refused(grey.err());
+    const TsampleRows samples = greyRows(grey);
     // Too large an image is refused before its limit is sought.
     if (!fits(grey.width(), grey.height())) return Sharpen(bm, grey.width(), grey.height(), samples, 255, "", percent);
     int limit = 255;
-    if (depth != 8 && depth != 24) {
-        // The largest sample of the whole image; one of only zeros leaves every level at 30 %.
-        std::vector<int> line(static_cast<std::size_t>(grey.width()));
-        limit = 1;
-        for (int r = 0; r < grey.height(); ++r) {
-            if (!samples(r, line)) return refused(grayFile + ": row " + std::to_string(r) + " cannot be read");
-            limit = std::max(limit, *std::max_element(line.begin(), line.end()));
-        }
-    }
+    if (!greyLimit(grey, grayFile, samples, limit)) return false;
     return Sharpen(bm, grey.width(), grey.height(), samples, limit, "", percent);
 }
 
@@ -287,11 +319,7 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, int width, int height, const Tsam
     }
     plat::Bitmap work(width, height);
     work.setPixelFormat(plat::PixelFormat::pf24bit);
-    {
-        plat::Canvas canvas(work);
-        canvas.setStretchMode(plat::Canvas::smHalftone);
-        canvas.copyRect({0, 0, work.width(), work.height()}, bm, {0, 0, bm.width(), bm.height()}, plat::Canvas::srcCopy);
-    }
+    stretchedRows(bm, work, 0, width, height);
     const int step = previewStep(height, 25);
     std::vector<int> line(static_cast<std::size_t>(width));
     bool read = true;
@@ -302,10 +330,7 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, int width, int height, const Tsam
             refused("row " + std::to_string(r) + " of the grey image cannot be read");
             break;
         }
-        for (int c = 0; c < width; ++c) {
-            const int level = roundEven((0.3 + 0.7 * line[c] / limit) * 255);
-            work.setPixel(c, r, Tos::FadeColour(work.pixel(c, r) & 0xFFFFFF, grey(level), percent));
-        }
+        sharpenRow(work, r, line, limit, percent);
         if (r % step == 0 || r == bm.height() - 1) preview(&work);
     }
     if (read) preview(&work);
@@ -317,6 +342,42 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, int width, int height, const Tsam
     waitMan()->clear();
     if (onPreview) onPreview(nullptr);
     return done;
+}
+
+bool TrasterFilters::sharpenInBands(const plat::Bitmap& bm, const std::string& grayFile, const std::string& target,
+                                    double x1, double y1, double mp, int percent, int bandRows) {
+    abort = false;
+    TfilterRows grey;
+    if (!grey.open(grayFile, *this)) return refused(grey.err());
+    if (bm.width() < 1 || bm.height() < 1) return refused("no colour image to sharpen");
+    const TsampleRows samples = greyRows(grey);
+    int limit = 255;
+    if (!greyLimit(grey, grayFile, samples, limit)) return false;
+    const int width = grey.width(), height = grey.height();
+    const int most = std::min(height, bandRows > 0 ? bandRows : TrasterSaving::bandRows(width));
+    plat::Bitmap band(width, most);
+    band.setPixelFormat(plat::PixelFormat::pf24bit);
+    std::vector<int> line(static_cast<std::size_t>(width));
+    const bool written = saveTiffInBands(
+        target, width, height, plat::PixelFormat::pf24bit, {}, x1, y1, mp, [&](plat::TiffStripWriter& writer) {
+            for (int top = 0; top < height; top += most) {
+                const int count = std::min(most, height - top);
+                stretchedRows(bm, band, top, width, height);
+                for (int r = 0; r < count; ++r) {
+                    progress((top + r) * 100.0 / height);
+                    if (abort) return refused("aborted");
+                    if (!samples(top + r, line))
+                        return refused("row " + std::to_string(top + r) + " of the grey image cannot be read");
+                    sharpenRow(band, r, line, limit, percent);
+                }
+                if (!writer.writeRows(band, count)) return refused("cannot write " + target);
+            }
+            return true;
+        });
+    abort = false;
+    setpercent(0);
+    waitMan()->clear();
+    return written;
 }
 
 bool TrasterFilters::removeDots(plat::Bitmap& bm) {

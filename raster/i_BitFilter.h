@@ -26,6 +26,7 @@
 #include "platform/bitmap.h"
 #include "raster/i_BitSave.h"
 
+class TfilterRows;
 class Ttile;
 
 // Where RotateBitmap puts a bitmap of width x height pixels turned clockwise by degrees: the
@@ -70,6 +71,12 @@ public:
     // grey bitmap's sample is its pixels' blue byte.
     bool Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent);
     bool Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const std::string& target, int percent);
+    // The same into a TIFF target of the grey file's size, however large, a band of rows at a
+    // time (bandRows a band, or with 0 as files are converted): the colour image held, the
+    // grey file read a row at a time; the pixels those of the whole-image sharpen, written
+    // georeferenced as saveTiffInBands (nothing for mp 0). An abort writes nothing.
+    bool sharpenInBands(const plat::Bitmap& bm, const std::string& grayFile, const std::string& target, double x1,
+                        double y1, double mp, int percent, int bandRows = 0);
     // Black specks and thin lines of a black-and-white image made white; true when a block of
     // 2 x 2 pixels was among them and the run was not aborted.
     bool removeDots(plat::Bitmap& bm);
@@ -108,6 +115,8 @@ private:
     // Both forms of sharpening: the grey source is width x height samples, limit the largest.
     bool Sharpen(plat::Bitmap& bm, int width, int height, const TsampleRows& samples, int limit,
                  const std::string& target, int percent);
+    // The grey file's sample of 100 %: 255 for 8 and 24 bits, else its largest sample.
+    bool greyLimit(TfilterRows& grey, const std::string& grayFile, const TsampleRows& samples, int& limit);
     // Calls onPreview when set; a false answer sets abort.
     void preview(plat::Bitmap* bm);
     // The percent of the work done, to the object and the wait display; the wait display's

@@ -14,11 +14,13 @@
 #include "foundation/i_base_units.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/image_limits.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapOps.h"
 #include "raster_tools/p_calibImage.h"
+#include "raster_tools/p_reducedView.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -144,10 +146,16 @@ bool TcalibPage::openFile(const std::string& filename) {
     int fw = 0, fh = 0;
     auto loaded = std::make_unique<plat::Bitmap>();
     TbitMan& man = sharedBitman();
-    if (!getWidthHeight(filename, fw, fh) || !man.GetAsBmp(*loaded, filename)) {
-        reportError(man.err().empty() ? os->wd("general", kInvalidValues) : man.err());
+    const auto refused = [](const std::string& why) {
+        reportError(why.empty() ? os->wd("general", kInvalidValues) : why);
         return false;
-    }
+    };
+    if (!getWidthHeight(filename, fw, fh)) return refused(man.err());
+    TreducedView view;  // an image beyond the limit shown reduced
+    const bool whole = plat::fitsImageLimit(fw, fh);
+    if (whole ? !man.GetAsBmp(*loaded, filename) : !view.load(filename, *loaded))
+        return refused(whole ? man.err() : view.err);
+    shownFactor = view.factor;
     setLast(-1);
     values.dpi = 300;
     values.scale = 10000;
@@ -375,7 +383,7 @@ void TcalibPage::redrawImage(plat::Canvas& canvas) {
     if (!fname.empty() && !asVector && rawbm->width() > 0) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         preview->CanvasXY(0, 0, x0, y0);
-        preview->CanvasXY(rawbm->width(), rawbm->height(), x1, y1);
+        preview->CanvasXY(rawbm->width() * shownFactor, rawbm->height() * shownFactor, x1, y1);
         canvas.stretchDraw({x0, y0, x1, y1}, *rawbm, {0, 0, rawbm->width(), rawbm->height()}, plat::stretchColorOnColor);
         ppp = preview->zoom() > 0 ? 1 / preview->zoom() : 1;
     }
@@ -440,11 +448,21 @@ void TcalibPage::drawMagnifier(plat::Canvas& canvas) {
     canvas.setBrushStyle(plat::BrushStyle::Solid);
     canvas.setBrushColour(kWhite);
     canvas.fillRect(detailBox);
-    const plat::Rect source{static_cast<int>(std::floor(p.x - side / 2)), static_cast<int>(std::floor(p.y - side / 2)),
-                            static_cast<int>(std::ceil(p.x + side / 2)), static_cast<int>(std::ceil(p.y + side / 2))};
+    // the shown pixels holding the square of file pixels about the point, placed by the file
+    // pixels they cover
+    TreducedView view;
+    view.factor = shownFactor;
+    const double left = p.x - side / 2, top = p.y - side / 2;
+    const plat::Rect shown = view.shownBox({static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                                            static_cast<int>(std::ceil(p.x + side / 2)),
+                                            static_cast<int>(std::ceil(p.y + side / 2))});
+    const plat::Rect covered = view.fileBox(shown);
+    const auto at = [pp2](double from, int edge) { return edge + static_cast<int>(std::lround(from / pp2)); };
+    const plat::Rect onto{at(covered.left - left, detailBox.left), at(covered.top - top, detailBox.top),
+                          at(covered.right - left, detailBox.left), at(covered.bottom - top, detailBox.top)};
     canvas.saveState();
     canvas.intersectClipRect(detailBox);
-    canvas.stretchDraw(detailBox, *rawbm, source, plat::stretchColorOnColor);
+    canvas.stretchDraw(onto, *rawbm, shown, plat::stretchColorOnColor);
     const int cx = (detailBox.left + detailBox.right) / 2, cy = (detailBox.top + detailBox.bottom) / 2;
     const int third = detailBox.width() / 3;
     canvas.setPenColour(kRed);

@@ -9,6 +9,11 @@
 // magnifier in the control column shows the selected point eight times finer. Dragging a
 // point moves it, dragging elsewhere pans; in method 6 a click (a release under 4 pixels from
 // its press) adds a point.
+//
+// An image beyond the image limit is shown reduced (TreducedView): its points stay in file
+// pixels, the preview and the magnifier placing the reduced pixels over the file pixels they
+// cover. Methods 1 to 4 write its calibration alone; method 5 stretches it as the stretch
+// reads such a file, and what the stretches cannot read is refused with their reason.
 #include <memory>
 #include <string>
 
@@ -57,6 +62,8 @@ public:
     double rotation() const;
     // Which save button shows, and whether it is enabled, by the method and the points.
     void updateSaveButtons();
+    // Where the magnifier shows, in the page's pixels; empty in method 4.
+    const plat::Rect& magnifierBox() const { return detailBox; }
 
     const bool asVector;
     int option;
@@ -66,7 +73,8 @@ public:
     int w = 0, h = 0;
     int lastHit = -1, hitMode = -1;
     double ppp = 1;
-    std::unique_ptr<plat::Bitmap> rawbm;
+    std::unique_ptr<plat::Bitmap> rawbm;  // the image, or a reduced copy of it
+    int shownFactor = 1;                  // file pixels a side of each pixel of rawbm
     std::unique_ptr<TgobArray> g;  // vector mode
 
     TvecOpenFileButton* openbut;

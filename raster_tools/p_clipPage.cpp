@@ -8,7 +8,6 @@
 #include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_Font.h"
-#include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -19,6 +18,7 @@
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapOps.h"
 #include "raster_tools/p_clipImage.h"
+#include "raster_tools/p_reducedView.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
 
@@ -27,7 +27,6 @@ namespace {
 const char* const kEdgeCaptions[4] = {"West edge", "South edge", "East edge", "North edge"};
 constexpr TclipEdge kEdges[4] = {TclipEdge::west, TclipEdge::south, TclipEdge::east, TclipEdge::north};
 constexpr int kRed = 0x0000FF, kWhite = 0xFFFFFF, kNavy = 0x800000;
-constexpr int kPreviewSide = 2000;  // the longer side of a reduced image, at most
 
 }  // namespace
 
@@ -100,10 +99,12 @@ bool TclipPage::openImage(const std::string& filename) {
     }
     auto loaded = std::make_unique<plat::Bitmap>();
     const bool whole = plat::fitsImageLimit(w, h);
-    if (whole ? !man.GetAsBmp(*loaded, filename) : !reducedImage(filename, w, h, *loaded)) {
-        reportError(man.err());
+    TreducedView view;
+    if (whole ? !man.GetAsBmp(*loaded, filename) : !view.load(filename, *loaded)) {
+        reportError(whole ? man.err() : view.err);
         return false;
     }
+    shownFactor = view.factor;
     rawbm = std::move(loaded);
     wholeImage = whole;
     imageWidth = w;
@@ -121,22 +122,6 @@ bool TclipPage::openImage(const std::string& filename) {
     if (option == 11) showEdges();
     invalidate();
     preview->ZoomToExtentPlus();
-    return true;
-}
-
-// An image beyond the image limit, shown reduced: drawn into a bitmap of at most
-// kPreviewSide pixels a side, the file read in bands.
-bool TclipPage::reducedImage(const std::string& filename, int w, int h, plat::Bitmap& bm) {
-    TBitmapRead reader;
-    if (!reader.loadFromFile(filename)) {
-        sharedBitman().setErr(reader.err().empty() ? "cannot open " + filename : reader.err());
-        return false;
-    }
-    const int factor = std::max(w, h) / kPreviewSide + 1;
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
-    bm.setSize(std::max(1, w / factor), std::max(1, h / factor));
-    plat::Canvas canvas(bm);
-    reader.Draw(canvas, {0, 0, bm.width(), bm.height()}, {0, 0, w, h});
     return true;
 }
 
@@ -181,7 +166,7 @@ void TclipPage::redrawImage(plat::Canvas& canvas) {
     if (!fname.empty()) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         preview->CanvasXY(0, 0, x0, y0);
-        preview->CanvasXY(imageWidth, imageHeight, x1, y1);
+        preview->CanvasXY(rawbm->width() * shownFactor, rawbm->height() * shownFactor, x1, y1);
         canvas.stretchDraw({x0, y0, x1, y1}, *rawbm, {0, 0, rawbm->width(), rawbm->height()}, plat::stretchColorOnColor);
         ppp = preview->zoom() > 0 ? 1 / preview->zoom() : 1;
         if (option == 12 && polys) maskPreview(canvas);

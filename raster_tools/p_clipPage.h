@@ -4,7 +4,8 @@
 // "Invert clip"), saved as a new georeferenced image. The box and its rules are TclipBox's,
 // the images TclipImage's; the page shows them and hands them the user's changes.
 //
-// An image beyond the image limit is shown reduced, and its clip read from the file alone.
+// An image beyond the image limit is shown reduced (TreducedView), and its clip read from the
+// file alone.
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@ public:
     std::unique_ptr<plat::Bitmap> rawbm;  // the image, or a reduced copy when not wholeImage
     bool wholeImage = true;
     int imageWidth = 0, imageHeight = 0;  // of the image file
+    int shownFactor = 1;                  // file pixels a side of each pixel of rawbm
     std::string fname, polyName;
     double ppp = 1;
 
@@ -56,7 +58,6 @@ protected:
 
 private:
     void reenter();
-    static bool reducedImage(const std::string& filename, int w, int h, plat::Bitmap& bm);
     void showEdges();
     void redrawImage(plat::Canvas& canvas);
     void boxOverlay(plat::Canvas& canvas);

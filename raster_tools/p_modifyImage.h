@@ -15,11 +15,13 @@
 //   was; the wait manager is cleared when an action ends.
 // - Saving writes the image with a world file from the lower-left corner when the file is
 //   calibrated, else without a georeference.
-// - A monochrome file beyond the image limit is not loaded: it is shown reduced in grey by
-//   a multiple of 8 to at most kShownSide pixels a side, each pixel the mean of those it
-//   covers. Operation 15
+// - A monochrome file beyond the image limit is not loaded: it is shown reduced
+//   (TreducedView). Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
+// - Sharpening with a grey file beyond the image limit (or with bandRows set) shows the
+//   colour image sharpened with the grey file reduced; saving sharpens it again with the
+//   grey file itself a band of rows at a time, into a TIFF alone.
 #include <memory>
 #include <string>
 
@@ -49,7 +51,6 @@ public:
     // shows reduced.
     int shownWidth() const;
     int shownHeight() const;
-    static constexpr int kShownSide = 2048;
     // The image shown, for tinting the channels of operation 18.
     plat::Bitmap& bitmap() { return *rawbm; }
 
@@ -58,13 +59,19 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
     bool isCalibrated = false;
     bool canSave = false;
-    bool inBands = false;  // the file is worked a band at a time, never held
+    bool inBands = false;  // the file, or the sharpened image, is worked a band at a time, never held
+    // The most rows of a band of a sharpen saved in bands; set, every sharpen is saved so.
+    int bandRows = 0;
     std::string fname;
+    std::string greyName;  // the grey file of a sharpen saved in bands
 
 private:
     bool load(plat::Bitmap& into);
     bool cleanInBands();
-    bool loadReduced(const std::string& filename, plat::Bitmap& into);
+    // The sharpen shown from the grey file reduced, saved in bands.
+    bool sharpenReduced(plat::Bitmap& colour, const std::string& grayFile, int gw, int gh);
+    // The sharpened image's size and save state: its metres a pixel shrink alike.
+    void sharpened(int width, int height, bool banded);
     std::unique_ptr<plat::Bitmap> rawbm;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "controls/i_wait.h"
@@ -269,6 +270,67 @@ TEST_F(BitFilterTest, SharpeningFromAGreyFileTakesItsSize) {
     plat::Bitmap kept = whiteBitmap(3, 1);
     EXPECT_FALSE(filters.Sharpen(kept, path("missing.bmp"), 100));
     EXPECT_EQ(kept.width(), 3);
+}
+
+// Sharpening a band of rows at a time into a TIFF gives the whole-image sharpen's pixels for
+// bands of any size (one row, a few, a part band at the foot, the whole height, as files are
+// converted), georeferenced from the lower-left corner; GDAL reads each file's checksum as
+// the whole one's, and the geotransform; an abort and a grey file that does not read write
+// nothing.
+TEST_F(BitFilterTest, SharpeningInBandsGivesTheWholeImagesPixels) {
+    const std::string greys = save("greys.bmp", greyBmp(74, 46, [](int x, int y) { return (x * 7 + y * 13) % 256; }));
+    plat::Bitmap colour(37, 23);
+    colour.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) colour.setPixel(x, y, (x * 7) | (y * 11) << 8 | ((x + y) * 3) << 16);
+    TrasterFilters filters;
+    plat::Bitmap whole = colour;
+    ASSERT_TRUE(filters.Sharpen(whole, greys, 50)) << filters.err();
+    ASSERT_TRUE(filters.savetofile(whole, path("whole.tif")));
+    std::vector<std::string> files{path("whole.tif")};
+    for (const int rows : {1, 5, 7, 46, 0}) {
+        SCOPED_TRACE("bands of " + std::to_string(rows));
+        const std::string banded = path("banded" + std::to_string(rows) + ".tif");
+        ASSERT_TRUE(filters.sharpenInBands(colour, greys, banded, 1000, 2000, 0.5, 50, rows)) << filters.err();
+        files.push_back(banded);
+        plat::Bitmap back;
+        ASSERT_TRUE(sharedBitman().GetAsBmp(back, banded));
+        ASSERT_EQ(back.width(), 74);
+        ASSERT_EQ(back.height(), 46);
+        int wrong = 0;
+        for (int y = 0; y < 46; ++y)
+            for (int x = 0; x < 74; ++x) wrong += (back.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0);
+    }
+    waitMan()->faborted = true;
+    EXPECT_FALSE(filters.sharpenInBands(colour, greys, path("aborted.tif"), 0, 0, 1, 50, 5));
+    waitMan()->faborted = false;
+    EXPECT_FALSE(filters.sharpenInBands(colour, path("missing.bmp"), path("unread.tif"), 0, 0, 1, 50));
+    EXPECT_FALSE(filters.sharpenInBands(colour, greys, path("banded.png"), 0, 0, 1, 50)) << "a TIFF alone";
+    for (const char* none : {"aborted.tif", "aborted.tfw", "unread.tif", "banded.png"})
+        EXPECT_FALSE(std::filesystem::exists(path(none))) << none;
+
+    const std::string python = plat::testing::pythonWith("osgeo.gdal");
+    if (python.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    std::vector<std::string> arguments{"-c",
+                                       "import sys\n"
+                                       "from osgeo import gdal\n"
+                                       "for name in sys.argv[1:]:\n"
+                                       "    ds = gdal.Open(name)\n"
+                                       "    print([ds.GetRasterBand(b + 1).Checksum() for b in range(ds.RasterCount)],"
+                                       " ds.GetGeoTransform())\n"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, arguments, output)) << output;
+    std::istringstream lines(output);
+    std::string first, line;
+    ASSERT_TRUE(std::getline(lines, first));
+    const std::string sums = first.substr(0, first.find(']') + 1);
+    int read = 0;
+    for (; std::getline(lines, line); ++read) {
+        EXPECT_EQ(line, sums + " (1000.0, 0.5, 0.0, 2023.0, 0.0, -0.5)") << files[read + 1];
+    }
+    EXPECT_EQ(read, 5);
 }
 
 // With the images filter_fixtures.py writes (one run for the suite), each one row high.

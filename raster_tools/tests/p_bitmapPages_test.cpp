@@ -1,7 +1,7 @@
 // The bitmap pages in their dialogues: what each item code opens, sizes and captions, pages
 // freed with their closed dialogues while others stay; the calibration page's save buttons,
 // its points added by clicks and deleted, its refusals; the clip page's refusal of an
-// uncalibrated image; the modify page's file types.
+// uncalibrated image; the modify page's file types and its sharpen saved in bands.
 #include "raster_tools/p_bitmapPages.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +229,40 @@ TEST_F(BitmapPagesTest, RemovingSpotsOffersBmpAndTiffAlone) {
         EXPECT_EQ(page->saveFileBut->files.filter().test(5), code != 15) << code;
         EXPECT_FALSE(page->saveFileBut->enabled());
     }
+}
+
+// The modify page sharpening in bands: the preview takes the grey image's size, and the
+// result is saved into a TIFF alone.
+TEST_F(BitmapPagesTest, TheModifyPageSavesASharpenInBandsIntoATiffAlone) {
+    const std::string colour = saved(colourImage(50, 30), "colour.tif", 100, 200, 2);
+    plat::Bitmap grey(100, 60);
+    grey.setPixelFormat(plat::PixelFormat::pf8bit);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) grey.scanLine(y)[x] = static_cast<std::uint8_t>(3 * x + y);
+    const std::string greyFile = saved(grey, "grey.tif");
+    auto* page = new TmodPage();
+    kept.reset(page->display(17));
+    ASSERT_TRUE(page->openFirst(colour));
+    EXPECT_FALSE(page->saveFileBut->enabled());
+    page->work->bandRows = 16;
+    ASSERT_TRUE(page->openGrey(greyFile));
+    EXPECT_TRUE(page->work->inBands);
+    EXPECT_TRUE(page->saveFileBut->enabled());
+    EXPECT_EQ(page->preview->imagewidth(), 100);
+    EXPECT_EQ(page->preview->imageheight(), 60);
+    {
+        TreportRecorder recorder;
+        EXPECT_FALSE(page->saveTo(path("sharp.bmp")));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_NE(recorder.reports[0].text.find("TIFF"), std::string::npos) << recorder.reports[0].text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("sharp.bmp")));
+    ASSERT_TRUE(page->saveTo(path("sharp.tif")));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("sharp.tif"), x1, y1, x2, y2, mp));
+    EXPECT_DOUBLE_EQ(mp, 1);
+    EXPECT_DOUBLE_EQ(x1, 100);
+    EXPECT_DOUBLE_EQ(y2, 200 + 60);
 }
 
 }  // namespace

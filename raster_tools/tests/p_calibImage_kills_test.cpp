@@ -8,8 +8,9 @@
 #include <iostream>
 
 #include "foundation/testing/kill_sweep.h"
-#include "gdal_check.h"
+#include "image_readings.h"
 #include "platform/process.h"
+#include "platform/testing/python_with.h"
 #include "raster_tools/p_calibImage.h"
 #include "raster_tools_fixture.h"
 
@@ -18,34 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 class CalibImageKillsTest : public RasterToolsTest {};
-
-// What a kept image reads as: its pixels' sum and its calibration by our reader, then GDAL's
-// pixel checksum and geotransform.
-std::vector<std::string> readings(const std::vector<fs::path>& files) {
-    std::vector<std::string> ours;
-    for (const fs::path& file : files) {
-        plat::Bitmap bm;
-        std::string text = sharedBitman().GetAsBmp(bm, file.string()) ? "" : "unread ";
-        long long sum = 0;
-        for (int y = 0; y < bm.height(); ++y)
-            for (int x = 0; x < bm.width(); ++x) sum += bm.pixel(x, y) & 0xFFFF;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
-        const bool calibrated = sharedBitman().calibrated(file.string(), x1, y1, x2, y2, mp);
-        text += std::to_string(sum) + " " + std::to_string(calibrated) + " " + std::to_string(mp) + " " +
-                std::to_string(x1) + " " + std::to_string(y1);
-        ours.push_back(text);
-    }
-    const std::vector<std::string> gdal = pythonReadings(
-        "import sys\n"
-        "from osgeo import gdal\n"
-        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
-        "for name in sys.argv[1:]:\n"
-        "    ds = gdal.Open(name)\n"
-        "    print('%d %s' % (ds.GetRasterBand(1).Checksum(), ds.GetGeoTransform()) if ds else 'unread')\n",
-        files);
-    for (std::size_t i = 0; i < ours.size() && i < gdal.size(); ++i) ours[i] += " | " + gdal[i];
-    return ours;
-}
 
 }  // namespace
 
@@ -106,7 +79,7 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
     points.putOld = [pull] { EXPECT_TRUE(pull(0)); };
     points.save = [pull] { return pull(9); };
     sweeps.push_back(points);
-    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
+    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, imageReadings);
     plat::setShellHook(former);
     for (std::size_t i = 0; i < sweeps.size(); ++i) {
         EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;

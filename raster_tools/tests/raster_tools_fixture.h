@@ -68,6 +68,27 @@ protected:
         EXPECT_TRUE(saveFileAtomically(path(name.substr(0, name.rfind('.')) + ".tfw"), world.str()));
         return file;
     }
+    // A 1-bit TIFF of 6,000 x 6,000 pixels (beyond the image limit) written in bands: black bars
+    // 4 rows high every 1,000 rows, and with specks also a speck of 2 x 2 every 100 pixels.
+    static std::string largeMono(const std::string& file, bool withSpecks) {
+        constexpr int kSide = 6000, kBand = 500;
+        plat::Bitmap band(kSide, kBand);
+        band.setPixelFormat(plat::PixelFormat::pf1bit);
+        plat::TiffStripWriter writer;
+        EXPECT_TRUE(writer.open(file, kSide, kSide, plat::PixelFormat::pf1bit, band.colourTable()));
+        for (int top = 0; top < kSide; top += kBand) {
+            band.fill(0xFFFFFF);
+            for (int y = 0; y < kBand; ++y) {
+                const int row = top + y;
+                if (row % 1000 >= 500 && row % 1000 < 504) std::memset(band.scanLine(y), 0, kSide / 8);
+                for (int x = 10; withSpecks && row % 100 >= 10 && row % 100 < 12 && x < kSide; x += 100)
+                    band.setPixel(x, y, 0), band.setPixel(x + 1, y, 0);
+            }
+            EXPECT_TRUE(writer.writeRows(band, kBand));
+        }
+        EXPECT_TRUE(writer.close());
+        return file;
+    }
     // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0), and a
     // resolution of dpi when above 0.
     std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0,
