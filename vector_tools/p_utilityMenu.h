@@ -30,10 +30,10 @@ class Trecent;
 struct TutilityItem {
     std::string caption;
     int code = 0;
-    std::string hint;
+    std::string hint{};
     bool enabled = true;
     int helpContext = 0;
-    std::vector<TutilityItem> items;
+    std::vector<TutilityItem> items{};
     bool isSeparator() const { return code == -1; }
 };
 

@@ -73,7 +73,7 @@ TEST_F(CompanionsDesktopTest, MacrosFromTheSenderAndTheScriptEditorRunInTheProgr
     ASSERT_FALSE(form.id.empty());
     // xdotool's "type" takes every word after it as text: one call each.
     xdotool(clickIn(form.id, 100, 100));
-    for (const std::string line : {"command=add layer,filename=" + b, std::string("[save project]"), "filename=" + u}) {
+    for (const std::string& line : {"command=add layer,filename=" + b, std::string("[save project]"), "filename=" + u}) {
         xdotool("type --delay 20 '" + line + "'");
         xdotool("key Return");
     }

@@ -212,7 +212,9 @@ TEST_F(SpecksTest, FixturesCleanAsTheRulePixelByPixel) {
         for (const auto& c : cases) {
             const std::string name = c.name + std::string(" (form ") + std::to_string(int(form)) + ")";
             const int left = expectAsReference(picture(c.rows, form), name);
-            if (c.blackAfter >= 0) EXPECT_EQ(left, c.blackAfter) << name;
+            if (c.blackAfter >= 0) {
+                EXPECT_EQ(left, c.blackAfter) << name;
+            }
         }
 }
 

@@ -15,14 +15,6 @@ std::vector<int> codes(const std::vector<TutilityItem>& items) {
     return result;
 }
 
-const TutilityItem& child(const std::vector<TutilityItem>& items, const std::string& caption) {
-    for (const TutilityItem& item : items)
-        if (item.caption == caption) return item;
-    static const TutilityItem none;
-    ADD_FAILURE() << "no item " << caption;
-    return none;
-}
-
 class UtilityMenuTest : public FoundationTest {
 protected:
     void SetUp() override {

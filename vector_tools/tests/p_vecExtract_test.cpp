@@ -174,7 +174,9 @@ TEST_F(SqlCriteriaTest, OnlyAValidReadingConditionRuns) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search->valid(c.condition), c.valid) << c.condition;
-        if (!c.valid) EXPECT_EQ(search->apply(c.condition), 0) << c.condition;
+        if (!c.valid) {
+            EXPECT_EQ(search->apply(c.condition), 0) << c.condition;
+        }
     }
     EXPECT_EQ(search->apply(""), 4);
     EXPECT_TRUE(recorder.reports.empty());

@@ -81,8 +81,9 @@ TEST_F(SurfaceSourceTest, ContoursAreResampledToHalfTheCellJitteredApartAndTheSa
         EXPECT_LE(xyz[i].x, 4000);
         EXPECT_LE(xyz[i].y, 2000);
         EXPECT_GE(xyz[i].x, -1e-4);
-        if (i > 0 && xyz[i].z == xyz[i - 1].z)
+        if (i > 0 && xyz[i].z == xyz[i - 1].z) {
             EXPECT_LE(std::hypot(xyz[i].x - xyz[i - 1].x, xyz[i].y - xyz[i - 1].y), 50 + 1e-3);
+        }
     }
     EXPECT_EQ(source.points(g), xyz);  // a second build gives the same points
     EXPECT_FALSE(source.typeCell("4"));  // not above 4000 / 1000
