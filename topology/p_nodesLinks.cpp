@@ -164,8 +164,9 @@ void TnodesAndLinks::docheckEnds(TpolyXyValues& lines) {
         man.bounds(a, b, c, d, chain);
         grid.add(static_cast<std::int32_t>(i), a - s, b - s, c + s, d + s);
     }
-    // Chains near a point: each is listed where its box grown by s lies.
-    const auto near = [&](const xyrec& p, TiList& found) { grid.query(p.x, p.y, p.x, p.y, found); };
+    // Chains near a point: each is listed with its box grown by s, widened as it changes, and
+    // those whose listed box misses the point are not read.
+    const auto near = [&](const xyrec& p, TiList& found) { grid.queryMeeting(p.x, p.y, p.x, p.y, found); };
     TiList candidates, more;
     for (std::size_t pi = 0; pi < lines.size(); ++pi) {
         Txyvalues& p = lines[pi];
