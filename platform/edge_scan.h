@@ -127,7 +127,11 @@ private:
             std::int32_t* cell = grid + std::ptrdiff_t(e.top - top) * columns - lo;
             const int add = nonZero ? e.winding : 1;
             std::int32_t x = e.x;
-            for (int y = e.top; y <= e.bottom; ++y, x += e.delta, cell += columns) cell[std::clamp(x >> 16, lo, hi)] += add;
+            for (int y = e.top;; ++y, cell += columns) {
+                cell[std::clamp(x >> 16, lo, hi)] += add;
+                if (y == e.bottom) break;
+                x += e.delta;  // within 32 bits up to the last row's x
+            }
         }
         for (int y = top; y <= bottom; ++y) {
             std::int32_t* const row = grid + std::ptrdiff_t(y - top) * columns;
