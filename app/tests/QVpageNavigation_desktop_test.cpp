@@ -55,7 +55,9 @@ protected:
         EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
         d.cx = width / 2;
         d.ly = height / 2 + 120;
-        xdotool(click(d.cx - 100, d.ly) + click(d.cx, d.ly) + click(d.cx + 100, d.ly) + click(d.cx + 100, d.ly, 3));
+        // the left clicks fall on three points, so only the closing right click waits out a double click
+        xdotool(clickIn(window, d.cx - 100, d.ly) + clickIn(window, d.cx, d.ly) + clickIn(window, d.cx + 100, d.ly) +
+                click(d.cx + 100, d.ly, 3));
         EXPECT_EQ(send(channel, ""), 1);
         d.project = saved(channel, "first.geo");
         TgobArray live;

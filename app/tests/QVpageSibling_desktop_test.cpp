@@ -16,6 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class SiblingDesktopTest : public DesktopTest {
+public:
+    // The folders stay on the program's own disk, where its file can be linked to, not copied.
+    static void SetUpTestSuite() {}
+
 protected:
     // The program's folder copied by links, with the stand-in as QVUK; the program file in it.
     std::string programFolderWithSibling() {
@@ -43,6 +47,7 @@ protected:
 TEST_F(SiblingDesktopTest, UKUtilitiesStartsTheSiblingOnceAndItsWindowClosesWithTheProgram) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string program = programFolderWithSibling();
+    linkRollBackCopy(program);
     pid = spawn(program, {}, environment(display.name()));
     ASSERT_GE(pid, 0);
     const std::string channel = channelOfRunning();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,7 +65,34 @@ private:
 };
 
 class DesktopTest : public ProgramRun {
+public:
+    // The tests' folders (the program's home among them) in memory where the machine has a
+    // memory folder with room that runs programs: a first start saves its settings some 500
+    // times, each save flushed to the disk, which took a loaded machine's disk many seconds.
+    static void SetUpTestSuite() {
+        struct statvfs room {};
+        if (::statvfs(kMemoryFolder, &room) != 0 || room.f_bavail * room.f_frsize < (2ull << 30) ||
+            (room.f_flag & ST_NOEXEC) || ::access(kMemoryFolder, W_OK) != 0)
+            return;
+        const char* outer = std::getenv("TMPDIR");
+        outerTmpdir() = outer ? outer : "";
+        ::setenv("TMPDIR", kMemoryFolder, 1);
+    }
+    static void TearDownTestSuite() {
+        if (!outerTmpdir()) return;
+        if (outerTmpdir()->empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", outerTmpdir()->c_str(), 1);
+        outerTmpdir().reset();
+    }
+
 protected:
+    static constexpr const char* kMemoryFolder = "/dev/shm";
+    // TMPDIR before the suite moved it ("" when unset); none when it did not move.
+    static std::optional<std::string>& outerTmpdir() {
+        static std::optional<std::string> outer;
+        return outer;
+    }
+
     // What xdotool printed for its commands, run as one process on the test's display. A move
     // aimed at a window raises that window first: with no window manager nothing raises a
     // window clicked, so a click meant for a dialog could fall on the main window come over it.
@@ -91,26 +121,39 @@ protected:
         std::string id;
         int width = 0, height = 0;
     };
+    // The places of windows as "getwindowgeometry --shell" prints them, in its order.
+    struct Placed {
+        std::string id;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static std::vector<Placed> placesIn(const std::string& shell) {
+        std::vector<Placed> placed;
+        std::istringstream lines(shell);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("WINDOW=", 0) == 0) placed.push_back({line.substr(7)});
+            if (placed.empty()) continue;  // what xdotool says of a window gone meanwhile
+            Placed& p = placed.back();
+            if (line.rfind("X=", 0) == 0) p.x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) p.y = std::stoi(line.substr(2));
+            if (line.rfind("WIDTH=", 0) == 0) p.width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) p.height = std::stoi(line.substr(7));
+        }
+        return placed;
+    }
     // The visible window whose title matches the pattern, once its size has settled (the
     // same in two looks 300 ms apart), polled for up to the seconds (a loaded machine is slow
-    // to show one); no id when none shows.
+    // to show one), a look each 100 ms while none shows; no id when none shows.
     Shown windowNamed(const std::string& pattern, int seconds = 45) const {
-        Shown w, before;
+        Shown before;
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
-            w = {};
-            ids >> w.id;
-            if (!w.id.empty()) {
-                std::istringstream geometry(xdotool("getwindowgeometry --shell " + w.id));
-                for (std::string line; std::getline(geometry, line);) {
-                    if (line.rfind("WIDTH=", 0) == 0) w.width = std::stoi(line.substr(6));
-                    if (line.rfind("HEIGHT=", 0) == 0) w.height = std::stoi(line.substr(7));
-                }
-                if (w.id == before.id && w.width == before.width && w.height == before.height) return w;
-            }
+            const std::vector<Placed> found =
+                placesIn(xdotool("search --onlyvisible --name '" + pattern + "' getwindowgeometry --shell %1"));
+            Shown w;
+            if (!found.empty()) w = {found[0].id, found[0].width, found[0].height};
+            if (!w.id.empty() && w.id == before.id && w.width == before.width && w.height == before.height) return w;
             before = w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(w.id.empty() ? 100 : 300));
         }
         return {};
     }
@@ -199,26 +242,39 @@ protected:
         return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 1 ";
     }
     // The program's pop-up menus shown now (its windows titled with the program's name),
-    // oldest first, with their places on the screen.
+    // oldest first, with their places on the screen. One xdotool tells the visible windows'
+    // titles, then their places, in one order; when the two do not pair up (a window gone
+    // meanwhile), each window is asked on its own.
     struct Popup {
         long id = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::vector<Popup> popups() const {
-        std::vector<Popup> shown;
-        std::istringstream ids(xdotool("search --onlyvisible --class ."));
-        for (std::string id; std::getline(ids, id);) {
-            if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
-            if (xdotool("getwindowname " + id) != "Quorvale4\n") continue;
-            Popup p{std::stol(id)};
-            std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
-            for (std::string line; std::getline(geometry, line);) {
-                if (line.rfind("X=", 0) == 0) p.x = std::stoi(line.substr(2));
-                if (line.rfind("Y=", 0) == 0) p.y = std::stoi(line.substr(2));
-                if (line.rfind("WIDTH=", 0) == 0) p.width = std::stoi(line.substr(6));
-                if (line.rfind("HEIGHT=", 0) == 0) p.height = std::stoi(line.substr(7));
+        const std::string out = xdotool("search --onlyvisible --class . getwindowname %@ getwindowgeometry --shell %@");
+        const std::size_t places = out.rfind("WINDOW=", 0) == 0 ? 0 : out.find("\nWINDOW=");
+        std::vector<std::string> titles;
+        std::istringstream lines(out.substr(0, places));
+        for (std::string line; places != std::string::npos && std::getline(lines, line);) titles.push_back(line);
+        std::vector<Placed> placed = places == std::string::npos ? std::vector<Placed>{} : placesIn(out.substr(places));
+        if (titles.size() != placed.size()) {
+            titles.clear();
+            placed.clear();
+            std::istringstream ids(xdotool("search --onlyvisible --class ."));
+            for (std::string id; std::getline(ids, id);) {
+                if (id.empty()) continue;
+                std::string title = xdotool("getwindowname " + id);
+                if (!title.empty() && title.back() == '\n') title.pop_back();
+                const std::vector<Placed> at = placesIn(xdotool("getwindowgeometry --shell " + id));
+                if (at.size() != 1u) continue;
+                titles.push_back(title);
+                placed.push_back(at[0]);
             }
-            shown.push_back(p);
+        }
+        std::vector<Popup> shown;
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            const Placed& p = placed[k];
+            if (titles[k] != "Quorvale4" || p.id.empty() || p.id.find_first_not_of("0123456789") != std::string::npos) continue;
+            shown.push_back({std::stol(p.id), p.x, p.y, p.width, p.height});
         }
         std::sort(shown.begin(), shown.end(), [](const Popup& a, const Popup& b) { return a.id < b.id; });
         return shown;

@@ -19,6 +19,7 @@
 #include "app_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_date.h"
 #include "platform/local_channel.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
@@ -48,8 +49,20 @@ protected:
     // Starts the program offscreen, or with the platform and display of `display` ("" keeps
     // it offscreen); `extra` adds "NAME=value" entries to its environment.
     void startProgram(const std::string& display = "", const std::vector<std::string>& extra = {}) {
+        linkRollBackCopy();
         pid = spawn(plat::testing::mainProgramFile(), {}, environment(display, extra));
         ASSERT_GE(pid, 0);
+    }
+    // The day's roll-back copy of the program file, which the program's first start of a day
+    // makes, stood in for by a link to the file: copying the 300 MB of a sanitized program took
+    // a loaded machine's disk many seconds a start. Each start here is then the day's second.
+    void linkRollBackCopy(const std::string& program = plat::testing::mainProgramFile()) const {
+        namespace fs = std::filesystem;
+        const std::string day = TdateMan::SQLtimestampDT(os->FileLastModified(program)).substr(0, 10);
+        const fs::path copy = fs::path(config) / "rollback" / (day + " " + fs::path(program).filename().string());
+        std::error_code e;
+        fs::create_directories(copy.parent_path(), e);
+        if (!fs::exists(fs::symlink_status(copy, e))) fs::create_symlink(program, copy, e);
     }
     // The environment the program runs in: the test's own home, folders and display.
     std::vector<std::string> environment(const std::string& display = "", const std::vector<std::string>& extra = {}) const {
