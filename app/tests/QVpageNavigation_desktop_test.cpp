@@ -68,10 +68,11 @@ protected:
         return d;
     }
     // Text typed into the edit at (x, y) of the dialog, replacing what it held (xdotool's
-    // "type" takes the rest of its command line, so it comes last).
+    // "type" takes the rest of its command line, so it comes last). The clicks after it reach
+    // the program behind the keys.
     void typeInto(const Shown& w, int x, int y, const std::string& text) const {
         xdotool(clickIn(w.id, x, y) + "key End key --repeat 24 BackSpace sleep 0.2 type --delay 60 '" + text + "'");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 };
 

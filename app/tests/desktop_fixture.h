@@ -412,15 +412,16 @@ protected:
     }
     // The pointer over row `row` of the pop-up menu at depth `level` (0 the menu opened
     // first), once it shows (up to 10 s), and rested there while the menu highlights it; with
-    // choose, the row clicked (a menu below is polled for by the next call). Rows are
-    // `rowHeight` px high, and separators above the row add `below` px
-    // (2 each in the main menu); false when no such menu shows.
+    // choose, the row clicked and the menu waited for to close (a menu below is polled for by
+    // the next call). Rows are `rowHeight` px high, and separators above the row add `below`
+    // px (2 each in the main menu); false when no such menu shows.
     bool pointAtMenuRow(std::size_t level, int row, bool choose = false, int rowHeight = 20, int below = 0) const {
         const std::vector<Popup> shown = popupsBeyond(level);
         if (shown.size() <= level) return false;
         const Popup& p = shown[level];
         xdotool("mousemove " + std::to_string(p.x + 30) + " " + std::to_string(p.y + below + row * rowHeight + rowHeight / 2) +
-                " sleep 0.4 " + (choose ? "click 1 sleep 0.5 " : ""));
+                " sleep 0.2 " + (choose ? "click 1 " : ""));
+        if (choose && closed(p)) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its grab let go
         return true;
     }
     // A row of a menu: its place from the top, and the px that separators above it add.
