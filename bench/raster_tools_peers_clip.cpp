@@ -4,11 +4,11 @@
 // 10,000 x 10,000 file (read only where the clip takes pixels) beside gdal_translate
 // -srcwin, the four-corner stretch (method 5; on the 10,000² file band by band, beside gdalwarp
 // of its four corners as ground control points), the stretch through 50 reference points
-// (method 6) beside gdalwarp -tps with the same points as ground control points, and "Remove
-// spots" on a 5,000² monochrome image and on a 10,000² one (worked in bands from its file)
-// beside gdal_sieve.py removing groups below 13 pixels. Each of ours loads the file, works and
-// saves (image and world file). Aims, for 10,000² images: box 1 s, polygons 1.5 s, method 5
-// 0.5 s, spots 1 s; method 6 on 5,000² 2 s.
+// (method 6, 24 bits a pixel, written in bands) beside gdalwarp -tps with the same points as
+// ground control points, and "Remove spots" on a 5,000² monochrome image and on a 10,000² one
+// (worked in bands from its file) beside gdal_sieve.py removing groups below 13 pixels. Each
+// of ours loads the file, works and saves (image and world file). Aims, for 10,000² images:
+// box 1 s, polygons 1.5 s, method 5 0.5 s, spots 1 s; method 6 on 5,000² 2 s.
 //   taskset -c 3 build/release/bench/raster_tools_peers_clip
 #include <benchmark/benchmark.h>
 

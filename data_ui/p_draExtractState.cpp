@@ -17,6 +17,7 @@
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
 #include "foundation/i_base_units.h"
+#include "platform/text.h"
 #include "style/i_style_keywords.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_dbase.h"
@@ -108,7 +109,7 @@ void putNumber(std::string& out, double value, int width, int decplaces) {
 // the converted bytes.
 void putText(std::string& out, std::string_view text, int width, std::string& scratch) {
     std::string_view bytes = text;
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    if (!plat::isAscii(text)) {
         toDbaseBytes(std::string(text), scratch);
         bytes = scratch;
     }

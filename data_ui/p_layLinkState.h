@@ -22,9 +22,9 @@ class TsqlCore;
 struct TlinkMenuItem {
     std::string caption;  // a term of the group "utilities" ("Clear": "general", "Browse": "files")
     int tag = 0;          // a file type, 999 "Clear", 137 MS SQL, 138 MySQL, -1 a separator
-    std::string hint;     // "browse" on a type item, "(ext)" on "Browse", the path of a recent file
+    std::string hint{};   // "browse" on a type item, "(ext)" on "Browse", the path of a recent file
     bool header = false;  // "Browse"
-    std::vector<TlinkMenuItem> items;
+    std::vector<TlinkMenuItem> items{};
     bool separator() const { return caption == "-"; }
 };
 
@@ -37,7 +37,7 @@ enum class TlinkAction { none, clear, loadFile, pickDatabase, browse };
 struct TlinkChoice {
     TlinkAction action = TlinkAction::none;
     int type = 0;       // browse: the picker's one type; pickDatabase: 137 or 138
-    std::string file;   // loadFile
+    std::string file{}; // loadFile
 };
 TlinkChoice linkMenuChoice(const TlinkMenuItem& item);
 // The recent-files group of a file type: "data edit " + its extension.

@@ -102,23 +102,18 @@ bool selectByChoice(Tlivelayer& live, Tcriteria& criteria) {
 }
 
 bool orderSelection(TgobArray& objects, int code) {
+    if (!isOrderAction(code)) return false;
     std::vector<int> chosen, others;
     for (int i = 0; i < objects.getcount(); ++i) (objects.getItem(i)->state == 3 ? chosen : others).push_back(i);
-    switch (code) {
-        case 10:
-        case 11: {
-            TiList order;
-            for (const std::vector<int>* part : code == 10 ? std::array{&chosen, &others} : std::array{&others, &chosen})
-                order.insert(order.end(), part->begin(), part->end());
-            objects.reorder(order);
-            return true;
-        }
-        case 12:
-        case 13:
-            if (chosen.size() == 1) code == 12 ? objects.BackOne(chosen[0]) : objects.UpOne(chosen[0]);
-            return true;
-        default: return false;
+    if (code == 10 || code == 11) {
+        TiList order;
+        for (const std::vector<int>* part : code == 10 ? std::array{&chosen, &others} : std::array{&others, &chosen})
+            order.insert(order.end(), part->begin(), part->end());
+        objects.reorder(order);
+    } else if (chosen.size() == 1) {
+        code == 12 ? objects.BackOne(chosen[0]) : objects.UpOne(chosen[0]);
     }
+    return true;
 }
 
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path) {

@@ -29,8 +29,8 @@ bool selectByChoice(Tlivelayer& live, Tcriteria& criteria);
 // The order actions on the selected objects (state 3): 10 to the back and 11 to the front,
 // keeping their order; 12 back one and 13 forward one for a single object. False for
 // another code.
-bool orderSelection(TgobArray& objects, int code);
 constexpr bool isOrderAction(int code) { return code >= 10 && code <= 13; }
+bool orderSelection(TgobArray& objects, int code);
 // The CSV summary of the live layer's selected objects written over the file (temporary
 // and rename); false, the old file kept, when it cannot be written.
 bool saveSelectionCsv(Tlivelayer& live, const std::string& path);

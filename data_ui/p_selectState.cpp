@@ -26,12 +26,6 @@ void TselStyleChoice::rebind(const std::vector<TstyleCount>& styles, Tcriteria& 
     wantTicked(criteria);
 }
 
-void TselStyleChoice::setTicked(int index, bool ticked, Tcriteria& criteria) {
-    if (index < 0 || index >= count()) return;
-    ticks[static_cast<std::size_t>(index)] = ticked;
-    wantTicked(criteria);
-}
-
 void TselStyleChoice::setTicks(const std::vector<bool>& shown, Tcriteria& criteria) {
     for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i] = i < shown.size() && shown[i];
     wantTicked(criteria);

@@ -28,8 +28,6 @@ public:
     // Refills the list; the styles ticked before stay ticked and are the wanted styles, or
     // when none was ticked (a first binding) every style is, with no style filter.
     void rebind(const std::vector<TstyleCount>& styles, Tcriteria& criteria);
-    // A tick changed: the wanted styles become the ticked styles.
-    void setTicked(int index, bool ticked, Tcriteria& criteria);
     // The ticks as the list shows them (missing ones unticked), the wanted styles with them.
     void setTicks(const std::vector<bool>& shown, Tcriteria& criteria);
     void tickAll(Tcriteria& criteria);

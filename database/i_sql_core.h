@@ -262,8 +262,8 @@ public:
     // The value of formula for row, which becomes the current row; ftType plays no part.
     std::string calculated(int row, const std::string& formula, int ftType);
     // Column col set to the value of formulaOf(row) worked out for every row, in one
-    // transaction where the back end has them: a table cursor's rows read by one statement
-    // and written by one prepared one, any other source's row by row through setitem. False,
+    // transaction where the back end has them: a table cursor's rows read and written in
+    // batches (one read and one UPDATE a batch), any other source's row by row through setitem. False,
     // reported, when the values could not be written.
     bool setCalculated(int col, const TsqlSource::TformulaOf& formulaOf);
 

@@ -21,6 +21,7 @@
 
 #include "database/i_sql_csv.h"
 #include "database/i_sqlite_definitions.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -119,7 +120,7 @@ public:
     bool ansi = false;
     // Valid until the next call.
     std::string_view operator()(std::string_view field) {
-        if (!ansi || std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        if (!ansi || plat::isAscii(field))
             return field;
         scratch_ = plat::win1252ToUtf8(std::string(field));
         return scratch_;

@@ -55,8 +55,9 @@ void giveAttribute(sqlite3_context* result, int kind, const std::string& value, 
     if (kind == textKind) return giveText(result, value, text);
     if (value.empty() || (kind != wholeKind && kind != realKind)) return q->SQLite3_Result_Null(result);
     const double number = Tos::StrToDoubleUK(value);
-    if (kind == realKind) return giveReal(result, true, number);
-    q->SQLite3_Result_Int64(result, static_cast<int>(std::lround(number)));
+    // A whole number past 64 bits (or none) is given as the real it reads as.
+    if (kind == realKind || !(std::fabs(number) < 9.2e18)) return giveReal(result, true, number);
+    q->SQLite3_Result_Int64(result, std::llround(number));
 }
 
 // --- the module ---
@@ -64,16 +65,16 @@ void giveAttribute(sqlite3_context* result, int kind, const std::string& value, 
 int connect(sqlite3* db, void* table, int, const char* const*, sqlite3_vtab** made, char**) {
     auto* owner = static_cast<TgobTable*>(table);
     const int declared = q->SQLite3_Declare_Vtab(db, owner->creation().c_str());
-    if (declared != SQLITE_OK) return declared;
+    if (declared != sqlite::ok) return declared;
     auto* vtab = new Tvtab();
     vtab->table = owner;
     *made = vtab;
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int disconnect(sqlite3_vtab* vtab) {
     delete static_cast<Tvtab*>(vtab);
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 // A usable ROWID = value is met by its one row (a list of values taken one by one), else every
@@ -95,17 +96,17 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* plan) {
         plan->orderByConsumed = false;  // the values of a list may come in any order
         break;
     }
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int openCursor(sqlite3_vtab*, sqlite3_vtab_cursor** made) {
     *made = new Tcursor();
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int closeCursor(sqlite3_vtab_cursor* cursor) {
     delete static_cast<Tcursor*>(cursor);
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int filter(sqlite3_vtab_cursor* base, int plan, const char*, int, sqlite3_value** values) {
@@ -114,20 +115,20 @@ int filter(sqlite3_vtab_cursor* base, int plan, const char*, int, sqlite3_value*
     cursor.g = nullptr;
     cursor.row = 0;
     cursor.end = rows;
-    if (plan == kRowidEqual && q->SQLite3_Value_Type(values[0]) == SQLITE_INTEGER) {
+    if (plan == kRowidEqual && q->SQLite3_Value_Type(values[0]) == sqlite::integerValue) {
         const sqlite3_int64 id = q->SQLite3_Value_Int64(values[0]);
         const bool held = id >= 1 && id <= rows;
         cursor.row = held ? static_cast<int>(id - 1) : 0;
         cursor.end = held ? cursor.row + 1 : 0;
     }
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int next(sqlite3_vtab_cursor* base) {
     auto& cursor = *static_cast<Tcursor*>(base);
     ++cursor.row;
     cursor.g = nullptr;
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int eof(sqlite3_vtab_cursor* base) {
@@ -142,12 +143,12 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* result, int col) {
         tableOf(base).give(result, cursor.row, *cursor.g, col, cursor.text);
     else
         q->SQLite3_Result_Null(result);
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* id) {
     *id = static_cast<Tcursor*>(base)->row + 1;
-    return SQLITE_OK;
+    return sqlite::ok;
 }
 
 const sqlite3_module kObjects = {

@@ -55,6 +55,7 @@ void TliteDB::openFile(const std::string& name) {
         return;
     }
     fDB = handle;
+    fvaluesMade = false;
     fname = name;
     fvalid = runPreparation();
     if (!fvalid) {

@@ -100,8 +100,8 @@ public:
     bool saveAs(const std::string& filename);
 
     // --- statements ---
-    // A value bound to one "?": a text, whole with its length, or bytes (none or empty binds
-    // NULL); runWithValues also hands out numbers (whole or real).
+    // A value bound to one "?" or handed out by runWithValues: a text, a number (whole or
+    // real), or bytes (none or empty binds NULL).
     struct Tparam {
         Tparam(std::string value) : isText(true), text(std::move(value)) {}
         Tparam(const char* value) : Tparam(std::string(value)) {}
@@ -482,6 +482,10 @@ private:
     std::uint64_t fwrites = 0;
     bool fholdReads = false;
     std::unique_ptr<TheldRead> fheldRead;
+    // runWithValues' functions are made once a connection and read the values through this
+    // slot, which is set only while its statement runs.
+    const TidValues* fheldValues = nullptr;
+    bool fvaluesMade = false;
     TStringList fcolumns;
     std::string encoding;
     bool inTrans = false;

@@ -33,13 +33,13 @@ void TsqliteLibrary::bind() {
         &Sqlite3_ColumnBytes, &Sqlite3_ColumnBytes16, &Sqlite3_ColumnDouble, &Sqlite3_ColumnInt, &Sqlite3_ColumnText,
         &Sqlite3_ColumnText16, &Sqlite3_ColumnType, &Sqlite3_ColumnInt64, &SQLite3_Stmt_Readonly, &SQLite3_Finalize,
         &SQLite3_Reset, &SQLite3_Clear_Bindings, &SQLite3_BindBlob, &SQLite3_BindText16, &SQLite3_BindNull,
-        &SQLite3_Bind_double, &SQLite3_Bind_int, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close,
+        &SQLite3_Bind_double, &SQLite3_Bind_int, &SQLite3_Bind_int64, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close,
         &SQLite3_blob_bytes, &SQLite3_blob_read, &SQLite3_Set_Authorizer, &SQLite3_Progress_Handler,
         &SQLite3_Create_Module, &SQLite3_Declare_Vtab, &SQLite3_Result_Null, &SQLite3_Result_Int64,
         &SQLite3_Result_Double, &SQLite3_Result_Text16, &SQLite3_Value_Type, &SQLite3_Value_Int64,
         &SQLite3_Create_Function, &SQLite3_User_Data, &SQLite3_Result_Int, &SQLite3_Result_Text,
     };
-    static_assert(std::size(entries) == 62);
+    static_assert(std::size(entries) == 63);
     missing_ = bindEntries(h, entries);
 }
 

@@ -112,6 +112,7 @@ public:
     TsqlEntry<int(sqlite3_stmt*, int)> SQLite3_BindNull{{"sqlite3_bind_null"}};
     TsqlEntry<int(sqlite3_stmt*, int, double)> SQLite3_Bind_double{{"sqlite3_bind_double"}};
     TsqlEntry<int(sqlite3_stmt*, int, int)> SQLite3_Bind_int{{"sqlite3_bind_int"}};
+    TsqlEntry<int(sqlite3_stmt*, int, sqlite3_int64)> SQLite3_Bind_int64{{"sqlite3_bind_int64"}};
     TsqlEntry<int(sqlite3*, const char*, const char*, const char*, sqlite3_int64, int, sqlite3_blob**)>
         SQLite3_blob_open{{"sqlite3_blob_open"}};
     TsqlEntry<int(sqlite3_blob*, sqlite3_int64)> SQLite3_blob_reopen{{"sqlite3_blob_reopen"}};

@@ -85,6 +85,7 @@ void TliteRead::readIDs(std::size_t wanted) {
     if (fids.size() - before < wanted || wanted == 0) {
         fidsWhole = true;
         fidCount = static_cast<int>(fids.size());
+        frowcount = fidCount;
     }
 }
 

@@ -59,7 +59,12 @@ bool TliteRead::setColumnByRow(int col, const std::function<std::string(int row)
                 ++next;
             }
             finishRead();
-            // The table holds no more rows: those left are gone from it.
+            // A read that failed leaves the rest unwritten; one that ended means the rows
+            // left are gone from the table.
+            if (!more && written && !validRead) {
+                db->RaiseError("Error reading the rows of " + table(), "UPDATE " + table());
+                written = false;
+            }
             if (!more) next = rows.size();
             if (written && !batch.empty())
                 written = db->runWithValues(update + std::to_string(batch.front().first) + " AND " +

@@ -158,6 +158,10 @@ bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string&
         int result = sqlite::ok;
         if (param.isText) {
             result = bindText(stmt, index, param.text);
+        } else if (param.number == Tparam::Tnumber::whole) {
+            result = q->SQLite3_Bind_int64(stmt, index, param.wholeValue);
+        } else if (param.number == Tparam::Tnumber::real) {
+            result = q->SQLite3_Bind_double(stmt, index, param.realValue);
         } else if (param.bytes && !param.bytes->empty()) {
             result = param.bytes->size() > INT_MAX ? sqlite::tooBig
                                                    : q->SQLite3_BindBlob(stmt, index, param.bytes->data(),
@@ -185,9 +189,11 @@ TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& para
 
 namespace {
 
-// The held value of an id, or none.
+// The held value of an id, or none (also outside runWithValues).
 const TliteDB::Tparam* heldValue(sqlite3_context* context, sqlite3_value* id) {
-    const auto& values = *static_cast<const TliteDB::TidValues*>(q->SQLite3_User_Data(context));
+    const TliteDB::TidValues* held = *static_cast<const TliteDB::TidValues* const*>(q->SQLite3_User_Data(context));
+    if (!held) return nullptr;
+    const auto& values = *held;
     const sqlite3_int64 wanted = q->SQLite3_Value_Int64(id);
     const auto at = std::lower_bound(values.begin(), values.end(), wanted,
                                      [](const auto& held, sqlite3_int64 key) { return held.first < key; });
@@ -215,16 +221,25 @@ void valueFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
 
 bool TliteDB::runWithValues(const std::string& sql, const TidValues& values) {
     if (!fDB) return false;
-    void* data = const_cast<TidValues*>(&values);
-    const auto make = [&](const char* name, TsqliteLibrary::TsqlFunction function) {
-        return q->SQLite3_Create_Function(fDB, name, 1, sqlite::utf8, data, function, nullptr, nullptr) == sqlite::ok;
-    };
-    const bool made = make("qv_held", heldFunction) && make("qv_value", valueFunction);
-    const bool done = made ? ExecSQL(sql) : (RaiseError("Could not make the SQL functions", sql), false);
-    // Gone again, so that no statement calls them once the values are gone.
-    make("qv_held", nullptr);
-    make("qv_value", nullptr);
-    return done;
+    if (!fvaluesMade) {
+        void* slot = &fheldValues;
+        const auto make = [&](const char* name, TsqliteLibrary::TsqlFunction function) {
+            return q->SQLite3_Create_Function(fDB, name, 1, sqlite::utf8, slot, function, nullptr, nullptr) ==
+                   sqlite::ok;
+        };
+        fvaluesMade = make("qv_held", heldFunction) && make("qv_value", valueFunction);
+        if (!fvaluesMade) {
+            RaiseError("Could not make the SQL functions", sql);
+            return false;
+        }
+    }
+    // The slot is emptied however the statement ends, so no later call reads these values.
+    struct Tclear {
+        const TidValues*& slot;
+        ~Tclear() { slot = nullptr; }
+    } clear{fheldValues};
+    fheldValues = &values;
+    return ExecSQL(sql);
 }
 
 bool TliteDB::ExecSQL(const std::string& sql, const memArray& Blobs, bool asUpdate) {

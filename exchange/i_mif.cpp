@@ -9,6 +9,7 @@
 
 #include "exchange/p_shp.h"
 #include "foundation/i_base_saveset.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -20,10 +21,6 @@ std::string lowerOf(std::string_view s) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The code page of a Charset name as the C library names it; empty for "Neutral" and
 // names we do not know.
@@ -421,7 +418,7 @@ bool TmifFile::open(const std::string& filename, std::string& error) {
 std::string TmifFile::value(std::string_view raw, const TtabField& field) const {
     if (field.type == tabDate && raw.size() == 8)
         return std::string(raw.substr(0, 4)) + "/" + std::string(raw.substr(4, 2)) + "/" + std::string(raw.substr(6, 2));
-    if (ascii(raw)) return std::string(raw);
+    if (plat::isAscii(raw)) return std::string(raw);
     const std::string page = codePageOf(charset);
     std::string text;
     if (page == "CP1252") return plat::win1252ToUtf8(std::string(raw));
@@ -517,7 +514,7 @@ std::string TmifFile::bytesOf(const std::string& value) {
     std::string text = value;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
-    if (!ascii(text)) {
+    if (!plat::isAscii(text)) {
         int lacking = 0;
         std::string bytes;
         if (plat::utf8ToCodePage(text, "CP1252", bytes, lacking)) text = std::move(bytes);

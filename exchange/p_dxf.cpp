@@ -11,6 +11,7 @@
 #include "foundation/i_base_savefile.h"
 #include "geometry/i_LL.h"
 #include "platform/large_block.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -67,10 +68,6 @@ bool readDouble(std::string_view s, double& value) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(value);
-}
-
-bool allAscii(const std::string& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The value of $ACADVER ("AC1021"…), empty when the header does not give it near the start.
@@ -483,7 +480,7 @@ bool TReadDxf::readText(std::string& text) {
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0)
         return refuse("DXF: " + filename + " is a binary DXF file, which cannot be read; save it as ASCII DXF");
     const bool mark = bytes.rfind("\xEF\xBB\xBF", 0) == 0 || bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
-    if (mark || allAscii(bytes))
+    if (mark || plat::isAscii(bytes))
         text = mark ? plat::decodeText(std::move(bytes)) : std::move(bytes);
     else if (acadVersion(bytes) >= "AC1021")
         text = plat::decodeText(std::move(bytes));
@@ -780,7 +777,7 @@ std::string fixed(double value, int decplaces) {
 }  // namespace
 
 std::string TwriteDXF::ansi(const std::string& text) {
-    if (allAscii(text)) return text;
+    if (plat::isAscii(text)) return text;
     const std::string bytes = plat::utf8ToWin1252(text);
     missingCharacters += static_cast<int>(std::count(bytes.begin(), bytes.end(), '?') - std::count(text.begin(), text.end(), '?'));
     return bytes;

@@ -9,10 +9,6 @@ namespace plat {
 
 namespace {
 
-bool isAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 int lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 // The whole text, a leading byte-order mark too: it is a character of the text, not a header.

@@ -176,13 +176,14 @@ bool TrasterFilters::Smoothen(plat::Bitmap& bm, double magnify) {
     return true;
 }
 
-bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixedx, double fixedy, double& x1,
-                                  double& y1, double mp) {
-    if (!std::isfinite(degrees) || !(mp > 0) || !std::isfinite(fixedx) || !std::isfinite(fixedy))
-        return refused("the angle, fixed point and world units a pixel must be finite numbers");
+bool turnFrame(int width, int height, double degrees, double fixedx, double fixedy, double x1, double y1, double mp,
+               TturnFrame& frame) {
+    if (!std::isfinite(degrees) || !(mp > 0) || !std::isfinite(mp) || !std::isfinite(fixedx) ||
+        !std::isfinite(fixedy) || !std::isfinite(x1) || !std::isfinite(y1))
+        return false;
     const double theta = std::fmod(degrees, 360.0) * std::numbers::pi / 180;
     const double cs = std::cos(theta), sn = std::sin(theta);
-    const int w = bm.width(), h = bm.height();
+    const int w = width, h = height;
     // The span of the corners turned clockwise on the screen about (0, 0).
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (const auto& [cx, cy] : {std::array<double, 2>{double(w), 0}, {double(w), double(h)}, {0, double(h)}}) {
@@ -191,17 +192,44 @@ bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixed
         minY = std::min(minY, ty), maxY = std::max(maxY, ty);
     }
     const double ow = std::nearbyint(maxX - minX), oh = std::nearbyint(maxY - minY);
-    if (!fits(ow, oh)) return refused("bitmap too large");
-    plat::Bitmap out(static_cast<int>(ow), static_cast<int>(oh));
+    if (!(ow < 2147483647.0 && oh < 2147483647.0)) return false;
+    frame.width = static_cast<int>(ow), frame.height = static_cast<int>(oh);
+    frame.cs = cs, frame.sn = sn;
+    frame.left = std::floor((ow - w) / 2), frame.top = std::floor((oh - h) / 2);
+    // The fixed point's bearing from the source's centre (from up, clockwise) turns with it.
+    const double px = (fixedx - x1) / mp, py = (fixedy - y1) / mp;
+    const double dx = px - w / 2.0, dy = py - h / 2.0;
+    const double distance = std::hypot(dx, dy), bearing = std::atan2(dx, dy) + theta;
+    const double npx = ow / 2 + distance * std::sin(bearing), npy = oh / 2 + distance * std::cos(bearing);
+    frame.x1 = fixedx - npx * mp;
+    frame.y1 = fixedy - npy * mp;
+    return true;
+}
+
+void TturnFrame::toSource(double x, double y, double& sx, double& sy) const {
+    // the turn is about the turned bitmap's centre
+    const double mx = width / 2.0, my = height / 2.0;
+    sx = mx + cs * (x - mx) + sn * (y - my) - left;
+    sy = my - sn * (x - mx) + cs * (y - my) - top;
+}
+
+bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixedx, double fixedy, double& x1,
+                                  double& y1, double mp) {
+    TturnFrame f;
+    if (!turnFrame(bm.width(), bm.height(), degrees, fixedx, fixedy, x1, y1, mp, f))
+        return refused("the angle, fixed point and world units a pixel must be finite numbers");
+    if (!fits(f.width, f.height)) return refused("bitmap too large");
+    const int w = bm.width(), h = bm.height();
+    plat::Bitmap out(f.width, f.height);
     out.setPixelFormat(plat::PixelFormat::pf24bit);
     out.fill(white);
     {
         plat::Canvas canvas(out);
         canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
         canvas.setStretchMode(plat::Canvas::smHalftone);
-        const double mx = ow / 2, my = oh / 2;
+        const double mx = f.width / 2.0, my = f.height / 2.0, cs = f.cs, sn = f.sn;
         canvas.setWorldTransform({cs, sn, -sn, cs, mx - mx * cs + my * sn, my - mx * sn - my * cs});
-        const int left = int(std::floor((ow - w) / 2)), top = int(std::floor((oh - h) / 2));
+        const int left = static_cast<int>(f.left), top = static_cast<int>(f.top);
         constexpr int kBlock = 300;
         for (int by = 0; by < h; by += kBlock)
             for (int bx = 0; bx < w; bx += kBlock) {
@@ -211,14 +239,9 @@ bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixed
             }
         canvas.setWorldTransform({});
     }
-    // The fixed point's bearing from the source's centre (from up, clockwise) turns with it.
-    const double px = (fixedx - x1) / mp, py = (fixedy - y1) / mp;
-    const double dx = px - w / 2.0, dy = py - h / 2.0;
-    const double distance = std::hypot(dx, dy), bearing = std::atan2(dx, dy) + theta;
-    const double npx = ow / 2 + distance * std::sin(bearing), npy = oh / 2 + distance * std::cos(bearing);
     bm = out;
-    x1 = fixedx - npx * mp;
-    y1 = fixedy - npy * mp;
+    x1 = f.x1;
+    y1 = f.y1;
     return true;
 }
 

@@ -28,6 +28,21 @@
 
 class Ttile;
 
+// Where RotateBitmap puts a bitmap of width x height pixels turned clockwise by degrees: the
+// turned bitmap's size, the map from its pixels back to the source's, and the lower-left
+// corner that keeps the fixed world point in its place.
+struct TturnFrame {
+    int width = 0, height = 0;
+    double cs = 1, sn = 0;       // cosine and sine of the angle
+    double left = 0, top = 0;    // where the source's top-left is drawn before the turn
+    double x1 = 0, y1 = 0;       // the turned bitmap's world lower-left corner
+    // A position on the turned bitmap (pixels, y down) on the source.
+    void toSource(double x, double y, double& sx, double& sy) const;
+};
+// False when the angle, fixed point, corner or mp is not a finite number (mp not above 0).
+bool turnFrame(int width, int height, double degrees, double fixedx, double fixedy, double x1, double y1, double mp,
+               TturnFrame& frame);
+
 class TrasterFilters : public TrasterSaving {
 public:
     // --- sampling ---

@@ -17,6 +17,83 @@ constexpr double kNormalStep = 0.01;
 // Cells further out than this have no window: its positions would not be 32-bit.
 constexpr double kFarCell = 1 << 30;
 
+// Two doubles at once (the compilers' vector extension).
+using Tpair = double __attribute__((vector_size(16)));
+using TpairMask = std::int64_t __attribute__((vector_size(16)));
+// The positions evaluated at once, one a lane: each lane goes through the same operations in
+// the same order as one position alone would, so its height is that of one at a time.
+constexpr int kLanes = 4;
+using Tlanes = double __attribute__((vector_size(8 * kLanes)));
+using TlanesMask = std::int64_t __attribute__((vector_size(8 * kLanes)));
+static_assert(kLanes == 4, "a window's values are gathered four lanes at a time");
+
+// The cubic through q1 and q2 of the Catmull-Rom controls of q0 .. q3, in power form: c0 + c1 t
+// + c2 t^2 + c3 t^3 for t from 0 at q1 to 1 at q2. Of doubles or of lanes; vectors pass by
+// reference, as wide ones cannot pass by value to code made without AVX.
+template <class T>
+struct Tcubic {
+    T c0, c1, c2, c3;
+};
+
+template <class T>
+void catmullRom(const T& q0, const T& q1, const T& q2, const T& q3, Tcubic<T>& cubic) {
+    const T p1 = q1 + (q2 - q0) / 6.0, p2 = q2 + (q1 - q3) / 6.0;
+    const T linear = 3.0 * (p1 - q1), quadratic = 3.0 * (p2 - p1) - linear;
+    cubic.c0 = q1, cubic.c1 = linear, cubic.c2 = quadratic, cubic.c3 = q2 - q1 - linear - quadratic;
+}
+
+template <class T>
+void valueAt(const Tcubic<T>& cubic, const T& t, T& value) {
+    value = ((cubic.c3 * t + cubic.c2) * t + cubic.c1) * t + cubic.c0;
+}
+
+// The Catmull-Rom cubic down the column through the rows' heights zc0 .. zc3, at v.
+template <class T>
+void columnAt(const T& zc0, const T& zc1, const T& zc2, const T& zc3, const T& v, T& value) {
+    Tcubic<T> down;
+    catmullRom(zc0, zc1, zc2, zc3, down);
+    valueAt(down, v, value);
+}
+
+// The heights of positions at[0 .. kLanes - 1], their windows wholly inside the lattice of
+// rows stride values apart, as loading their windows would give them: bit p of the result is
+// set when the window of at[p] holds no null and its height was set. Made also for processors
+// with AVX2, taken where there is one; the vectors only give more lanes to the same
+// operations.
+__attribute__((target_clones("avx2", "default"))) unsigned windowHeights(const double* lattice,
+                                                                          std::ptrdiff_t stride,
+                                                                          const std::size_t (&at)[kLanes],
+                                                                          const double* cols, const double* rows,
+                                                                          double* heights) {
+    const double* first[kLanes];
+    Tlanes u, v;
+    for (int p = 0; p < kLanes; ++p) {
+        const double col = cols[at[p]], row = rows[at[p]];
+        const auto c = static_cast<std::int32_t>(col), r = static_cast<std::int32_t>(row);
+        first[p] = lattice + ((r - 1) * stride + (c - 1));
+        u[p] = col - c, v[p] = row - r;
+    }
+    TlanesMask found = {};
+    Tlanes zc[4], z;
+    for (int i = 0; i < 4; ++i) {
+        const std::ptrdiff_t k = i * stride;
+        const Tlanes q0 = {first[0][k], first[1][k], first[2][k], first[3][k]};
+        const Tlanes q1 = {first[0][k + 1], first[1][k + 1], first[2][k + 1], first[3][k + 1]};
+        const Tlanes q2 = {first[0][k + 2], first[1][k + 2], first[2][k + 2], first[3][k + 2]};
+        const Tlanes q3 = {first[0][k + 3], first[1][k + 3], first[2][k + 3], first[3][k + 3]};
+        found |= (q0 == TgridGeom::nullZ) | (q1 == TgridGeom::nullZ) | (q2 == TgridGeom::nullZ) |
+                 (q3 == TgridGeom::nullZ);
+        Tcubic<Tlanes> across;
+        catmullRom(q0, q1, q2, q3, across);
+        valueAt(across, u, zc[i]);
+    }
+    columnAt(zc[0], zc[1], zc[2], zc[3], v, z);
+    unsigned done = 0;
+    for (int p = 0; p < kLanes; ++p)
+        if (!found[p]) heights[at[p]] = std::isfinite(z[p]) ? z[p] : 0, done |= 1u << p;
+    return done;
+}
+
 // 90 degrees less the absolute elevation of a normal, in radians.
 double slopeOfNormal(double horizontal, double vertical) {
     const double t = trig->arcTan(vertical, horizontal);
@@ -139,23 +216,16 @@ void TgridGeom::init(std::int32_t c, std::int32_t r) {
         from = z;
     }
     fvalid = true;
-    // Along the columns for the four rows at once: Catmull-Rom controls, then power form.
     for (int i = 0; i < 4; ++i) {
-        const double p0 = from[1][i], p3 = from[2][i];
-        const double p1 = p0 + (p3 - from[0][i]) / 6, p2 = p3 + (p0 - from[3][i]) / 6;
-        const double linear = 3 * (p1 - p0), quadratic = 3 * (p2 - p1) - linear;
-        across[0][i] = p0;
-        across[1][i] = linear;
-        across[2][i] = quadratic;
-        across[3][i] = p3 - p0 - linear - quadratic;
+        Tcubic<double> cubic;
+        catmullRom(from[0][i], from[1][i], from[2][i], from[3][i], cubic);
+        across[0][i] = cubic.c0, across[1][i] = cubic.c1, across[2][i] = cubic.c2, across[3][i] = cubic.c3;
     }
 }
 
 // Whether a window value is the null, two values compared at once (the compilers' vector
 // extension).
 bool TgridGeom::hasNull(const double (&values)[4][4]) {
-    using Tpair = double __attribute__((vector_size(16)));
-    using TpairMask = std::int64_t __attribute__((vector_size(16)));
     const Tpair null = {nullZ, nullZ};
     TpairMask found = {0, 0};
     for (int k = 0; k < 16; k += 2) {
@@ -177,18 +247,9 @@ bool TgridGeom::replaceNulls() {
     return found;
 }
 
-// The cubic Bezier of the four controls at t, in power form.
-double TgridGeom::bezier(double p0, double p1, double p2, double p3, double t) {
-    const double linear = 3 * (p1 - p0);
-    const double quadratic = 3 * (p2 - p1) - linear;
-    const double cubic = p3 - p0 - linear - quadratic;
-    return ((cubic * t + quadratic) * t + linear) * t + p0;
-}
-
 inline double TgridGeom::heightAt(double u, double v) const {
-    double zc[4];
-    for (int i = 0; i < 4; ++i) zc[i] = rowAt(i, u);
-    const double height = bezier(zc[1], zc[1] + (zc[2] - zc[0]) / 6, zc[2] + (zc[1] - zc[3]) / 6, zc[2], v);
+    double height = 0;
+    columnAt(rowAt(0, u), rowAt(1, u), rowAt(2, u), rowAt(3, u), v, height);
     return std::isfinite(height) ? height : 0;
 }
 
@@ -210,8 +271,30 @@ double TgridGeom::getCurvedZ(double col, double row) {
 }
 
 void TgridGeom::getCurvedZs(const double* cols, const double* rows, std::size_t n, double* heights) {
-    double u = 0, v = 0;
-    for (std::size_t k = 0; k < n; ++k) heights[k] = loadCellOf(cols[k], rows[k], u, v) ? heightAt(u, v) : 0;
+    const auto loaded = [&](std::size_t k) {
+        double u = 0, v = 0;
+        heights[k] = loadCellOf(cols[k], rows[k], u, v) ? heightAt(u, v) : 0;
+    };
+    // Positions inside the lattice wait until a lane each is taken.
+    std::size_t waiting[kLanes];
+    int taken = 0;
+    const auto evaluate = [&] {
+        const unsigned done = windowHeights(lattice, latticeCols, waiting, cols, rows, heights);
+        for (int p = 0; p < taken; ++p)
+            if (!(done & (1u << p))) loaded(waiting[p]);
+        taken = 0;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!(lattice && cols[k] >= 1 && rows[k] >= 1 && cols[k] < latticeCols - 2 && rows[k] < latticeRows - 2)) {
+            loaded(k);
+            continue;
+        }
+        waiting[taken++] = k;
+        if (taken == kLanes) evaluate();
+    }
+    if (taken == 0) return;
+    for (int p = taken; p < kLanes; ++p) waiting[p] = waiting[0];
+    evaluate();
 }
 
 double TgridGeom::getCurvedZ(double col, double row, double& dx, double& dy, double& dz) {
@@ -233,11 +316,13 @@ double TgridGeom::heightAt(double u, double v, bool wantnormal, double& dx, doub
     if (!wantnormal) return heightAt(u, v);
     double zc[4];
     for (int i = 0; i < 4; ++i) zc[i] = rowAt(i, u);
-    const double p1 = zc[1] + (zc[2] - zc[0]) / 6, p2 = zc[2] + (zc[1] - zc[3]) / 6;
-    const double height = bezier(zc[1], p1, p2, zc[2], v);
+    Tcubic<double> down;
+    catmullRom(zc[0], zc[1], zc[2], zc[3], down);
+    double height = 0, zN = 0;
+    valueAt(down, v, height);
     if (!std::isfinite(height)) return 0;
     const double h = kNormalStep * fcell;
-    const double zN = bezier(zc[1], p1, p2, zc[2], v + kNormalStep);
+    valueAt(down, v + kNormalStep, zN);
     const double e1 = rowAt(1, u + kNormalStep) - zc[1];
     const double e2 = rowAt(2, u + kNormalStep) - zc[2];
     const double zE = height + e1 + v * (e2 - e1);

@@ -15,9 +15,11 @@
 // neighbours, and a cell whose four inner values are all null has height 0. The window of
 // the last cell asked for is kept: further requests in that cell make no owner calls, so
 // callers scan along rows. An owner that holds its values in memory lends them with
-// setLattice: windows wholly inside are then read from there, without owner calls. No
-// operation reports an error; arithmetic that fails gives height 0 and leaves a normal as it
-// was.
+// setLattice: windows wholly inside are then read from there, without owner calls, and
+// getCurvedZs evaluates four positions at once, one a vector lane, each lane through the
+// same operations in the same order as one position alone, so its heights are those of
+// getCurvedZ to the last bit. No operation reports an error; arithmetic that fails gives
+// height 0 and leaves a normal as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,7 +83,8 @@ public:
     // The smooth height at fractional lattice coordinates, loading the cell's window when
     // another one is loaded.
     double getCurvedZ(double col, double row);
-    // The heights at n positions, each as getCurvedZ gives it (0 for NaN).
+    // The heights at n positions, each as getCurvedZ gives it (0 for NaN); windows wholly
+    // inside a lent lattice are read from it for each position without being loaded.
     void getCurvedZs(const double* cols, const double* rows, std::size_t n, double* heights);
     // The same with the upward surface normal (dx, dy, dz), left as it was where there is
     // no height.
@@ -114,7 +117,6 @@ private:
     bool replaceNulls();
     // Window row i's cubic along the columns at u.
     double rowAt(int i, double u) const;
-    static double bezier(double p0, double p1, double p2, double p3, double t);
 
     double z[4][4] = {};    // [j][i]: lattice column c - 1 + j, row r - 1 + i
     double raw[4][4] = {};  // the values as the owner gave them

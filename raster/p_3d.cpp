@@ -67,17 +67,20 @@ void Tgrid::setItem(std::int64_t col, std::int64_t row, double value) {
 
 void Tgrid::setRow(std::int64_t row, const double* values) {
     if (row < 0 || row >= frows) return;
-    double* to = &cells[std::size_t(row * fcols)];
+    std::copy(values, values + fcols, &cells[std::size_t(row * fcols)]);
+    // In locals, which the copy cannot reach.
+    const double null = nullvalue;
+    double low = fminz, high = fmaxz;
+    bool nulls = false;
     for (std::uint32_t c = 0; c < fcols; ++c) {
         const double value = values[c];
-        to[c] = value;
-        if (value == nullvalue) {
-            hasnulls = true;
-        } else {
-            fmaxz = std::max(fmaxz, value);
-            fminz = std::min(fminz, value);
-        }
+        const bool isNull = value == null;
+        nulls |= isNull;
+        high = isNull ? high : std::max(high, value);
+        low = isNull ? low : std::min(low, value);
     }
+    fminz = low, fmaxz = high;
+    hasnulls = hasnulls || nulls;
     if (g) g->forget();
 }
 

@@ -15,15 +15,41 @@
 // maxContourCells cells or sub-cells, and a lattice is divided at most maxResolution times
 // a cell; larger requests are refused.
 //
+// The values of a grid of a huge page or more come fresh from the system in huge pages
+// (platform/large_block.h), so that a large grid's first touch costs few faults.
+//
 // The readers and the writer of the terrain files (p_3d_files) are subclasses. Neighbour
 // grids are the callers' and never freed here.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
+#include "platform/large_block.h"
 #include "raster/i_Geom3D.h"
+
+// Blocks of a huge page or more as large blocks, smaller ones from the heap.
+template <class T>
+struct TgridAllocator {
+    using value_type = T;
+    TgridAllocator() = default;
+    template <class U>
+    TgridAllocator(const TgridAllocator<U>&) {}
+    static bool large(std::size_t n) { return n * sizeof(T) >= plat::kHugePage; }
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(large(n) ? plat::mapLargeBlock(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) {
+        if (large(n))
+            plat::freeLargeBlock(block, n * sizeof(T));
+        else
+            ::operator delete(block);
+    }
+    friend bool operator==(const TgridAllocator&, const TgridAllocator&) { return true; }
+};
 
 class Tgrid : public TqvObject {
 public:
@@ -116,7 +142,7 @@ protected:
     // Forgets the cells and the z range.
     void clearCells();
 
-    std::vector<double> cells;  // (col + row x cols), row 0 first
+    std::vector<double, TgridAllocator<double>> cells;  // (col + row x cols), row 0 first
     std::uint32_t fcols = 0, frows = 0;
     double fminx = 0, fminy = 0, fmaxx = 0, fmaxy = 0;
     double fminz = kStartMinZ, fmaxz = kStartMaxZ;

@@ -153,19 +153,21 @@ bool TLLter::convert() {
     std::vector<Tlanding> row(width);
     // Where the points of a row land in source cells, NaN for those outside the source.
     std::vector<double> cols(width), rows(width), heights(width);
+    // The extent as taken and as the source stands now, in locals the rows cannot reach.
+    const double left = std::max(sx1, source.minx()), right = std::min(sx2, source.maxx());
+    const double bottom = std::max(sy1, source.miny()), top = std::min(sy2, source.maxy());
+    const double minx = source.minx(), miny = source.miny(), cell = source.cellsize(), null = target.nullvalue;
     for (std::uint32_t r = 0; r < target.rows(); ++r) {
         setpercent(int(std::lround(r * 100.0 / target.rows())));
         landRow(ty1 + r * tmp, row);
         for (std::uint32_t k = 0; k < width; ++k) {
             const auto [x, y, ok] = row[k];
-            const bool inside = ok && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 && x >= source.minx() &&
-                                x <= source.maxx() && y >= source.miny() && y <= source.maxy();
-            cols[k] = inside ? (x - source.minx()) / source.cellsize() : NAN;
-            rows[k] = inside ? (y - source.miny()) / source.cellsize() : NAN;
+            const bool inside = ok && x >= left && x <= right && y >= bottom && y <= top;
+            cols[k] = inside ? (x - minx) / cell : NAN;
+            rows[k] = inside ? (y - miny) / cell : NAN;
         }
         sT->CurvedZs(cols.data(), rows.data(), width, heights.data());
-        for (std::uint32_t k = 0; k < width; ++k)
-            if (std::isnan(cols[k])) heights[k] = target.nullvalue;
+        for (std::uint32_t k = 0; k < width; ++k) heights[k] = std::isnan(cols[k]) ? null : heights[k];
         target.setRow(r, heights.data());
     }
     setpercent(0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "raster/i_BitBase.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_wic.h"
+#include "raster_tools/p_triangleWarp.h"
 
 void refreshShownFile(const std::string& filename) {
     if (project && project->fmap && project->fmap->refreshLayerFile(filename) && project->onRedraw)
@@ -78,137 +80,61 @@ bool TcalibImage::saveTurned(const std::string& image, const TcalibPts& pts, con
     return saveNew(bm, target, x1, y1, r.mp, ownRecord);
 }
 
+// The source of a stretch: a bitmap held whole, or the boxes its bands need read from its
+// file (an 8- or 24-bit TIFF or BMP of w x h pixels).
+struct TstretchSource {
+    const plat::Bitmap* whole = nullptr;
+    std::string file;
+    int w = 0, h = 0;
+    plat::PixelFormat format = plat::PixelFormat::pf8bit;
+    std::vector<int> colours;
+};
+
 namespace {
 
-// The affine map of a triangle from target pixels to source pixels: a target point p goes to
-// s0 + (p - t0) in the steps below.
-struct TtriangleMap {
-    bool valid = false;
-    // source x and y change by these for one target pixel right or down
-    double sxdx = 0, sydx = 0, sxdy = 0, sydy = 0;
-};
-
-TtriangleMap triangleMap(const TwarpTriangle& t) {
-    const xyrec &t0 = t.target[0], &t1 = t.target[1], &t2 = t.target[2];
-    const xyrec &s0 = t.source[0], &s1 = t.source[1], &s2 = t.source[2];
-    // p - t0 = (t1 - t0) l1 + (t2 - t0) l2; the source point is s0 + (s1 - s0) l1 + (s2 - s0) l2
-    const double ax = t1.x - t0.x, ay = t1.y - t0.y, bx = t2.x - t0.x, by = t2.y - t0.y;
-    const double det = ax * by - bx * ay;
-    TtriangleMap m;
-    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return m;
-    const double l1x = by / det, l1y = -bx / det, l2x = -ay / det, l2y = ax / det;
-    const double ux = s1.x - s0.x, uy = s1.y - s0.y, vx = s2.x - s0.x, vy = s2.y - s0.y;
-    m.valid = true;
-    m.sxdx = ux * l1x + vx * l2x, m.sydx = uy * l1x + vy * l2x;
-    m.sxdy = ux * l1y + vx * l2y, m.sydy = uy * l1y + vy * l2y;
-    return m;
+// The index a white fill of an 8-bit image of these colours takes.
+std::uint8_t whiteIndex(const std::vector<int>& colours) {
+    plat::Bitmap probe;
+    probe.setPixelFormat(plat::PixelFormat::pf8bit);
+    probe.setColourTable(colours);
+    probe.setSize(1, 1);
+    probe.fill(0xFFFFFF);
+    return probe.scanLine(0)[0];
 }
 
-// The source pixels that the part of the triangle between target rows top and top + rows
-// reads, a pixel wider all round, within the image of w x h pixels; empty when none.
-plat::Rect sourceBoxOfBand(const TwarpTriangle& t, int top, int rows, int w, int h) {
-    const TtriangleMap m = triangleMap(t);
-    const double y0 = top, y1 = top + rows;
-    std::vector<xyrec> corners;  // the triangle cut to the band
-    for (int k = 0; k < 3; ++k) {
-        const xyrec &p = t.target[k], &q = t.target[(k + 1) % 3];
-        if (p.y >= y0 && p.y <= y1) corners.push_back(p);
-        for (const double y : {y0, y1})
-            if ((p.y - y) * (q.y - y) < 0) corners.push_back({p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y});
-    }
-    if (!m.valid || corners.empty()) return {};
-    double left = std::numeric_limits<double>::infinity(), right = -left, up = left, down = -left;
-    for (const xyrec& c : corners) {
-        const double dx = c.x - t.target[0].x, dy = c.y - t.target[0].y;
-        const double sx = t.source[0].x + dx * m.sxdx + dy * m.sxdy, sy = t.source[0].y + dx * m.sydx + dy * m.sydy;
-        left = std::min(left, sx), right = std::max(right, sx), up = std::min(up, sy), down = std::max(down, sy);
-    }
-    const auto clamp = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, double(most))); };
-    const plat::Rect box{clamp(std::floor(left) - 1, w), clamp(std::floor(up) - 1, h), clamp(std::floor(right) + 2, w),
-                         clamp(std::floor(down) + 2, h)};
-    return plat::isEmpty(box) ? plat::Rect{} : box;
-}
-
-// The rows of a source holding the pixels of `box` of its image from its top-left, taken once
-// for all the triangles warped from it.
-struct TsourceRows {
-    TsourceRows(const plat::Bitmap& source, const plat::Rect& box) : box(box) {
-        const int height = std::min(box.height(), source.height());
-        right = std::min(box.right, box.left + source.width()), lower = box.top + height;
-        lines.reserve(static_cast<std::size_t>(std::max(0, height)));
-        for (int y = 0; y < height; ++y) lines.push_back(source.scanLine(y));
-    }
-    plat::Rect box;
-    int right = 0, lower = 0;  // the ends of the pixels held
-    std::vector<const std::uint8_t*> lines;
-};
-
-// warpIndexed into a target holding the rows top to top + rows - 1 of the target image.
-void warpRows(const TsourceRows& source, plat::Bitmap& target, int top, int rows, const TwarpTriangle& t) {
-    const TtriangleMap m = triangleMap(t);
-    if (!m.valid) return;
-    const xyrec &t0 = t.target[0], &t1 = t.target[1], &t2 = t.target[2];
-    const xyrec& s0 = t.source[0];
-    constexpr double kEdge = 1e-9;  // centres on an edge belong to the triangle
-    const int from = std::max(top, static_cast<int>(std::floor(std::min({t0.y, t1.y, t2.y}) - 0.5)));
-    const int bottom = std::min(top + rows - 1, static_cast<int>(std::ceil(std::max({t0.y, t1.y, t2.y}) - 0.5)));
-    const plat::Rect& box = source.box;
-    const int right = source.right, lower = source.lower;
-    const std::array<std::pair<const xyrec*, const xyrec*>, 3> edges{{{&t0, &t1}, {&t1, &t2}, {&t2, &t0}}};
-    for (int y = from; y <= bottom; ++y) {
-        const double yc = y + 0.5;
-        double xl = std::numeric_limits<double>::infinity(), xr = -xl;
-        for (const auto& [p, q] : edges) {
-            if (yc < std::min(p->y, q->y) - kEdge || yc > std::max(p->y, q->y) + kEdge) continue;
-            const double x = p->y == q->y ? std::min(p->x, q->x) : p->x + (yc - p->y) * (q->x - p->x) / (q->y - p->y);
-            const double x2 = p->y == q->y ? std::max(p->x, q->x) : x;
-            xl = std::min(xl, x), xr = std::max(xr, x2);
-        }
-        const int first = std::max(0, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
-        const int last = std::min(target.width() - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
-        if (first > last) continue;
-        const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
-        double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
-        std::uint8_t* row = target.scanLine(y - top);
-        const auto index = [&](double px, double py) {
-            return source.lines[static_cast<int>(py) - box.top][static_cast<int>(px) - box.left];
-        };
-        // A span whose ends lie inside the held pixels by more than the rounding its steps can
-        // add up to lies inside whole, and is copied unchecked.
-        const double n = last - first, ex = sx + n * m.sxdx, ey = sy + n * m.sydx;
-        const double largest = std::max({std::fabs(sx), std::fabs(ex), std::fabs(sy), std::fabs(ey)});
-        const double margin = 1e-9 + (n + 2) * 4 * std::numeric_limits<double>::epsilon() * (largest + 1);
-        if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
-            std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
-            for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) row[x] = index(sx, sy);
-            continue;
-        }
-        for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
-            // compared before the cast: the box starts at 0 or later, where truncating floors
-            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) row[x] = index(sx, sy);
-        }
-    }
+// Whether the file is a TIFF or BMP whose pixels the banded stretch reads box by box, with
+// its format and colours.
+bool readsInBoxes(const std::string& image, TstretchSource& source) {
+    const int type = os->getFileType(image);
+    Twic probe;
+    if ((type != rasterType::tiff && type != rasterType::bmp) || !probe.loadFromFile(image) || !probe.fbm) return false;
+    source.format = probe.format();
+    if (source.format == plat::PixelFormat::pf8bit) source.colours = probe.fbm->colourTable();
+    return source.format == plat::PixelFormat::pf8bit || source.format == plat::PixelFormat::pf24bit;
 }
 
 }  // namespace
 
 void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t) {
-    warpRows(TsourceRows(source, {0, 0, source.width(), source.height()}), target, 0, target.height(), t);
+    TbandRows rows = TbandRows::of(target, 0, target.height());
+    warpTriangle(TsourceRows(source, {0, 0, source.width(), source.height()}), rows, t, TpixelCopy{});
 }
 
-bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap& out, double from,
-                       int trianglesPerStep) {
+bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::PixelFormat format, plat::Bitmap& out,
+                       double from, int trianglesPerStep) {
     TwaitMan& wait = *waitMan();
     out = plat::Bitmap();
-    TrasterFilters::copyPalette(source, out);
-    if (out.pixelFormat() != source.pixelFormat()) out.setPixelFormat(source.pixelFormat());
+    if (format == source.pixelFormat()) TrasterFilters::copyPalette(source, out);
+    if (out.pixelFormat() != format) out.setPixelFormat(format);
     out.setSize(plan.width, plan.height);
     out.fill(0xFFFFFF);
-    // 8-bit pixels are copied as they are; other forms through the triangle warper's canvases
-    const bool indexed = source.pixelFormat() == plat::PixelFormat::pf8bit;
+    // 8- and 24-bit pixels are copied as they are; other forms through the triangle warper's canvases
+    TpixelCopy copy;
+    const bool direct = TpixelCopy::of(source.pixelFormat(), format, source.colourTable(), false, copy);
     std::optional<plat::Canvas> from_, to;
     std::optional<TsourceRows> rows;
-    if (indexed) rows.emplace(source, plat::Rect{0, 0, source.width(), source.height()});
+    std::optional<TbandRows> target;
+    if (direct) rows.emplace(source, plat::Rect{0, 0, source.width(), source.height()}), target = TbandRows::of(out, 0, out.height());
     else from_.emplace(source), to.emplace(out);
     Tstretch& stretch = sharedBitman().stretch;
     const std::size_t steps = plan.triangles.size() / static_cast<std::size_t>(trianglesPerStep);
@@ -218,8 +144,8 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
             if (wait.aborted()) return !(aborted = true);
         }
         const TwarpTriangle& t = plan.triangles[i];
-        if (indexed) {
-            warpRows(*rows, out, 0, out.height(), t);
+        if (direct) {
+            warpTriangle(*rows, *target, t, copy);
             continue;
         }
         stretch.triD(*from_, *to, t.source[0].x, t.source[0].y, t.source[1].x, t.source[1].y, t.source[2].x,
@@ -229,89 +155,122 @@ bool TcalibImage::warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap
     return true;
 }
 
-bool TcalibImage::warpInBands(const std::string& image, const TwarpPlan& plan, int w, int h,
-                              const std::string& target) {
+bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& plan, plat::PixelFormat format,
+                              double from, const std::string& target, bool ownRecord) {
     TwaitMan& wait = *waitMan();
-    Twic first;  // the source's palette
-    if (!first.loadFromFile(image) || !first.fbm) return refuse(first.err().empty() ? "cannot open " + image : first.err());
-    plat::Bitmap band;
-    TrasterFilters::copyPalette(*first.fbm, band);
-    if (band.pixelFormat() != plat::PixelFormat::pf8bit) band.setPixelFormat(plat::PixelFormat::pf8bit);
-    first.clear();
+    TpixelCopy copy;
+    if (!TpixelCopy::of(source.format, format, source.colours, true, copy)) return refuse(kInvalidValues);
+    const bool indexed = format == plat::PixelFormat::pf8bit;
+    const std::uint8_t white = indexed ? whiteIndex(source.colours) : 255;
+    const std::size_t stride = static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(copy.targetBytes());
     // a band and the source box it reads are held to a third of the image limit together
     const int budget = static_cast<int>(plat::kImageByteLimit / 4 / 3);
-    const int most = bandRows > 0 ? bandRows : std::max(1, budget / plan.width);
-    band.setSize(plan.width, std::min(most, plan.height));
-    const auto sourceBox = [&](int top, int rows) {
+    const int most = bandRows > 0         ? bandRows
+                     : source.whole ? TrasterSaving::bandRows(plan.width)
+                                    : std::max(1, budget / plan.width);
+    std::vector<TtriangleRows> spans;
+    spans.reserve(plan.triangles.size());
+    for (const TwarpTriangle& t : plan.triangles) spans.push_back(rowsOf(t));
+    std::vector<const TwarpTriangle*> touching;
+    const auto touch = [&](int top, int rows) {
+        touching.clear();
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            if (spans[i].first < top + rows && spans[i].last >= top) touching.push_back(&plan.triangles[i]);
+    };
+    const auto sourceBox = [&](const plat::Rect& area) {
         plat::Rect box;
-        for (const TwarpTriangle& t : plan.triangles) box = plat::unite(box, sourceBoxOfBand(t, top, rows, w, h));
+        for (const TwarpTriangle* t : touching) box = plat::unite(box, sourceBoxOf(*t, area, source.w, source.h));
         return box;
     };
+    const auto fits = [](const plat::Rect& box) { return plat::fitsImageLimit(box.width(), box.height()); };
+    // The parts of a band read each through one source box within the limit: its columns are
+    // halved while a box is beyond it (a much turned image), down to parts as wide as the band
+    // is high; false when that does not do.
+    std::vector<std::pair<plat::Rect, plat::Rect>> pieces;  // target area, source box
+    const std::function<bool(const plat::Rect&)> split = [&](const plat::Rect& area) {
+        const plat::Rect box = sourceBox(area);
+        if (fits(box)) return pieces.push_back({area, box}), true;
+        if (area.width() <= area.height()) return false;
+        const int middle = area.left + area.width() / 2;
+        return split({area.left, area.top, middle, area.bottom}) && split({middle, area.top, area.right, area.bottom});
+    };
+    std::optional<TsourceRows> held;
+    if (source.whole) held.emplace(*source.whole, plat::Rect{0, 0, source.w, source.h});
+    std::vector<std::uint8_t> band;
     TbitMan& man = sharedBitman();
     bool failedHere = false;  // else the save's reason stands
     const bool written = man.saveTiffInBands(
-        target, plan.width, plan.height, plat::PixelFormat::pf8bit, band.colourTable(), plan.x1, plan.y1, plan.mp,
-        [&](plat::TiffStripWriter& writer) {
+        target, plan.width, plan.height, format, indexed ? source.colours : std::vector<int>{}, plan.x1, plan.y1,
+        plan.mp, [&](plat::TiffStripWriter& writer) {
             failedHere = true;
             for (int top = 0; top < plan.height;) {
-                wait.setpercent(100.0 * top / plan.height);
+                wait.setpercent(from + (100 - from) * top / plan.height);
                 if (wait.aborted()) return !(aborted = true);
                 int rows = std::min(most, plan.height - top);
-                plat::Rect box = sourceBox(top, rows);
-                while (rows > 1 && !plat::fitsImageLimit(box.width(), box.height()))
-                    box = sourceBox(top, rows /= 2);
-                band.fill(0xFFFFFF);
-                if (!plat::isEmpty(box)) {
-                    Twic part;
-                    if (!part.loadFromFile(image) || !part.extract(box) || !part.fbm)
-                        return refuse(part.err().empty() ? "cannot read " + image : part.err());
-                    const TsourceRows lines(*part.fbm, box);
-                    for (const TwarpTriangle& t : plan.triangles) warpRows(lines, band, top, rows, t);
+                touch(top, rows);
+                pieces.clear();
+                // from its file, the band is made lower until its parts' boxes keep within the limit
+                for (bool parted = held.has_value(); !parted;) {
+                    parted = split({0, top, plan.width, top + rows});
+                    if (!parted && rows == 1) return refuse(kTooLarge);
+                    if (!parted) pieces.clear(), touch(top, rows /= 2);
                 }
-                if (!writer.writeRows(band, rows)) return refuse("cannot write " + target);
+                band.assign(stride * static_cast<std::size_t>(rows), white);
+                TbandRows out = TbandRows::of(band.data(), stride, plan.width, top, rows);
+                if (held)
+                    for (const TwarpTriangle* t : touching) warpTriangle(*held, out, *t, copy);
+                for (const auto& [area, box] : pieces) {
+                    if (plat::isEmpty(box)) continue;
+                    Twic part;
+                    if (!part.loadFromFile(source.file) || !part.extract(box) || !part.fbm ||
+                        part.fbm->pixelFormat() != source.format)
+                        return refuse(part.err().empty() ? "cannot read " + source.file : part.err());
+                    const TsourceRows pixels(*part.fbm, box);
+                    out.left = area.left, out.right = area.right;
+                    for (const TwarpTriangle* t : touching) warpTriangle(pixels, out, *t, copy);
+                }
+                if (!writer.writeRows(band.data(), static_cast<std::uint32_t>(stride), rows, true))
+                    return refuse("cannot write " + target);
                 top += rows;
             }
             failedHere = false;
             return true;
         });
-    if (!written && !failedHere && !aborted) return refuse(man.err());
-    return written;
+    if (!written) return !failedHere && !aborted ? refuse(man.err()) : false;
+    std::string why;
+    if (ownRecord &&
+        !writeOwnRecord(target, plan.width, plan.height, plan.x1, plan.y1 + plan.mp * plan.height, plan.mp, why))
+        return refuse(why);
+    refreshShownFile(target);
+    return true;
 }
-
 bool TcalibImage::saveFourCorners(const std::string& image, const TcalibPts& pts, const std::string& target,
                                   bool ownRecord) {
     aborted = false;
     log("four corners A");
     TbitMan& man = sharedBitman();
-    plat::Bitmap bm;
-    int w = 0, h = 0;
-    if (!getWidthHeight(image, w, h)) return refuse(kInvalidValues);
-    // 8-bit TIFFs and BMPs into a TIFF may be stretched band by band
-    Twic probe;
-    const int type = os->getFileType(image);
-    const bool bandable = os->getFileType(target) == rasterType::tiff &&
-                          (type == rasterType::tiff || type == rasterType::bmp) && probe.loadFromFile(image) &&
-                          probe.format() == plat::PixelFormat::pf8bit;
-    probe.clear();
+    TstretchSource source;
+    if (!getWidthHeight(image, source.w, source.h)) return refuse(kInvalidValues);
+    // 8- and 24-bit TIFFs and BMPs into a TIFF may be stretched band by band
+    source.file = image;
+    const bool bandable = os->getFileType(target) == rasterType::tiff && readsInBoxes(image, source);
     TwarpPlan plan;
     std::string why;
-    if (!fourCornerPlan(pts, w, h, plan, why, bandable)) return refuse(why);
-    if (bandable && (bandRows > 0 || !plat::fitsImageLimit(w, h) || !plat::fitsImageLimit(plan.width, plan.height))) {
-        const bool warped = warpInBands(image, plan, w, h, target);
+    const int bytes = source.format == plat::PixelFormat::pf24bit ? 3 : 1;
+    if (!fourCornerPlan(pts, source.w, source.h, plan, why, bandable ? bytes : 0)) return refuse(why);
+    if (bandable &&
+        (bandRows > 0 || !plat::fitsImageLimit(source.w, source.h) || !plat::fitsImageLimit(plan.width, plan.height))) {
+        const bool warped = warpInBands(source, plan, source.format, 0, target, ownRecord);
         waitMan()->quit();
-        std::string recordWhy;
-        if (warped && ownRecord &&
-            !writeOwnRecord(target, plan.width, plan.height, plan.x1, plan.y1 + plan.mp * plan.height, plan.mp, recordWhy))
-            return refuse(recordWhy);
-        if (warped) refreshShownFile(target);
         return warped;
     }
+    plat::Bitmap bm;
     if (!man.GetAsBmp(bm, image)) return refuse(man.err());
     log("four corners B");
     log("four corners C");
     log("four corners D");
     plat::Bitmap out;
-    const bool warped = warp(bm, plan, out, 0, 2);
+    const bool warped = warp(bm, plan, bm.pixelFormat(), out, 0, 2);
     waitMan()->quit();
     if (!warped) return false;
     log("four corners E");
@@ -327,34 +286,55 @@ bool TcalibImage::saveManyPoints(const std::string& image, const TcalibPts& pts,
     struct Tclear {
         ~Tclear() { waitMan()->quit(); }
     } clearAtEnd;
-    TbitMan& man = sharedBitman();
     wait.setpercent(2);
-    plat::Bitmap bm;
-    int w = 0, h = 0;
-    if (!getWidthHeight(image, w, h)) return refuse(kInvalidValues);
+    TstretchSource source;
+    if (!getWidthHeight(image, source.w, source.h)) return refuse(kInvalidValues);
+    const int w = source.w, h = source.h;
     TmultiStart start;
     std::string why;
     if (!multiPointStart(pts, h, start, why)) return refuse(why);
-    if (!man.GetAsBmp(bm, image)) return refuse(man.err());
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    // The turn is not drawn: each triangle's source corners are taken back through it to the
+    // image's own pixels, so that every pixel is read once.
+    TturnFrame frame;
+    frame.width = w, frame.height = h;
+    if (start.rotation != 0 &&
+        !turnFrame(w, h, rotationDegrees(start.rotation), pts[0].wx, pts[0].wy, start.x1, start.y1, start.mp, frame))
+        return refuse(kInvalidValues);
+    if (start.rotation != 0) start.x1 = frame.x1, start.y1 = frame.y1;
+    // a TIFF is written in bands, from the image held whole or, beyond the limit, read box by box
+    source.file = image;
+    const bool banded = os->getFileType(target) == rasterType::tiff;
+    const bool held = plat::fitsImageLimit(w, h);
+    if (!held && !(banded && readsInBoxes(image, source))) return refuse(kTooLarge);
+    plat::Bitmap bm;
+    TbitMan& man = sharedBitman();
+    if (held) {
+        if (!man.GetAsBmp(bm, image)) return refuse(man.err());
+        if (bm.pixelFormat() != plat::PixelFormat::pf8bit) bm.setPixelFormat(plat::PixelFormat::pf24bit);
+        source.whole = &bm, source.format = bm.pixelFormat(), source.colours = bm.colourTable();
+    }
     wait.setpercent(5);
     wait.setpercent(7);
-    if (start.rotation != 0 &&
-        !man.RotateBitmap(bm, rotationDegrees(start.rotation), pts[0].wx, pts[0].wy, start.x1, start.y1, start.mp))
-        return refuse(man.err());
     wait.setpercent(8);
     TwarpPlan plan;
-    const bool planned = multiPointPlan(pts, w, h, start, bm.width(), bm.height(), plan, [&](double percent) {
+    const bool planned = multiPointPlan(pts, w, h, start, frame.width, frame.height, plan, [&](double percent) {
         wait.setpercent(percent);
         return !wait.aborted();
-    }, why);
+    }, why, banded ? 3 : 0);
     if (!planned) {
         aborted = why.empty();
         return aborted ? false : refuse(why);
     }
-    plat::Bitmap out;
-    if (!warp(bm, plan, out, 30, 2)) return false;
-    if (!saveNew(out, target, plan.x1, plan.y1, plan.mp, ownRecord)) return false;
+    if (start.rotation != 0)
+        for (TwarpTriangle& t : plan.triangles)
+            for (xyrec& p : t.source) frame.toSource(p.x, p.y, p.x, p.y);
+    if (banded) {
+        if (!warpInBands(source, plan, plat::PixelFormat::pf24bit, 30, target, ownRecord)) return false;
+    } else {
+        plat::Bitmap out;
+        if (!warp(bm, plan, plat::PixelFormat::pf24bit, out, 30, 2)) return false;
+        if (!saveNew(out, target, plan.x1, plan.y1, plan.mp, ownRecord)) return false;
+    }
     os->ViewFile(target);
     return true;
 }

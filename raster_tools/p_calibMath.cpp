@@ -26,10 +26,11 @@ bool refuse(std::string& why, const char* term) {
 
 // The output of a box at mp metres a pixel, held to the image limit, or to kBandedPixelLimit
 // when it is written in bands.
-bool outputSize(TwarpPlan& plan, std::string& why, bool banded = false) {
+bool outputSize(TwarpPlan& plan, std::string& why, int bandedBytes = 0) {
     const double w = std::round((plan.x2 - plan.x1) / plan.mp), h = std::round((plan.y2 - plan.y1) / plan.mp);
     if (!finite({w, h}) || w < 1 || h < 1) return refuse(why, kInvalidValues);
-    const bool fits = banded ? w <= kLargestBandedSide && h <= kLargestBandedSide && w * h <= kBandedPixelLimit
+    const bool fits = bandedBytes > 0 ? w <= kLargestBandedSide && h <= kLargestBandedSide &&
+                                            w * h * bandedBytes <= kBandedPixelLimit
                              : plat::fitsImageLimit(static_cast<std::int64_t>(std::min(w, 1e15)),
                                                     static_cast<std::int64_t>(std::min(h, 1e15)));
     if (!fits) return refuse(why, kTooLarge);
@@ -136,7 +137,7 @@ bool calibrationOf(int method, const TcalibPts& pts, int w, int h, TcalibValues&
     return true;
 }
 
-bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, bool banded) {
+bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, int bandedBytes) {
     if (pts.size() < 4 || w <= 0 || h <= 0) return refuse(why, kInvalidValues);
     const TcalibPt &A = pts[0], &B = pts[1], &C = pts[2], &D = pts[3];
     plan = {};
@@ -163,7 +164,7 @@ bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::st
     plan.x2 += 5 * plan.mp;
     plan.y2 += 5 * plan.mp;
     if (!finite({plan.x1, plan.y1, plan.x2, plan.y2})) return refuse(why, kInvalidValues);
-    if (!outputSize(plan, why, banded)) return false;
+    if (!outputSize(plan, why, bandedBytes)) return false;
     const double bw = plan.x2 - plan.x1, bh = plan.y2 - plan.y1;
     const double W = plan.width, H = plan.height;
     for (int r = 0; r < 10; ++r)
@@ -239,7 +240,7 @@ bool boxValid(const TwarpPlan& box) {
 }  // namespace
 
 bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start, int rw, int rh, TwarpPlan& plan,
-                    const TwarpProgress& progress, std::string& why) {
+                    const TwarpProgress& progress, std::string& why, int bandedBytes) {
     why.clear();
     if (pts.size() < 2 || w <= 0 || h <= 0 || rw <= 0 || rh <= 0 || !(start.mp > 0)) return refuse(why, kInvalidValues);
     const Tworking work = workingPositions(pts, w, h, start, rh);
@@ -285,7 +286,7 @@ bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start
             grid[k] = {bx * rw, by * rh};
             if (!finite({grid[k].x, grid[k].y})) return refuse(why, kInvalidValues);
         }
-    if (!outputSize(plan, why)) return false;
+    if (!outputSize(plan, why, bandedBytes)) return false;
     const double W = plan.width, H = plan.height;
     auto out = [&](int c, int r) { return xyrec{W * c / 99, H * r / 99}; };
     auto at = [&](int c, int r) { return grid[static_cast<std::size_t>(100 * r + c)]; };

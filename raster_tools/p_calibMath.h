@@ -84,12 +84,14 @@ struct TwarpPlan {
 // Asked before each step with the percent done; false aborts.
 using TwarpProgress = std::function<bool(double percent)>;
 
-// The most pixels, and pixels a side, of a stretched copy written in bands (8 bits a pixel).
+// The most pixels (at 8 bits a pixel; a third of them at 24), and pixels a side, of a
+// stretched copy written in bands.
 constexpr double kBandedPixelLimit = 17179869184.0;  // 2^34
 constexpr double kLargestBandedSide = 2147483647.0;
 // Method 5 on an image of w x h pixels: the four points A to D near its corners. The output
-// is held to the image limit, or to kBandedPixelLimit when it is to be written in bands.
-bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, bool banded = false);
+// is held to the image limit, or, to be written in bands of bandedBytes bytes a pixel (1 or
+// 3), to kBandedPixelLimit.
+bool fourCornerPlan(const TcalibPts& pts, int w, int h, TwarpPlan& plan, std::string& why, int bandedBytes = 0);
 
 // Method 6, first step: metres a pixel and the rotation from A and B, the lower-left corner
 // of the image of height h.
@@ -100,9 +102,9 @@ bool multiPointStart(const TcalibPts& pts, int h, TmultiStart& start, std::strin
 // The rest, once the bitmap of w x h pixels has been turned by the rotation (unless it is 0)
 // to rw x rh pixels with its lower-left corner moved to (start.x1, start.y1): the box fitted
 // to the rubber sheet through the points, and the 99 x 99 cells of two triangles each.
-// False with an empty reason when progress aborts.
+// False with an empty reason when progress aborts. The output is held as fourCornerPlan's.
 bool multiPointPlan(const TcalibPts& pts, int w, int h, const TmultiStart& start, int rw, int rh, TwarpPlan& plan,
-                    const TwarpProgress& progress, std::string& why);
+                    const TwarpProgress& progress, std::string& why, int bandedBytes = 0);
 
 // Method 6: a release on no point this many control pixels from its press adds a point
 // (under 4 across and down); a longer one pans.

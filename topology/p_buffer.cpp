@@ -113,7 +113,7 @@ void TPolyOutline::unsharedRuns(const TgobArray& g, const std::vector<boxrec>& b
         TiList owner(segments, -1);
         for (const int d : near) {
             const Tgob& other = *g.getItem(d);
-            if (d == i || other.obType() != 6 || !boxesMeet(boxes[i], boxes[d])) continue;
+            if (d == i || other.obType() != 6) continue;
             for (std::size_t s = 0; s < segments; ++s) {
                 if (owner[s] != -1) continue;
                 const double mx = (ring[s].x + ring[s + 1].x) / 2, my = (ring[s].y + ring[s + 1].y) / 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_gob.h"
 
@@ -49,24 +50,15 @@ std::string Theader::bytes() const {
     return out;
 }
 
-
-namespace {
-
-bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-}  // namespace
-
 std::string ansiOf(const std::string& text) {
-    if (isAscii(text)) return text;
+    if (plat::isAscii(text)) return text;
     std::string bytes;
     int missing = 0;
     return plat::utf8ToCodePage(text, "WINDOWS-1252", bytes, missing) ? bytes : plat::utf8ToWin1252(text);
 }
 
 std::string textOfAnsi(std::string_view bytes) {
-    if (isAscii(bytes)) return std::string(bytes);
+    if (plat::isAscii(bytes)) return std::string(bytes);
     const std::string raw(bytes);
     std::string text;
     // The five bytes the code page leaves undefined keep their number.

@@ -16,6 +16,7 @@
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_types.h"
 #include "foundation/i_base_unicode.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_layer.h"
@@ -90,7 +91,7 @@ void putUtf16(std::string& buf, std::size_t& at, const std::u16string& text) {
 class Tutf16 {
 public:
     explicit Tutf16(const std::string& text)
-        : utf8(text), ascii(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        : utf8(text), ascii(plat::isAscii(text)) {
         if (!ascii) wide = utf8ToUtf16(text);
     }
     // It keeps a reference to the text: never one to a temporary.

@@ -5,23 +5,19 @@
 #include <cstring>
 
 #include "foundation/i_base_os.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 const char* const kAnsi = "WINDOWS-1252";
 
-// Both pages hold ASCII as it is, the common case that needs no converter.
-bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 std::string dbaseCodePage() { return os->useOEM ? os->oemCodePage : kAnsi; }
 
 int toDbaseBytes(const std::string& text, std::string& bytes) {
-    if (isAscii(text)) {
+    if (plat::isAscii(text)) {
         bytes = text;
         return 0;
     }
@@ -31,7 +27,7 @@ int toDbaseBytes(const std::string& text, std::string& bytes) {
 }
 
 std::string fromDbaseBytes(std::string_view bytes, const std::string& codePage) {
-    if (isAscii(bytes)) return std::string(bytes);
+    if (plat::isAscii(bytes)) return std::string(bytes);
     const std::string raw(bytes);
     std::string text;
     if (plat::codePageToUtf8(raw, codePage.empty() ? dbaseCodePage() : codePage, text)) return text;

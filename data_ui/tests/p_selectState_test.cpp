@@ -63,7 +63,7 @@ TEST_F(SelectStateTest, StyleTicksSurviveARebinding) {
     EXPECT_FALSE(styles.selectAllEnabled());
     EXPECT_EQ(styles.suffix(0), "  (10)");
 
-    styles.setTicked(0, false, crit);
+    styles.setTicks({false, true}, crit);
     EXPECT_EQ(crit.Styleswanted.commaText(), "7");
     EXPECT_EQ(styles.caption(), "Filter by Style (Filtered)");
     EXPECT_TRUE(styles.selectAllEnabled());

@@ -112,7 +112,9 @@ protected:
     static void rowByRow(TsqlCore& front, int col, const std::string& formula) {
         const bool batched = front.beginWrites();
         for (int row = 0; row < front.rows(); ++row) front.setitem(col, row, front.calculated(row, formula, 0));
-        if (batched) EXPECT_TRUE(front.endWrites());
+        if (batched) {
+            EXPECT_TRUE(front.endWrites());
+        }
     }
 };
 
@@ -207,4 +209,34 @@ TEST_F(SetCalculatedTest, AFailedWriteIsReportedAndGivesFalse) {
     front.ExecSQL("DROP TRIGGER refused");
     EXPECT_TRUE(front.setCalculated(7, [](int) { return std::string("[#]"); }));
     EXPECT_EQ(front.getitem(7, 5), "6");
+}
+
+// A row that cannot be read (its generated cell overflows) ends the run with a report and
+// false; the rows read before it are not written as if the table had ended there.
+TEST_F(SetCalculatedTest, AFailedReadIsReportedAndGivesFalse) {
+    const std::string path = file("unreadable.db");
+    std::filesystem::remove(path);
+    {
+        TliteDB db;
+        db.setfile(path);
+        // The cell's rule is put in after the rows, which it would refuse.
+        run(db, {"CREATE TABLE t (a INTEGER, b INTEGER, g INTEGER AS (0))",
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                 "INSERT INTO t (a, b) SELECT i, 0 FROM n",
+                 "PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE t (a INTEGER, b INTEGER, "
+                 "g INTEGER AS (CASE WHEN a = 5000 THEN abs(-9223372036854775807 - 1) ELSE 0 END))' WHERE name = 't'"});
+        db.setfile("");
+    }
+    {
+        TsqlCore front;
+        open(front, path);
+        TreportRecorder recorder;
+        EXPECT_FALSE(front.setCalculated(1, [](int) { return std::string("[a] * 2"); }));
+        EXPECT_FALSE(recorder.reports.empty());
+    }
+    TliteDB db;
+    db.setfile(path);
+    EXPECT_EQ(rows(db, "SELECT count(*) FROM t WHERE b <> 0"), "0");
+    db.setfile("");
 }

@@ -47,6 +47,14 @@ TEST_F(TgobTableTest, EachAttributeIsGivenInItsColumnsKindAndAMissingOrEmptyNumb
               "4|no|text|0|label|||0.0|");
 }
 
+TEST_F(TgobTableTest, WholeNumbersKeepTheirSixtyFourBits) {
+    add(1, {Txyvalues({{0, 0}})}, "far", {"", "3000000000", "", "", "", "", "-1e300"});
+    add(1, {Txyvalues({{0, 0}})}, "near", {"", "-9007199254740992", "", "", "", "", "2.5e9"});
+    startSearch();
+    EXPECT_EQ(table("typeof(floors), floors, typeof(`order`), `order` FROM dra WHERE ROWID > 4 --"),
+              "integer|3000000000|real|-1.0e+300;integer|-9007199254740992|integer|2500000000");
+}
+
 TEST_F(TgobTableTest, ConditionsMeetTheValuesAsAStoredTableWould) {
     const struct {
         const char* where;

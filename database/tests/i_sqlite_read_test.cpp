@@ -489,5 +489,6 @@ TEST_F(TliteReadTest, RowIdsAreCountedAtOnceAndReadInRowidOrderWhenAskedFor) {
     EXPECT_TRUE(cursor.idOf(2499, id));
     EXPECT_FALSE(cursor.idOf(4999, id));
     EXPECT_EQ(cursor.idCount(), 2500);
+    EXPECT_EQ(cursor.rows(), 2500);
     EXPECT_EQ(cursor.ids().size(), 2500u);
 }

@@ -131,3 +131,30 @@ TEST_F(SqliteStatementsTest, StatementsThatReadOrTest) {
     db.finish(stmt);
     EXPECT_EQ(stmt, nullptr);
 }
+
+TEST_F(SqliteStatementsTest, NumbersAreBoundAsNumbers) {
+    run(db, {"CREATE TABLE t (a, b)"});
+    sqlite3_stmt* insert =
+        db.start("INSERT INTO t VALUES (?, ?)", {TliteDB::Tparam::whole(9007199254740993), TliteDB::Tparam::real(-0.125)});
+    ASSERT_NE(insert, nullptr);
+    db.getnext(insert);
+    db.finish(insert);
+    EXPECT_EQ(rows(db, "SELECT typeof(a), a, typeof(b), b FROM t"), "integer|9007199254740993|real|-0.125");
+}
+
+// Values handed out by row id, run after run while another statement is pending (SQLite
+// then refuses to drop or change a function); outside a run the functions hand out nothing.
+TEST_F(SqliteStatementsTest, ValuesByRowIdServeEachRunAndNoneAfter) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (0), (0), (0)"});
+    sqlite3_stmt* pending = db.start("SELECT a FROM t");
+    ASSERT_TRUE(db.getnext(pending));
+    for (const int round : {1, 2}) {
+        const TliteDB::TidValues values = {{1, TliteDB::Tparam::whole(round)},
+                                           {3, TliteDB::Tparam::real(round + 0.5)}};
+        EXPECT_TRUE(db.runWithValues("UPDATE t SET a = qv_value(ROWID) WHERE qv_held(ROWID)", values));
+        EXPECT_EQ(rows(db, "SELECT quote(a) FROM t ORDER BY ROWID"),
+                  std::to_string(round) + ";0;" + std::to_string(round) + ".5");
+    }
+    db.finish(pending);
+    EXPECT_EQ(rows(db, "SELECT quote(qv_value(1)), qv_held(1)"), "NULL|0");
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -153,6 +154,55 @@ TEST(TgridGeom, LentLatticeGivesTheOwnersHeightsAskingOnlyBeyondIt) {
     byLending.getCurvedZs(cols.data(), rows.data(), cols.size(), heights.data());
     for (std::size_t k = 0; k + 1 < cols.size(); ++k) EXPECT_EQ(heights[k], byAsking.getCurvedZ(cols[k], rows[k])) << k;
     EXPECT_EQ(heights.back(), 0);
+}
+
+TEST(TgridGeom, ManyPositionsAtOnceGiveEachHeightAsOneAtATime) {
+    // Lent lattices with nulls, NaN or neither, and small ones with one window inside and
+    // none; positions over and beyond the edges, on cell lines and just short of them, NaN,
+    // mixed in an order that leaves lanes over: each height to the last bit as one position
+    // asked alone of an owner that lends nothing.
+    const auto bumps = [](int c, int r) { return std::sin(c * 1.3) * 50 + r * r - c * std::cos(r * 0.7); };
+    const struct {
+        const char* name;
+        int cols, rows;
+        std::function<double(int, int)> value;
+    } cases[] = {
+        {"smooth", 12, 10, bumps},
+        {"scattered nulls", 12, 10, [&](int c, int r) { return (c * 7 + r * 3) % 11 == 0 ? -999 : bumps(c, r); }},
+        {"a block of nulls", 12, 10,
+         [&](int c, int r) { return c >= 4 && c <= 6 && r >= 3 && r <= 5 ? -999 : bumps(c, r); }},
+        {"NaN cells", 12, 10, [&](int c, int r) { return c == 5 && r % 3 == 0 ? NAN : bumps(c, r); }},
+        {"one window inside", 4, 4, bumps},
+        {"none inside", 3, 3, bumps},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        std::vector<double> values;
+        for (int r = 0; r < t.rows; ++r)
+            for (int c = 0; c < t.cols; ++c) values.push_back(t.value(c, r));
+        Lattice beyond(t.value), alone(t.value);
+        TgridGeom lent(1, beyond.handler()), asked(1, alone.handler());
+        lent.setLattice(values.data(), t.cols, t.rows);
+        std::vector<double> cols, rows;
+        const auto add = [&](double c, double r) { cols.push_back(c), rows.push_back(r); };
+        for (double r = -0.6; r < t.rows + 0.5; r += 0.23)
+            for (double c = -0.6; c < t.cols + 0.5; c += 0.31) add(c, r);
+        for (int r = 0; r <= t.rows; ++r)
+            for (int c = 0; c <= t.cols; ++c) {
+                add(c, r);
+                add(std::nextafter(double(c), -1.0), std::nextafter(double(r), -1.0));
+                add(c + 0.5, NAN);
+                add(NAN, r);
+            }
+        if (cols.size() % 4 == 0) add(1.5, 1.5);
+        std::vector<double> heights(cols.size(), 12345);
+        lent.getCurvedZs(cols.data(), rows.data(), cols.size(), heights.data());
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const double one = asked.getCurvedZ(cols[k], rows[k]);
+            ASSERT_EQ(std::memcmp(&heights[k], &one, sizeof one), 0)
+                << cols[k] << " " << rows[k] << ": " << heights[k] << " alone " << one;
+        }
+    }
 }
 
 TEST(TgridGeom, NormalOfAPlaneGivesItsSlopeAndBearing) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "raster/p_3d.h"
 #include "raster_fixture.h"
@@ -66,6 +68,28 @@ TEST_F(TgridTest, RowsStoreAsTheirValuesOneByOne) {
     EXPECT_EQ(grid->maxz(), 12);
     // The smooth surface forgets the window it held and reads the new values.
     EXPECT_NEAR(grid->CurvedZ(1, 1), 12, 1e-12);
+}
+
+TEST_F(TgridTest, GridsFromTheHeapAndInHugePagesHoldTheirValuesAlike) {
+    // Below, at and above a huge page of values: each 0 until set, rows and values kept, the
+    // memory given back as it was taken.
+    const struct {
+        std::uint32_t cols, rows;
+    } sizes[] = {{3, 3}, {1024, 255}, {1024, 256}, {1000, 700}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
+        Tgrid grid(size.cols, size.rows, 0, 0, 1);
+        ASSERT_EQ(grid.cols(), size.cols);
+        const std::uint32_t last = size.rows - 1;
+        EXPECT_EQ(grid.getItem(size.cols - 1, last), 0);
+        std::vector<double> row(size.cols);
+        for (std::uint32_t c = 0; c < size.cols; ++c) row[c] = c * 0.5;
+        grid.setRow(last, row.data());
+        grid.setItem(1, 0, 7);
+        EXPECT_EQ(grid.getItem(size.cols - 1, last), (size.cols - 1) * 0.5);
+        EXPECT_EQ(grid.getItem(1, 0), 7);
+        EXPECT_EQ(grid.maxz(), std::max(7.0, (size.cols - 1) * 0.5));
+    }
 }
 
 TEST_F(TgridTest, SizesBeyondTheLimitAreRefused) {

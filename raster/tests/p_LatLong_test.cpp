@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "geometry/i_LL.h"
@@ -142,6 +143,87 @@ TEST_F(LLterTest, InterpolatedLandingsStayWithinTheAllowedError) {
         }
         EXPECT_GT(compared, 40000);
         EXPECT_LE(worst, 3 * maxError * kCell) << maxError;
+        EXPECT_GT(worst, 0) << "the landings were all worked out exactly";
+    }
+}
+
+TEST_F(LLterTest, InterpolatedLandingsKeepTheExactHeightsOverEdgesHolesAndZones) {
+    // Bumpy grids, with no-data and NaN cells, taken from UTM zone 30 into latitude and
+    // longitude and, reaching past the zone's eastern edge, into zone 31: at 0.125 source
+    // cells every height lies near the exact one, away from the odd cells whose windows a
+    // stray landing may enter or leave, and a value is null where the exact one is, but for
+    // landings within half a cell of the source's edges.
+    constexpr double kCell = 1000, kMaxError = 0.125;
+    constexpr std::uint32_t kCols = 160, kRows = 120;
+    const auto bumps = [](int c, int r) {
+        return 300 + 150 * std::sin(c / 9.0) * std::cos(r / 7.0) + 20 * std::sin((c + r) / 3.0);
+    };
+    TlatLong zone30, zone31;
+    zone30.setcode(30);
+    zone31.setcode(31);
+    const struct {
+        const char* name;
+        double x1;
+        TlatLong* to;
+        std::function<double(int, int)> value;
+    } cases[] = {
+        {"bumps", 300000, wgs, bumps},
+        {"no-data block", 300000, wgs,
+         [&](int c, int r) { return c > 40 && c < 60 && r > 30 && r < 45 ? -999 : bumps(c, r); }},
+        {"NaN cells", 300000, wgs, [&](int c, int r) { return c % 37 == 5 && r % 5 == 0 ? NAN : bumps(c, r); }},
+        {"into the next zone", 600000, &zone31, bumps},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        Tgrid source(kCols, kRows, t.x1, 5300000, kCell);
+        double rise = 0;  // the largest difference of neighbouring values that are there
+        const auto odd = [&](int c, int r) { return !std::isfinite(t.value(c, r)) || t.value(c, r) == -999; };
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                source.setItem(c, r, t.value(c, r));
+                if (c > 0 && !odd(c, r) && !odd(c - 1, r))
+                    rise = std::max(rise, std::fabs(t.value(c, r) - t.value(c - 1, r)));
+                if (r > 0 && !odd(c, r) && !odd(c, r - 1))
+                    rise = std::max(rise, std::fabs(t.value(c, r) - t.value(c, r - 1)));
+            }
+        const auto moved = [&](double maxError) {
+            auto ll = std::make_unique<TLLter>();
+            ll->sLL = &zone30, ll->tLL = t.to;
+            ll->maxError = maxError;
+            EXPECT_TRUE(ll->setsource(source) && ll->convert()) << ll->err();
+            return ll;
+        };
+        const auto exact = moved(0), near = moved(kMaxError);
+        const Tgrid &e = *exact->target(), &n = *near->target();
+        ASSERT_EQ(n.cols(), e.cols());
+        ASSERT_EQ(n.rows(), e.rows());
+        // Whether an odd value lies within the windows of the cells around (col, row).
+        const auto nearOdd = [&](double col, double row) {
+            for (int r = int(std::floor(row)) - 3; r <= int(std::floor(row)) + 4; ++r)
+                for (int c = int(std::floor(col)) - 3; c <= int(std::floor(col)) + 4; ++c)
+                    if (c >= 0 && r >= 0 && c < int(kCols) && r < int(kRows) && odd(c, r)) return true;
+            return false;
+        };
+        double worst = 0;
+        std::uint32_t compared = 0;
+        for (std::uint32_t r = 0; r < e.rows(); ++r)
+            for (std::uint32_t k = 0; k < e.cols(); ++k) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(
+                    convertBetween(*t.to, zone30, exact->tx1 + k * exact->tmp, exact->ty1 + r * exact->tmp, x, y));
+                const double col = (x - source.minx()) / kCell, row = (y - source.miny()) / kCell;
+                const bool edge = std::min({col, row, kCols - 1 - col, kRows - 1 - row}) < 0.5;
+                const double a = e.getItem(k, r), b = n.getItem(k, r);
+                if (!edge) {
+                    EXPECT_EQ(a == -999, b == -999) << k << " " << r;
+                }
+                if (a == -999 || b == -999 || nearOdd(col, row)) continue;
+                worst = std::max(worst, std::fabs(a - b));
+                ++compared;
+            }
+        EXPECT_GT(compared, e.cols() * e.rows() / 4);
+        // A stray of maxError cells in x and in y, over a surface rising at most 1.25 rises a cell.
+        EXPECT_LE(worst, 2 * 1.25 * kMaxError * rise);
         EXPECT_GT(worst, 0) << "the landings were all worked out exactly";
     }
 }

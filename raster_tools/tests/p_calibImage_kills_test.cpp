@@ -1,5 +1,5 @@
 // The calibration page's saves killed part-way: the own record written into the open image,
-// its world file, and a four-corner stretch written in bands; each killed state reads (pixels
+// its world file, and four-corner and many-point stretches written in bands; each killed state reads (pixels
 // and georeference, by our reader and by GDAL's) as the old save or the new, and the next save
 // leaves no temporary.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "foundation/testing/kill_sweep.h"
 #include "gdal_check.h"
+#include "platform/process.h"
 #include "raster_tools/p_calibImage.h"
 #include "raster_tools_fixture.h"
 
@@ -85,7 +86,28 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
     banded.putOld = [stretch] { EXPECT_TRUE(stretch(0)); };
     banded.save = [stretch] { return stretch(20); };
     sweeps.push_back(banded);
+    // A many-point stretch (24 bits a pixel) written in bands over an earlier one.
+    const fs::path many = root / "many.tif.d" / "many.tif";
+    fs::create_directories(many.parent_path());
+    const auto pull = [source, many](double shift) {
+        TcalibPts pts = {{30, 20}, {270, 180}, {150, 100}};
+        defaultMapPositions(pts, 200);
+        pts[2].wx += shift;
+        TcalibImage work;
+        work.bandRows = 8;
+        return work.saveManyPoints(source.string(), pts, many.string(), false);
+    };
+    // the stretch is shown in the image viewer once saved: not here
+    const plat::ShellHook former = plat::setShellHook([](const plat::ShellRequest&) { return true; });
+    TkillSweep points;
+    points.writer = "the many-point stretch written in bands";
+    points.target = many;
+    points.companions = banded.companions;
+    points.putOld = [pull] { EXPECT_TRUE(pull(0)); };
+    points.save = [pull] { return pull(9); };
+    sweeps.push_back(points);
     const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
+    plat::setShellHook(former);
     for (std::size_t i = 0; i < sweeps.size(); ++i) {
         EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
         EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -251,6 +252,51 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
     for (std::size_t i = 1; i < files.size(); ++i) EXPECT_EQ(gdal[i], gdal[0]) << files[i];
 }
 
+TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageStretch) {
+    const plat::Bitmap source = colourImage(300, 200);
+    const std::string image = saved(source, "colour.tif");
+    ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("whole.tif"), false)) << work.err();
+    const plat::Bitmap whole = loaded("whole.tif");
+    ASSERT_EQ(whole.pixelFormat(), plat::PixelFormat::pf24bit);
+    std::vector<std::filesystem::path> files{path("whole.tif")};
+    for (const int rows : {1, 7, 64}) {
+        const std::string name = "bands" + std::to_string(rows) + ".tif";
+        work.bandRows = rows;
+        ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
+        const plat::Bitmap banded = loaded(name);
+        ASSERT_EQ(banded.pixelFormat(), plat::PixelFormat::pf24bit);
+        ASSERT_EQ(banded.width(), whole.width());
+        ASSERT_EQ(banded.height(), whole.height());
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            wrong += std::memcmp(banded.scanLine(y), whole.scanLine(y), static_cast<std::size_t>(3 * whole.width())) != 0;
+        EXPECT_EQ(wrong, 0) << "rows differing in bands of " << rows;
+        files.push_back(path(name));
+    }
+    // as placed, each pixel is the image's own, moved by the margin
+    work.bandRows = 5;
+    ASSERT_TRUE(work.saveFourCorners(image, placedPoints(5, 300, 200), path("placed.tif"), false)) << work.err();
+    const plat::Bitmap placed = loaded("placed.tif");
+    int moved = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) moved += placed.pixel(x + 5, y + 5) != source.pixel(x, y);
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(placed.pixel(2, 2), 0xFFFFFF) << "the margin white";
+    const std::vector<std::string> gdal = pythonReadings(
+        "import sys\n"
+        "from osgeo import gdal\n"
+        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
+        "for name in sys.argv[1:]:\n"
+        "    ds = gdal.Open(name)\n"
+        "    print(ds.RasterCount, [ds.GetRasterBand(i + 1).Checksum() for i in range(ds.RasterCount)],\n"
+        "          ds.GetGeoTransform())\n",
+        files);
+    if (gdal.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    ASSERT_EQ(gdal.size(), files.size());
+    EXPECT_EQ(gdal[0].substr(0, 2), "3 ") << gdal[0];
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_EQ(gdal[i], gdal[0]) << files[i];
+}
+
 TEST_F(CalibImageTest, FourCornersOnAnImageBeyondTheLimitAreWrittenInBands) {
     // 6,000 x 6,000 pixels: no bitmap holds it, nor its stretch
     const std::string large = largeImage("large.tif", 0, 0, 2);
@@ -289,3 +335,238 @@ TEST_F(CalibImageTest, AnAbortedBandedStretchWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(path("aborted.tif")));
     EXPECT_FALSE(std::filesystem::exists(path("aborted.tfw")));
 }
+
+namespace {
+
+// A 24-bit image whose pixel (x, y) tells where it stands: red the low byte of x, blue the
+// low byte of y, green their high nibbles (images up to 4,095 pixels a side).
+plat::Bitmap positionImage(int w, int h) {
+    plat::Bitmap bm(w, h);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bm.setPixel(x, y, (x & 255) | (((x >> 8) | (y >> 8) << 4) << 8) | ((y & 255) << 16));
+    return bm;
+}
+xyrec positionOf(int colour) {
+    const int g = colour >> 8 & 255;
+    return {double((colour & 255) | (g & 15) << 8), double((colour >> 16 & 255) | (g >> 4) << 8)};
+}
+
+struct TpointSet {
+    const char* name;
+    TcalibPts pts;
+};
+
+// Point sets on a 240 x 160 image, map positions near the pixel positions (y up).
+std::vector<TpointSet> pointSets() {
+    const auto at = [](double px, double py, double dx, double dy) {
+        TcalibPt p;
+        p.px = px, p.py = py, p.wx = px + dx, p.wy = 160 - py + dy;
+        return p;
+    };
+    std::vector<TpointSet> sets;
+    sets.push_back({"two, unturned", {at(30, 20, 0, 0), at(200, 140, 0, 0)}});
+    sets.push_back({"two, turned", {at(30, 20, 0, 0), at(200, 140, 12, -9)}});
+    sets.push_back({"three, one pulled", {at(30, 20, 0, 0), at(200, 20, 0, 0), at(120, 110, 5, -4)}});
+    TcalibPts fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty.push_back(at(12 + (i % 10) * 24.0, 10 + (i / 10) * 33.0, 3 * std::sin(i), 3 * std::cos(i)));
+    sets.push_back({"fifty", fifty});
+    TcalibPts clustered{at(30, 20, 0, 0), at(200, 140, 2, 1)};
+    for (int i = 0; i < 8; ++i) clustered.push_back(at(118 + (i % 3) * 3.0, 78 + (i / 3) * 3.0, 1.5, -1));
+    sets.push_back({"clustered", clustered});
+    TcalibPts line{at(20, 80, 0, 0), at(220, 81, 0, 0)};
+    for (int i = 1; i < 8; ++i) line.push_back(at(20 + i * 25.0, 80 + (i % 2) * 0.5, 0, i % 3 - 1.0));
+    sets.push_back({"near collinear", line});
+    return sets;
+}
+
+// The number of differing pixels of two images of one size.
+int differing(const plat::Bitmap& a, const plat::Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return -1;
+    int wrong = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) wrong += a.pixel(x, y) != b.pixel(x, y);
+    return wrong;
+}
+
+TEST_F(CalibImageTest, ManyPointsShowEachPointsPixelAtItsMapPositionInBandsAndWhole) {
+    const std::string image = saved(positionImage(240, 160), "where.tif");
+    for (const TpointSet& set : pointSets()) {
+        SCOPED_TRACE(set.name);
+        ASSERT_TRUE(work.saveManyPoints(image, set.pts, path("bands.tif"), false)) << work.err();
+        ASSERT_TRUE(work.saveManyPoints(image, set.pts, path("whole.bmp"), false)) << work.err();
+        const plat::Bitmap banded = loaded("bands.tif"), whole = loaded("whole.bmp");
+        EXPECT_EQ(banded.pixelFormat(), plat::PixelFormat::pf24bit);
+        EXPECT_EQ(differing(banded, whole), 0) << "the TIFF written in bands, the BMP whole";
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+        ASSERT_TRUE(sharedBitman().calibrated(path("bands.tif"), x1, y1, x2, y2, mp));
+        // Through the rubber sheet and its 99 x 99 cells, each point's map position shows the
+        // image pixel it was placed on, to within a pixel.
+        for (const TcalibPt& p : set.pts) {
+            const int x = static_cast<int>(std::floor((p.wx - x1) / mp)), y = static_cast<int>(std::floor((y2 - p.wy) / mp));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < banded.width() && y < banded.height()) << p.px << " " << p.py;
+            const xyrec shown = positionOf(banded.pixel(x, y));
+            EXPECT_NEAR(shown.x + 0.5, p.px, 1.0) << "point at " << p.px << " " << p.py;
+            EXPECT_NEAR(shown.y + 0.5, p.py, 1.0) << "point at " << p.px << " " << p.py;
+        }
+    }
+}
+
+// Pixels read once: an 8-bit image is stretched through its palette alone, and each output
+// pixel is one of the image's colours or the white round it.
+TEST_F(CalibImageTest, ManyPointsInBandsOfAnyHeightGiveTheWholeImagesPixels) {
+    const plat::Bitmap grey = paletteImage(240, 160);
+    const std::string eight = saved(grey, "grey.tif"), colour = saved(positionImage(240, 160), "where.tif");
+    const TcalibPts pts = pointSets()[3].pts;  // fifty, turned by A and B
+    std::vector<std::filesystem::path> files;
+    for (const std::string& image : {eight, colour}) {
+        const std::string stem = image == eight ? "grey" : "colour";
+        ASSERT_TRUE(work.saveManyPoints(image, pts, path(stem + ".bmp"), false)) << work.err();
+        const plat::Bitmap whole = loaded(stem + ".bmp");
+        for (const int rows : {1, 7, 64}) {
+            const std::string name = stem + std::to_string(rows) + ".tif";
+            work.bandRows = rows;
+            ASSERT_TRUE(work.saveManyPoints(image, pts, path(name), false)) << rows << work.err();
+            EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
+            EXPECT_EQ(differing(loaded(name), whole), 0) << name;
+            files.push_back(path(name));
+        }
+        work.bandRows = 0;
+        if (image != eight) continue;
+        const std::vector<int> table = grey.colourTable();
+        int foreign = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                foreign += std::find(table.begin(), table.end(), whole.pixel(x, y)) == table.end();
+        EXPECT_EQ(foreign, 0) << "no colour blended";
+    }
+    const std::vector<std::string> gdal = pythonReadings(
+        "import sys\n"
+        "from osgeo import gdal\n"
+        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
+        "for name in sys.argv[1:]:\n"
+        "    ds = gdal.Open(name)\n"
+        "    print(ds.RasterCount, [ds.GetRasterBand(i + 1).Checksum() for i in range(ds.RasterCount)],\n"
+        "          ds.GetGeoTransform())\n",
+        files);
+    if (gdal.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    ASSERT_EQ(gdal.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(gdal[i].substr(0, 2), "3 ") << files[i] << ": " << gdal[i];
+        EXPECT_EQ(gdal[i], gdal[i / 3 * 3]) << files[i];
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(files[0].string(), x1, y1, x2, y2, mp));
+    const TgdalRead g = gdalSweep(root, {"info grey1.tif"}).at("grey1.tif");  // the world file's decimals
+    EXPECT_NEAR(g.pixelWidth, mp, 1e-8);
+    EXPECT_NEAR(g.left, x1, 1e-5);
+    EXPECT_NEAR(g.top, y2, 1e-5);
+}
+
+// Aborts the wait manager once the progress passes a percent.
+class TabortAt : public TwaitDisplay {
+public:
+    explicit TabortAt(double percent) : at(percent) {}
+    void show(const std::string*) override {}
+    void progressed() override {
+        if (waitMan()->percent() >= at) waitMan()->faborted = true;
+    }
+    double at;
+};
+
+TEST_F(CalibImageTest, ManyPointsAbortedBetweenBandsWriteNothing) {
+    const std::string image = saved(paletteImage(240, 160), "grey.tif");
+    ASSERT_TRUE(work.saveManyPoints(image, pointSets()[3].pts, path("kept.tif"), false)) << work.err();
+    const std::string before = readFileBytes(path("kept.tif")), world = readFileBytes(path("kept.tfw"));
+    work.bandRows = 4;
+    waitMan()->display = std::make_unique<TabortAt>(60);
+    EXPECT_FALSE(work.saveManyPoints(image, pointSets()[2].pts, path("kept.tif"), false));
+    waitMan()->display.reset();
+    EXPECT_TRUE(work.aborted);
+    EXPECT_TRUE(work.reason.empty()) << work.reason;
+    EXPECT_FALSE(waitMan()->aborted()) << "cleared when the stretch ends";
+    EXPECT_EQ(readFileBytes(path("kept.tif")), before);
+    EXPECT_EQ(readFileBytes(path("kept.tfw")), world);
+    EXPECT_FALSE(std::filesystem::exists(path("kept.tif.saving")));
+    EXPECT_EQ(viewed.size(), 1u) << "the aborted stretch is not shown";
+}
+
+TEST_F(CalibImageTest, ManyPointsOnAnImageBeyondTheLimitReadTheBoxesTheirBandsNeed) {
+    // 6,000 x 6,000 8-bit pixels, 1 m a pixel: A and B two metres a pixel apart make a
+    // stretch of about 3,000 x 3,000 pixels, each band reading a box of the file
+    const std::string large = largeImage("large.tif", 0, 0, 1);
+    TcalibPts pts{{1000, 1000, 0, 0}, {5000, 5000, 0, 0}};
+    pts[0].wx = 2000, pts[0].wy = 2 * (6000 - 1000.0);
+    pts[1].wx = 10000, pts[1].wy = 2 * (6000 - 5000.0);
+    ASSERT_TRUE(work.saveManyPoints(large, pts, path("many.tif"), false)) << work.err();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("many.tif"), x1, y1, x2, y2, mp));
+    EXPECT_NEAR(mp, 2, 1e-12);
+    EXPECT_LE(x1, 0);
+    EXPECT_GE(y2, 12000);
+    // Round A the sheet moves every point by A's own shift: an output pixel shows, through the
+    // palette, an image pixel within one of that under its map position.
+    const std::vector<int> table = paletteImage(1, 1).colourTable();
+    plat::Bitmap part;
+    const int left = static_cast<int>(std::floor((2000 - x1) / mp)) - 20;
+    const int top = static_cast<int>(std::floor((y2 - 10000) / mp)) - 15;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(part, path("many.tif"), plat::Rect{left, top, left + 40, top + 30}));
+    ASSERT_EQ(part.pixelFormat(), plat::PixelFormat::pf24bit);
+    int wrong = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const int sx = static_cast<int>(std::floor((x1 + (left + x + 0.5) * mp) / 2));
+            const int sy = static_cast<int>(std::floor(6000 - (y2 - (top + y + 0.5) * mp) / 2));
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || part.pixel(x, y) == table[static_cast<std::size_t>((sx + dx + 3 * (sy + dy)) % 251)];
+            wrong += !near;
+        }
+    EXPECT_EQ(wrong, 0);
+    // into a type made whole, it stays held to the limit
+    EXPECT_FALSE(work.saveManyPoints(large, pts, path("many.bmp"), false));
+    EXPECT_EQ(work.reason, kTooLarge);
+}
+
+TEST_F(CalibImageTest, ManyPointsTurningAnImageBeyondTheLimitReadItInPartsOfBands) {
+    // 6,000 x 6,000 8-bit pixels turned by 45 degrees, 4 m a pixel: a band of one row crosses
+    // the whole image, so its columns are read in parts
+    const std::string large = largeImage("large.tif", 0, 0, 1);
+    const double run = 4 * std::hypot(4000, 4000);
+    TcalibPts pts{{1000, 1000, 0, 100000}, {5000, 5000, 0, 100000 - run}};
+    ASSERT_TRUE(work.saveManyPoints(large, pts, path("turned.tif"), false)) << work.err();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(path("turned.tif"), x1, y1, x2, y2, mp));
+    EXPECT_NEAR(mp, 4, 1e-9);
+    const std::vector<int> table = paletteImage(1, 1).colourTable();
+    const double c = std::sqrt(0.5);
+    // Round each point its own shift holds: an output pixel shows, through the palette, an
+    // image pixel within one of that under its map position, turned back about the point.
+    for (const TcalibPt& p : pts) {
+        SCOPED_TRACE(p.px);
+        plat::Bitmap part;
+        const int left = static_cast<int>(std::floor((p.wx - x1) / mp)) - 10;
+        const int top = static_cast<int>(std::floor((y2 - p.wy) / mp)) - 10;
+        ASSERT_TRUE(sharedBitman().GetAsBmp(part, path("turned.tif"), plat::Rect{left, top, left + 20, top + 20}));
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const double mx = x1 + (left + x + 0.5) * mp - p.wx, my = y2 - (top + y + 0.5) * mp - p.wy;
+                const int sx = static_cast<int>(std::floor(p.px + (c * mx - c * my) / 4));
+                const int sy = static_cast<int>(std::floor(p.py - (c * mx + c * my) / 4));
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near = near || part.pixel(x, y) == table[static_cast<std::size_t>((sx + dx + 3 * (sy + dy)) % 251)];
+                wrong += !near;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    plat::Bitmap corner;
+    ASSERT_TRUE(sharedBitman().GetAsBmp(corner, path("turned.tif"), plat::Rect{0, 0, 2, 2}));
+    EXPECT_EQ(corner.pixel(0, 0), 0xFFFFFF) << "outside the turned image, white";
+}
+
+}  // namespace

@@ -149,6 +149,28 @@ TEST(CalibMathTest, FourCornersRefuseACollapsedDiagonalAndAnImageBeyondTheLimit)
     EXPECT_EQ(why, kTooLarge);
 }
 
+// A hundredth of a metre a pixel by A and B, a third point pulled 500 m away: some 10^10
+// pixels, written in bands at 8 bits a pixel but not at 24.
+TEST(CalibMathTest, ManyPointsInBandsAreHeldToTheBandedLimitAtTheirBytesAPixel) {
+    TcalibPts pts = {{0, 0}, {1000, 1000}, {1000, 0}};
+    defaultMapPositions(pts, 1000);
+    for (TcalibPt& p : pts) p.wx /= 100, p.wy /= 100;
+    pts[2].wx = pts[2].wy = 500;
+    TmultiStart start;
+    std::string why;
+    ASSERT_TRUE(multiPointStart(pts, 1000, start, why));
+    const auto plan = [&](int bytes) {
+        TwarpPlan made;
+        const bool planned = multiPointPlan(pts, 1000, 1000, start, 1000, 1000, made, [](double) { return true; }, why, bytes);
+        return planned ? double(made.width) * made.height : 0.0;
+    };
+    EXPECT_EQ(plan(0), 0);
+    EXPECT_EQ(why, kTooLarge);
+    EXPECT_GT(plan(1), kBandedPixelLimit / 3);
+    EXPECT_EQ(plan(3), 0);
+    EXPECT_EQ(why, kTooLarge);
+}
+
 TEST(CalibMathTest, ManyPointsUneditedGiveOneMetreAPixelOverTheImage) {
     const int w = 300, h = 200;
     TcalibPts pts = {{40, 30}, {250, 170}};

@@ -153,7 +153,9 @@ TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedUnlessItCanBeWrittenInBands
         EXPECT_EQ(mg.makeExtract(), c.written) << mg.err();
         EXPECT_EQ(recorder.reports.size(), c.written ? 0u : 1u);
         EXPECT_EQ(mg.bm.width(), 0) << "never made whole";
-        if (!c.target.empty()) EXPECT_EQ(os->FileExists(mg.target), c.written);
+        if (!c.target.empty()) {
+            EXPECT_EQ(os->FileExists(mg.target), c.written);
+        }
     }
     sharedBitman().maxSize = 100 * 80 * 3 + 1;
     mg.target = path("big.png");
