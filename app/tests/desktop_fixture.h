@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,34 +63,7 @@ private:
 };
 
 class DesktopTest : public ProgramRun {
-public:
-    // The tests' folders (the program's home among them) in memory where the machine has a
-    // memory folder with room that runs programs: a first start saves its settings some 500
-    // times, each save flushed to the disk, which took a loaded machine's disk many seconds.
-    static void SetUpTestSuite() {
-        struct statvfs room {};
-        if (::statvfs(kMemoryFolder, &room) != 0 || room.f_bavail * room.f_frsize < (2ull << 30) ||
-            (room.f_flag & ST_NOEXEC) || ::access(kMemoryFolder, W_OK) != 0)
-            return;
-        const char* outer = std::getenv("TMPDIR");
-        outerTmpdir() = outer ? outer : "";
-        ::setenv("TMPDIR", kMemoryFolder, 1);
-    }
-    static void TearDownTestSuite() {
-        if (!outerTmpdir()) return;
-        if (outerTmpdir()->empty()) ::unsetenv("TMPDIR");
-        else ::setenv("TMPDIR", outerTmpdir()->c_str(), 1);
-        outerTmpdir().reset();
-    }
-
 protected:
-    static constexpr const char* kMemoryFolder = "/dev/shm";
-    // TMPDIR before the suite moved it ("" when unset); none when it did not move.
-    static std::optional<std::string>& outerTmpdir() {
-        static std::optional<std::string> outer;
-        return outer;
-    }
-
     // What xdotool printed for its commands, run as one process on the test's display. A move
     // aimed at a window raises that window first: with no window manager nothing raises a
     // window clicked, so a click meant for a dialog could fall on the main window come over it.
