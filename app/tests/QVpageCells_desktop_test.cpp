@@ -6,8 +6,10 @@
 // "Create bitmap representation of 3D surface", each saved through our file picker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "desktop_fixture.h"
 #include "raster/i_BitMan.h"
@@ -74,11 +76,19 @@ protected:
         EXPECT_EQ(send(channel, ""), 1);
     }
     // "Save result as" at (x, y) of the page: Browse, the first row of its list (when it drops
-    // down), then the name typed in our picker; the file once written.
+    // down rather than opening our picker at once), then the name typed in the picker; the
+    // file once written.
     bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
-        xdotool(clickIn(page.id, x, y) + "sleep 0.8 ");
-        const std::vector<Popup> list = popups();
-        if (list.size() == 1u && !chooseRow(list[0], 10)) return false;
+        xdotool(clickIn(page.id, x, y));
+        const auto until = Clock::now() + std::chrono::seconds(45);
+        while (Clock::now() < until && xdotool("search --onlyvisible --name '^Save file as$'").empty()) {
+            const std::vector<Popup> list = popups();
+            if (list.size() == 1u) {
+                if (!chooseRow(list[0], 10)) return false;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         return saveAs(name) && written(file);
     }
 

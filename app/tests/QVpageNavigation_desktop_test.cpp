@@ -55,7 +55,9 @@ protected:
         EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
         d.cx = width / 2;
         d.ly = height / 2 + 120;
-        xdotool(click(d.cx - 100, d.ly) + click(d.cx, d.ly) + click(d.cx + 100, d.ly) + click(d.cx + 100, d.ly, 3));
+        // the left clicks fall on three points, so only the closing right click waits out a double click
+        xdotool(clickIn(window, d.cx - 100, d.ly) + clickIn(window, d.cx, d.ly) + clickIn(window, d.cx + 100, d.ly) +
+                click(d.cx + 100, d.ly, 3));
         EXPECT_EQ(send(channel, ""), 1);
         d.project = saved(channel, "first.geo");
         TgobArray live;
@@ -66,10 +68,11 @@ protected:
         return d;
     }
     // Text typed into the edit at (x, y) of the dialog, replacing what it held (xdotool's
-    // "type" takes the rest of its command line, so it comes last).
+    // "type" takes the rest of its command line, so it comes last). The clicks after it reach
+    // the program behind the keys.
     void typeInto(const Shown& w, int x, int y, const std::string& text) const {
         xdotool(clickIn(w.id, x, y) + "key End key --repeat 24 BackSpace sleep 0.2 type --delay 60 '" + text + "'");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 };
 

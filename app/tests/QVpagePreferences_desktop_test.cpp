@@ -19,12 +19,14 @@ protected:
     std::string liveCopy() const { return config + "live layer " + std::to_string(counter()) + ".dra"; }
     // Two triangles drawn with the polygon tool in the middle of the map view (the live layer
     // takes its change event once it has drawn an object: the second is its first change).
+    // A button never clicks one point twice, so only the closing right click waits out a
+    // double click.
     void drawTriangles(const std::string& channel) {
         EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
         const int cx = width / 2, cy = height / 2;
         for (int dy : {-80, 80})
-            xdotool(click(cx - 100, cy + dy - 30) + click(cx + 100, cy + dy - 30) + click(cx, cy + dy + 30) +
-                    click(cx, cy + dy + 30, 3));
+            xdotool(clickIn(window, cx - 100, cy + dy - 30) + clickIn(window, cx + 100, cy + dy - 30) +
+                    clickIn(window, cx, cy + dy + 30) + click(cx, cy + dy + 30, 3));
         EXPECT_EQ(send(channel, ""), 1);  // the clicks handled
     }
     // The window manager's close request (the close box) sent to the window: a
@@ -49,7 +51,10 @@ protected:
             "x.XSendEvent(d,w,0,0,ctypes.byref(e))\n"
             "x.XFlush(d)\n";
         writeFileBytes(path("close_box.py"), script);
-        const std::string line = "DISPLAY=" + display.name() + " python3 '" + path("close_box.py") + "' " + window;
+        // the system's own Python where there is one: a version manager's shim before it took
+        // a second to start on a loaded machine
+        const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        const std::string line = "DISPLAY=" + display.name() + " " + python + " '" + path("close_box.py") + "' " + window;
         EXPECT_EQ(std::system(line.c_str()), 0);
     }
     std::string stored(const std::string& key) const {

@@ -17,9 +17,22 @@ namespace fs = std::filesystem;
 
 class SiblingDesktopTest : public DesktopTest {
 protected:
+    void TearDown() override {
+        const fs::path folder = programFolder();
+        DesktopTest::TearDown();  // the program ended first
+        std::error_code e;
+        if (folder.parent_path() != root) fs::remove_all(folder.parent_path(), e);
+    }
+    // Where the program's copy stands: in the test's folder, or where that stood before it
+    // moved to memory (the disk, where the program file can be linked to rather than copied).
+    fs::path programFolder() const {
+        if (!outerTmpdir()) return root / "program";
+        const fs::path outer = outerTmpdir()->empty() ? fs::path("/tmp") : fs::path(*outerTmpdir());
+        return outer / root.filename() / "program";
+    }
     // The program's folder copied by links, with the stand-in as QVUK; the program file in it.
     std::string programFolderWithSibling() {
-        const fs::path from = fs::path(plat::testing::mainProgramFile()).parent_path(), to = root / "program";
+        const fs::path from = fs::path(plat::testing::mainProgramFile()).parent_path(), to = programFolder();
         fs::create_directories(to);
         for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
             const fs::path name = entry.path().filename();
@@ -43,6 +56,7 @@ protected:
 TEST_F(SiblingDesktopTest, UKUtilitiesStartsTheSiblingOnceAndItsWindowClosesWithTheProgram) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string program = programFolderWithSibling();
+    linkRollBackCopy(program);
     pid = spawn(program, {}, environment(display.name()));
     ASSERT_GE(pid, 0);
     const std::string channel = channelOfRunning();
@@ -54,7 +68,7 @@ TEST_F(SiblingDesktopTest, UKUtilitiesStartsTheSiblingOnceAndItsWindowClosesWith
     ASSERT_TRUE(chooseFromMenuBar(kBar + 91, {0})) << "no Utilities menu the second time";
     EXPECT_EQ(send(channel, ""), 1);  // the click handled
     EXPECT_EQ(siblingWindows(), 1);
-    EXPECT_EQ(readFileBytes((root / "program" / "QVUK.args").string()), "qv\n");
+    EXPECT_EQ(readFileBytes((programFolder() / "QVUK.args").string()), "qv\n");
 
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));

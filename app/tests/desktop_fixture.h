@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -91,26 +92,39 @@ protected:
         std::string id;
         int width = 0, height = 0;
     };
+    // The places of windows as "getwindowgeometry --shell" prints them, in its order.
+    struct Placed {
+        std::string id;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static std::vector<Placed> placesIn(const std::string& shell) {
+        std::vector<Placed> placed;
+        std::istringstream lines(shell);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("WINDOW=", 0) == 0) placed.push_back({line.substr(7)});
+            if (placed.empty()) continue;  // what xdotool says of a window gone meanwhile
+            Placed& p = placed.back();
+            if (line.rfind("X=", 0) == 0) p.x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) p.y = std::stoi(line.substr(2));
+            if (line.rfind("WIDTH=", 0) == 0) p.width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) p.height = std::stoi(line.substr(7));
+        }
+        return placed;
+    }
     // The visible window whose title matches the pattern, once its size has settled (the
     // same in two looks 300 ms apart), polled for up to the seconds (a loaded machine is slow
-    // to show one); no id when none shows.
+    // to show one), a look each 100 ms while none shows; no id when none shows.
     Shown windowNamed(const std::string& pattern, int seconds = 45) const {
-        Shown w, before;
+        Shown before;
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
-            w = {};
-            ids >> w.id;
-            if (!w.id.empty()) {
-                std::istringstream geometry(xdotool("getwindowgeometry --shell " + w.id));
-                for (std::string line; std::getline(geometry, line);) {
-                    if (line.rfind("WIDTH=", 0) == 0) w.width = std::stoi(line.substr(6));
-                    if (line.rfind("HEIGHT=", 0) == 0) w.height = std::stoi(line.substr(7));
-                }
-                if (w.id == before.id && w.width == before.width && w.height == before.height) return w;
-            }
+            const std::vector<Placed> found =
+                placesIn(xdotool("search --onlyvisible --name '" + pattern + "' getwindowgeometry --shell %1"));
+            Shown w;
+            if (!found.empty()) w = {found[0].id, found[0].width, found[0].height};
+            if (!w.id.empty() && w.id == before.id && w.width == before.width && w.height == before.height) return w;
             before = w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(w.id.empty() ? 100 : 300));
         }
         return {};
     }
@@ -199,26 +213,39 @@ protected:
         return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 1 ";
     }
     // The program's pop-up menus shown now (its windows titled with the program's name),
-    // oldest first, with their places on the screen.
+    // oldest first, with their places on the screen. One xdotool tells the visible windows'
+    // titles, then their places, in one order; when the two do not pair up (a window gone
+    // meanwhile), each window is asked on its own.
     struct Popup {
         long id = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::vector<Popup> popups() const {
-        std::vector<Popup> shown;
-        std::istringstream ids(xdotool("search --onlyvisible --class ."));
-        for (std::string id; std::getline(ids, id);) {
-            if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
-            if (xdotool("getwindowname " + id) != "Quorvale4\n") continue;
-            Popup p{std::stol(id)};
-            std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
-            for (std::string line; std::getline(geometry, line);) {
-                if (line.rfind("X=", 0) == 0) p.x = std::stoi(line.substr(2));
-                if (line.rfind("Y=", 0) == 0) p.y = std::stoi(line.substr(2));
-                if (line.rfind("WIDTH=", 0) == 0) p.width = std::stoi(line.substr(6));
-                if (line.rfind("HEIGHT=", 0) == 0) p.height = std::stoi(line.substr(7));
+        const std::string out = xdotool("search --onlyvisible --class . getwindowname %@ getwindowgeometry --shell %@");
+        const std::size_t places = out.rfind("WINDOW=", 0) == 0 ? 0 : out.find("\nWINDOW=");
+        std::vector<std::string> titles;
+        std::istringstream lines(out.substr(0, places));
+        for (std::string line; places != std::string::npos && std::getline(lines, line);) titles.push_back(line);
+        std::vector<Placed> placed = places == std::string::npos ? std::vector<Placed>{} : placesIn(out.substr(places));
+        if (titles.size() != placed.size()) {
+            titles.clear();
+            placed.clear();
+            std::istringstream ids(xdotool("search --onlyvisible --class ."));
+            for (std::string id; std::getline(ids, id);) {
+                if (id.empty()) continue;
+                std::string title = xdotool("getwindowname " + id);
+                if (!title.empty() && title.back() == '\n') title.pop_back();
+                const std::vector<Placed> at = placesIn(xdotool("getwindowgeometry --shell " + id));
+                if (at.size() != 1u) continue;
+                titles.push_back(title);
+                placed.push_back(at[0]);
             }
-            shown.push_back(p);
+        }
+        std::vector<Popup> shown;
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            const Placed& p = placed[k];
+            if (titles[k] != "Quorvale4" || p.id.empty() || p.id.find_first_not_of("0123456789") != std::string::npos) continue;
+            shown.push_back({std::stol(p.id), p.x, p.y, p.width, p.height});
         }
         std::sort(shown.begin(), shown.end(), [](const Popup& a, const Popup& b) { return a.id < b.id; });
         return shown;
@@ -356,15 +383,16 @@ protected:
     }
     // The pointer over row `row` of the pop-up menu at depth `level` (0 the menu opened
     // first), once it shows (up to 10 s), and rested there while the menu highlights it; with
-    // choose, the row clicked (a menu below is polled for by the next call). Rows are
-    // `rowHeight` px high, and separators above the row add `below` px
-    // (2 each in the main menu); false when no such menu shows.
+    // choose, the row clicked and the menu waited for to close (a menu below is polled for by
+    // the next call). Rows are `rowHeight` px high, and separators above the row add `below`
+    // px (2 each in the main menu); false when no such menu shows.
     bool pointAtMenuRow(std::size_t level, int row, bool choose = false, int rowHeight = 20, int below = 0) const {
         const std::vector<Popup> shown = popupsBeyond(level);
         if (shown.size() <= level) return false;
         const Popup& p = shown[level];
         xdotool("mousemove " + std::to_string(p.x + 30) + " " + std::to_string(p.y + below + row * rowHeight + rowHeight / 2) +
-                " sleep 0.4 " + (choose ? "click 1 sleep 0.5 " : ""));
+                " sleep 0.2 " + (choose ? "click 1 " : ""));
+        if (choose && closed(p)) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its grab let go
         return true;
     }
     // A row of a menu: its place from the top, and the px that separators above it add.

@@ -17,7 +17,11 @@ protected:
         const char* key;
         const char* value;
     };
-    static void SetUpTestSuite() { CupsQueue::shared(); }
+    // The queue where the other tests have theirs, before the folders move to memory.
+    static void SetUpTestSuite() {
+        CupsQueue::shared();
+        DesktopTest::SetUpTestSuite();
+    }
     static CupsQueue& queue() { return CupsQueue::shared(); }
 
     // Writes the settings into the program's settings file, starts it asking the test's

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "app_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_date.h"
 #include "platform/local_channel.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
@@ -29,7 +33,34 @@ const char* mainProgramFile();
 }
 
 class ProgramRun : public AppTest {
+public:
+    // The tests' folders (the program's home among them) in memory where the machine has a
+    // memory folder with room that runs programs: a first start saves its settings some 500
+    // times, each save flushed to the disk, which took a loaded machine's disk many seconds.
+    static void SetUpTestSuite() {
+        struct statvfs room {};
+        if (::statvfs(kMemoryFolder, &room) != 0 || room.f_bavail * room.f_frsize < (2ull << 30) ||
+            (room.f_flag & ST_NOEXEC) || ::access(kMemoryFolder, W_OK) != 0)
+            return;
+        const char* outer = std::getenv("TMPDIR");
+        outerTmpdir() = outer ? outer : "";
+        ::setenv("TMPDIR", kMemoryFolder, 1);
+    }
+    static void TearDownTestSuite() {
+        if (!outerTmpdir()) return;
+        if (outerTmpdir()->empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", outerTmpdir()->c_str(), 1);
+        outerTmpdir().reset();
+    }
+
 protected:
+    static constexpr const char* kMemoryFolder = "/dev/shm";
+    // TMPDIR before the suite moved it ("" when unset); none when it did not move.
+    static std::optional<std::string>& outerTmpdir() {
+        static std::optional<std::string> outer;
+        return outer;
+    }
+
     using Clock = std::chrono::steady_clock;
 
     void SetUp() override {
@@ -48,8 +79,20 @@ protected:
     // Starts the program offscreen, or with the platform and display of `display` ("" keeps
     // it offscreen); `extra` adds "NAME=value" entries to its environment.
     void startProgram(const std::string& display = "", const std::vector<std::string>& extra = {}) {
+        linkRollBackCopy();
         pid = spawn(plat::testing::mainProgramFile(), {}, environment(display, extra));
         ASSERT_GE(pid, 0);
+    }
+    // The day's roll-back copy of the program file, which the program's first start of a day
+    // makes, stood in for by a link to the file: copying the 300 MB of a sanitized program took
+    // a loaded machine's disk many seconds a start. Each start here is then the day's second.
+    void linkRollBackCopy(const std::string& program = plat::testing::mainProgramFile()) const {
+        namespace fs = std::filesystem;
+        const std::string day = TdateMan::SQLtimestampDT(os->FileLastModified(program)).substr(0, 10);
+        const fs::path copy = fs::path(config) / "rollback" / (day + " " + fs::path(program).filename().string());
+        std::error_code e;
+        fs::create_directories(copy.parent_path(), e);
+        if (!fs::exists(fs::symlink_status(copy, e))) fs::create_symlink(program, copy, e);
     }
     // The environment the program runs in: the test's own home, folders and display.
     std::vector<std::string> environment(const std::string& display = "", const std::vector<std::string>& extra = {}) const {
