@@ -135,6 +135,13 @@ TQuorvaleForm::TQuorvaleForm(TinstanceChannel& channel, std::vector<std::string>
     Timer1.setInterval(50);
     Timer1.onTimer = [this](plat::Object*) { Timer1Timer(this); };
     plat::setCloseQuery(*this, [this] { return FormClose(); });
+    closeAfterDraw_.setEnabled(false);
+    closeAfterDraw_.setInterval(50);
+    closeAfterDraw_.onTimer = [this](plat::Object*) {
+        if (map_ && map_->drawing()) return;
+        closeAfterDraw_.setEnabled(false);
+        closeAfterDrawUnattended_ ? closeUnattended() : plat::closeWindow(*this);
+    };
     plat::setQuitRequestHandler([this] { closeUnattended(); });
     FormCreate();
 }

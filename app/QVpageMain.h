@@ -329,6 +329,9 @@ private:
     bool pageToolsChosen() const;
     void doMinimise();
     plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
+    // A close asked for while the map draws is asked again once the draw has returned.
+    plat::Timer closeAfterDraw_;
+    bool closeAfterDrawUnattended_ = false;
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

@@ -123,6 +123,13 @@ void TQuorvaleForm::closeUnattended() {
 
 bool TQuorvaleForm::FormClose() {
     if (closed_) return true;
+    // Served from the event loop of a draw (a box it shows, a macro or a signal meanwhile):
+    // the draw still holds the map that closing frees.
+    if (map_ && map_->drawing()) {
+        closeAfterDrawUnattended_ = unattended_;
+        closeAfterDraw_.setEnabled(true);
+        return false;
+    }
     shownAtClose_ = visible();
     log("formClose 1");
     Tlivelayer& live = *map_->liveLayer;

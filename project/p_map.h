@@ -129,6 +129,9 @@ public:
     plat::Rect Draw(Tview& into);
     // Only the world box when vx1 != vx2; the screen rectangle redrawn.
     plat::Rect Draw(Tview& into, double vx1, double vy1, double vx2, double vy2);
+    // True while a draw runs: a box it shows or a repaint of its progress runs the event
+    // loop, whose handlers must leave the map alone until it returns.
+    bool drawing() const { return drawDepth_ > 0; }
 
     Tproject* project = nullptr;  // the owner, not owned
     std::vector<std::unique_ptr<Tlayer>> layer;
@@ -172,4 +175,6 @@ private:
     void castShadow(Tdraw& d, Tgob& g);
     void endShadows(Tdraw& d);
     void drawLabels(Tdraw& d, Tlayer& lay);
+
+    int drawDepth_ = 0;  // draws running, one inside another's event loop included
 };

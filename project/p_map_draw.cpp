@@ -120,6 +120,7 @@ plat::Rect Tmap::Draw(Tview& into) {
 
 plat::Rect Tmap::Draw(Tview& into, double vx1, double vy1, double vx2, double vy2) {
     if (!into.canvas) return {};
+    const TscopedValue<int> depth(drawDepth_, drawDepth_ + 1);
     makeRenderMan();
     styleman->beginDraw();  // the drawers' own failures: one box a draw
     Tdraw d(into);

@@ -285,6 +285,27 @@ TEST_F(MainFormCloseTest, CloseRules) {
     EXPECT_NE(readFileBytes(file).find("[live]"), std::string::npos);
 }
 
+// A close served while the map draws (from a box the draw shows, or a macro's "exit" read
+// meanwhile) waits until the draw has returned, then takes the close path.
+TEST_F(MainFormCloseTest, ACloseAskedForDuringADrawWaitsForTheDrawToReturn) {
+    NoAnswers boxes;
+    start();
+    const auto furniture = project->onNeedFurniture;
+    bool asked = false;
+    project->onNeedFurniture = [&](TObject* sender) {
+        if (!asked) {
+            asked = true;
+            plat::closeWindow(*form);
+        }
+        if (furniture) furniture(sender);
+    };
+    project->fmap->Draw();
+    ASSERT_TRUE(asked);
+    EXPECT_NE(project, nullptr) << "the map stays while its draw runs";
+    for (int i = 0; i < 100 && project; ++i) plat::Application::processEvents(10);
+    EXPECT_EQ(project, nullptr) << "closed once the draw returned";
+}
+
 TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {
     NoAnswers boxes;
     start();  // "start project" empty: an unnamed changed project would be asked about
