@@ -73,7 +73,7 @@ int TMapPanel2::makeToolObject(int tool) {
             if (index < 0) return index;
             Tgob& g = *live.getItem(index);
             if (preference("fixed height text", false))
-                g.textheight = Tos::StrToDoubleUK(preferences->read("text height", "20"));
+                g.setTextheight(Tos::StrToDoubleUK(preferences->read("text height", "20")));
             g.setCaption(os->wd("general", "Text"));
             return index;
         }

@@ -312,7 +312,7 @@ void TselOptions::redrawLive() {
 void TselOptions::doUpdate(Tgob& first) {
     if (ui.selection.getcount() != 1 || first.obType() != 1) return;
     supress = true;
-    rotEdit->settext(TselState::rotationText(ui.selection.rotation(), first.textrotation));
+    rotEdit->settext(TselState::rotationText(ui.selection.rotation(), first.textrotation()));
     supress = false;
     plat::handleWaitingEvents(2);
 }

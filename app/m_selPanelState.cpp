@@ -54,14 +54,14 @@ void TselState::fill(const std::vector<Tgob*>& selection, bool multiLine) {
     useMemo = multiLine && !isText(first);
     captionText = first.caption();
     captionVarious = differ<std::string>(selection, [](const Tgob& g) { return g.caption(); });
-    justifyId = first.labelJustify;
+    justifyId = first.labelJustify();
     styleNumber = first.styleNumber;
     styleVarious = differ<int>(selection, [](const Tgob& g) { return static_cast<int>(g.styleNumber); });
     zText = decimals(first.z, 2);
     zVarious = differ<double>(selection, [](const Tgob& g) { return g.z; });
     idText = first.id();
     idVarious = differ<std::string>(selection, [](const Tgob& g) { return g.id(); });
-    rotation = decimals(first.textrotation, 1);
+    rotation = decimals(first.textrotation(), 1);
 }
 
 TselLayout TselState::layout(bool showZ, bool showId, int textPageHeight, int attributeHeight) const {
@@ -140,9 +140,9 @@ void TselState::applyPending(const std::vector<Tgob*>& selection, const std::str
                              const std::string& memoText, int justify, const std::string& rotationField) const {
     const double turned = number(rotationField);
     for (Tgob* g : selection) {
-        if (rotationTouched && g->obType() == 1) g->textrotation = turned;
+        if (rotationTouched && g->obType() == 1) g->setTextrotation(turned);
         if (captionTouched) g->setCaption(useMemo && !isText(*g) ? storedCaption(memoText) : editText);
-        if (justifyTouched && !isText(*g)) g->labelJustify = justify;
+        if (justifyTouched && !isText(*g)) g->setLabelJustify(justify);
     }
 }
 

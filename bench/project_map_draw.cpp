@@ -1,9 +1,13 @@
 // The map's draw loop: one layer of 100,000 styled polygons of 20 vertices drawn into a
 // 3840 x 2160 view (aim: 200 ms on one core), and a view showing 1 % of them (aim: 10 ms);
 // beside them cairo filling and outlining the same screen polygons. The same layer with its
-// fill coloured by a simple modifier on a column (aim: 1.2 times the unmodified draw).
+// fill coloured by a simple modifier on a column (aim: 1.2 times the unmodified draw). A
+// layer of 1,000,000 lines of one segment loaded from its drawing file and drawn, with the
+// peak resident memory of the load and draw beside the time (aim: at most 250 MB, the
+// process's whole peak; run it alone for that figure: --benchmark_filter=Segments).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "cairo_rings.h"
+#include "peers_support.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
@@ -27,23 +32,42 @@
 
 namespace {
 
-constexpr int kWidth = 3840, kHeight = 2160, kPolygons = 100'000, kVertices = 20;
+constexpr int kWidth = 3840, kHeight = 2160, kPolygons = 100'000, kVertices = 20, kSegments = 1'000'000;
 
-// A map of one layer of polygons in a grid over the view, filled green and outlined black,
-// unlabelled, drawn at one world unit a pixel.
+// The styles of the benchmarks' maps: polygons filled green (outlined black or not), lines black.
+std::string mapStyles(bool outlined) {
+    return "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
+           "5.fill.opacity=100\r\n" + std::string(outlined ? "5.line.colour=0\r\n" : "5.line.type=none\r\n") +
+           "10001.type=line\r\n10001.name=lanes\r\n10001.line.colour=0\r\n";
+}
+
+// count lines of one segment, 7.5 by 3.25 units, in rows over the view, style 10001.
+void writeSegments(const std::string& file, int count) {
+    TgobArray g;
+    g.reserveObjects(count);
+    const int columns = 2000;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % columns) * (kWidth / double(columns)), y = (i / columns) * (kHeight * double(columns) / count);
+        g.getItem(g.add(2, Txyvalues{{x, y}, {x + 7.5, y + 3.25}}))->styleNumber = 10001;
+    }
+    TwriteDra().write(g, file);
+}
+
+// A map of one layer, unlabelled, drawn at one world unit a pixel: by default polygons in a
+// grid over the view, filled green and outlined black.
 class MapScope : public RendererScope {
 public:
     // outlined: the polygons have a black line too.
-    explicit MapScope(bool outlined = true) : map(&own) {
+    explicit MapScope(bool outlined = true) : MapScope(outlined, "fields") {
+        writePolygonGrid(path("fields.dra"), kPolygons, kVertices, kWidth, kHeight);
+        addLayer();
+    }
+    // The map without its layer, which addLayer adds from the drawing file named.
+    MapScope(bool outlined, const std::string& name) : map(&own), layerName(name) {
         project = &own;
-        const std::string text =
-            "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
-            "5.fill.opacity=100\r\n" + std::string(outlined ? "5.line.colour=0\r\n" : "5.line.type=none\r\n");
+        const std::string text = mapStyles(outlined);
         TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
         map.ssr->loadFromFile(ini);
-        writePolygonGrid(path("fields.dra"), kPolygons, kVertices, kWidth, kHeight);
-        Tlayer& lay = *map.addLayer("fields", path("fields.dra"));
-        lay.styleLink->setProperty("label option", "none");
         screen = plat::Bitmap(kWidth, kHeight);
         screen.setPixelFormat(plat::PixelFormat::pf24bit);
         canvas = std::make_unique<plat::Canvas>(screen);
@@ -59,6 +83,10 @@ public:
         map.view->canvas = nullptr;
         project = nullptr;
     }
+    void addLayer() {
+        Tlayer& lay = *map.addLayer(layerName, path(layerName + ".dra"));
+        lay.styleLink->setProperty("label option", "none");
+    }
     // The view over the lower-left corner of the grid at this many world units a pixel.
     void show(double mp) {
         Tview& view = *map.view;
@@ -68,6 +96,7 @@ public:
     }
     Tproject own;
     Tmap map;
+    std::string layerName;
     plat::Bitmap screen;
     std::unique_ptr<plat::Canvas> canvas;
 };
@@ -113,6 +142,28 @@ void BM_mapDrawOnePercent(benchmark::State& state) {
     if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
 }
 BENCHMARK(BM_mapDrawOnePercent)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The million segments: the layer loaded from its file, then drawn; peak_MiB the high-water
+// mark of both above what was resident before, process_peak_MiB the process's (the file's
+// writing before excepted, its freed memory given back first).
+void BM_mapDrawMillionSegments(benchmark::State& state) {
+    MapScope scope(true, "lanes");
+    writeSegments(scope.path("lanes.dra"), kSegments);
+    malloc_trim(0);  // what the writing freed goes back to the system before the measure
+    resetPeakResident();
+    const double before = residentMiB(), start = processSeconds();
+    scope.addLayer();
+    state.counters["load_s"] = processSeconds() - start;
+    state.counters["loaded_MiB"] = residentMiB() - before;
+    for (auto _ : state) scope.map.Draw();
+    state.counters["held_MiB"] = residentMiB() - before;
+    state.counters["peak_MiB"] = peakResidentMiB() - before;
+    state.counters["process_peak_MiB"] = peakResidentMiB();
+    if (scope.map.getitem(0)->drawingOf(0)->getcount() != kSegments) state.SkipWithError("not every line read");
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+    state.SetItemsProcessed(state.iterations() * kSegments);
+}
+BENCHMARK(BM_mapDrawMillionSegments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // cairo filling and outlining the screen polygons of the full view, without antialiasing.
 void BM_cairo100kPolygons(benchmark::State& state) {

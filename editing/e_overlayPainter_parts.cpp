@@ -421,7 +421,7 @@ void ToverlayPainter::drawRotation(const Tselection& s, Tview& view) {
     drawLine(c, cx, cy, view.cursorx, view.cursory, plat::dashedPen(editColour::red, 2, {2, 1}));
     drawClickToFinish(c, view.cursorx, view.cursory);
     double degrees = s.frotation < -std::numbers::pi ? 0 : s.frotation * 180 / std::numbers::pi;
-    if (!s.a.empty() && s.a.front()->obType() == 1) degrees += s.a.front()->textrotation;
+    if (!s.a.empty() && s.a.front()->obType() == 1) degrees += s.a.front()->textrotation();
     Tunits& u = view.units ? *view.units : *units;
     c.setTextAlign(plat::taLeft | plat::taTop);
     c.textOut(view.cursorx + 18, view.cursory + 14, u.anglestr(degrees, true));

@@ -166,7 +166,7 @@ void Tselection::setRotate(bool value) {
     // A rotation finished before it took an angle turns nothing.
     if (frotation < -kPi) frotation = 0;
     if (getcount() == 1 && a[0]->obType() == 1) {
-        a[0]->textrotation += frotation * 180.0 / kPi;
+        a[0]->setTextrotation(a[0]->textrotation() + frotation * 180.0 / kPi);
     } else if (frotation != 0) {
         for (Tgob* g : a) {
             for (Txyvalues& ring : g->xy)

@@ -610,10 +610,10 @@ bool TReadDxf::getnext() {
         object.styleNumber = style;
         object.setcol(0, layerName);
         if (kind == o_text) {
-            object.textheight = height;
-            object.textrotation = rotation;
-            object.hjustify = e.Hjustify;
-            object.vjustify = e.Vjustify;
+            object.setTextheight(height);
+            object.setTextrotation(rotation);
+            object.setHjustify(e.Hjustify);
+            object.setVjustify(e.Vjustify);
             object.setCaption(e.caption);
         } else {
             object.setCaption(layerName);
@@ -734,7 +734,7 @@ void TReadDxf::convertFromMillimetres() {
         object.y1 /= 1000;
         object.x2 /= 1000;
         object.y2 /= 1000;
-        object.textheight /= 1000;
+        object.setTextheight(object.textheight() / 1000);
     }
     g.x1 /= 1000;
     g.y1 /= 1000;
@@ -936,17 +936,17 @@ void TwriteDXF::writeOb(Tgob& gob) {
             number(" 10", p.x);
             number(" 20", p.y);
             number(" 30", gob.z);
-            if (gob.hjustify != 1 || gob.vjustify != 100) {
+            if (gob.hjustify() != 1 || gob.vjustify() != 100) {
                 // The alignment point: the text's second point, else its first.
                 const xyrec& a = gob.xy[0].size() > 1 ? gob.xy[0][1] : p;
                 number(" 11", a.x);
                 number(" 21", a.y);
             }
-            number(" 40", gob.textheight);
+            number(" 40", gob.textheight());
             line("  1", ansi(oneLine(gob.caption())));
-            number(" 50", -gob.textrotation);
-            line(" 72", gob.hjustify == 1 ? "0" : gob.hjustify == 2 ? "2" : "1");
-            line(" 73", gob.vjustify == 100 ? "0" : gob.vjustify == 500 ? "3" : "2");
+            number(" 50", -gob.textrotation());
+            line(" 72", gob.hjustify() == 1 ? "0" : gob.hjustify() == 2 ? "2" : "1");
+            line(" 73", gob.vjustify() == 100 ? "0" : gob.vjustify() == 500 ? "3" : "2");
             break;
         }
         default: break;

@@ -391,15 +391,15 @@ bool TgmlMan::convert(const std::string& gmlFile, const std::string& csvFile, co
         gob.setcol(0, gml.fid);
         gob.styleNumber = styleOf(gml.obType, gml.featureCode);
         if (gml.obType == 1) {
-            gob.textrotation = gml.rotation;
+            gob.setTextrotation(gml.rotation);
         } else if (gml.obType == 6 && withHeights && gob.styleNumber == kBuildingStyle) {
             if (const auto height = heights.find(gml.fid); height != heights.end()) gob.z = height->second;
         } else if (gml.obType == 20) {
             gob.setCaption(gml.caption);
-            gob.textheight = gml.textheight;
-            gob.textrotation = gml.textrotation;
-            gob.hjustify = gml.hJustify;
-            gob.vjustify = gml.Vjustify;
+            gob.setTextheight(gml.textheight);
+            gob.setTextrotation(gml.textrotation);
+            gob.setHjustify(gml.hJustify);
+            gob.setVjustify(gml.Vjustify);
         }
     }
     TiList order;

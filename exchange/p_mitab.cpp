@@ -244,7 +244,7 @@ bool TreadMapInfo::open(const std::string& filename) {
         for (int c = lead; c < rt.data.count(); ++c) object.dataList.add(storedValue(rt.data[c]));
         object.setCaption(lead > 0 ? rt.data[0] : rt.caption);
         if (lead > 0) object.styleNumber = static_cast<std::int32_t>(std::strtol(rt.data[1].c_str(), nullptr, 10));
-        if (rt.obType == 20) object.hjustify = rt.hJustify;
+        if (rt.obType == 20) object.setHjustify(rt.hJustify);
         ++obCnt;
     }
     g->setlengthOfArray(obCnt);

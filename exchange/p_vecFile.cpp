@@ -129,12 +129,12 @@ bool TreadGml::doImport() {
                                              gml.DescriptiveTerm, gml.roadNumber, gml.RoadName, gml.buildingnumber,
                                              gml.locality, gml.town, gml.postcode, gml.theme};
         for (std::size_t c = 0; c < values.size(); ++c) object.setcol(static_cast<int>(c), values[c]);
-        if (type == 1) object.textrotation = gml.rotation;
+        if (type == 1) object.setTextrotation(gml.rotation);
         if (type == 20) {
-            object.textheight = gml.textheight;
-            object.textrotation = -gml.textrotation;
-            object.hjustify = gml.hJustify;
-            object.vjustify = gml.Vjustify;
+            object.setTextheight(gml.textheight);
+            object.setTextrotation(-gml.textrotation);
+            object.setHjustify(gml.hJustify);
+            object.setVjustify(gml.Vjustify);
         }
         object.updateBounds();
     };

@@ -169,8 +169,8 @@ bool Tcaptions::captionSymbolShown() const {
 void Tcaptions::getLabelXY(Tgob& ob, double& x, double& y) {
     nosymbol = false;
     seed(ob);
-    x = ob.seedx + ob.labelx;
-    y = ob.seedy + ob.labely;
+    x = ob.seedx + ob.labelx();
+    y = ob.seedy + ob.labely();
     if (ob.xy.empty() || ob.xy[0].empty()) return;
     if (ob.obType() == 1) {
         if (symbolIsNone()) {
@@ -182,9 +182,9 @@ void Tcaptions::getLabelXY(Tgob& ob, double& x, double& y) {
         const double percent = sd && sd->cap ? sd->cap->lineJustify : 50;
         TlineMan& lines = sharedToolbox();
         lines.LinePercentPoint(x, y, dx, dy, ob.xy[0], percent);
-        if (ob.labelx != 0 || ob.labely != 0) {
-            x += ob.labelx;
-            y += ob.labely;
+        if (ob.labelx() != 0 || ob.labely() != 0) {
+            x += ob.labelx();
+            y += ob.labely();
             double u = 0, xc = 0, yc = 0;
             lines.DistanceTo(x, y, ob.xy[0], u, xc, yc);
             dx = lines.gx;
@@ -203,7 +203,7 @@ void Tcaptions::OffsetLabel(int& xi, int& yi) const {
 
 // --- drawing ---
 
-bool Tcaptions::hasTip(const Tgob& ob) const { return ob.tipx != 0 || ob.tipy != 0; }
+bool Tcaptions::hasTip(const Tgob& ob) const { return ob.tipx() != 0 || ob.tipy() != 0; }
 
 Tstyledef& Tcaptions::labelStyle(Tgob& ob) {
     if (styleLink && sd) return *sd;
@@ -227,9 +227,9 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
     captions.emplace_back();
     TcaptionRec& rec = captions.back();
     rec.index = static_cast<int>(ob.index);
-    if (ob.labelRotation != 0 || lastRotation != 0) {
-        style.setProperty("caption.rotation", Tos::DoubleToStrUK(ob.labelRotation, 2));
-        lastRotation = ob.labelRotation;
+    if (ob.labelRotation() != 0 || lastRotation != 0) {
+        style.setProperty("caption.rotation", Tos::DoubleToStrUK(ob.labelRotation(), 2));
+        lastRotation = ob.labelRotation();
     }
     // The font size of every label (symbol drops use it), the symbol size of points.
     fontSize = style.cap && style.cap->font ? style.cap->font->height : styleman->defFont().height;
@@ -248,7 +248,7 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
     OffsetLabel(xi, yi);
     if (styleLink && styleLink->labelStyleOption == TstyleLink::labelCircles) {
         drawCircle(on, text, units->areaStr(ob.area(), false), styleLink->labelCircleColour2, rec.capx, rec.capy,
-                   ob.labelRotation * kRadian);
+                   ob.labelRotation() * kRadian);
         return true;
     }
     rec.multiLine = linecnt > 1;
@@ -256,17 +256,17 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
     if (ob.farea < 0) ob.farea = 0;
     if (hasTip(ob)) {
         int tx = 0, ty = 0;
-        on.screenXY(rec.capx + ob.tipx, rec.capy + ob.tipy, tx, ty);
+        on.screenXY(rec.capx + ob.tipx(), rec.capy + ob.tipy(), tx, ty);
         if (isPlacedPixel(tx, ty)) rec.tipBox = around(tx, ty);
     }
     plat::Canvas& canvas = *on.canvas;
     canvas.setFontColour(kBlack);
     const bool oldQV3point = g && g->isQV3 && nosymbol;
-    if (ob.labelRotation != 0) {
-        const double r = ob.labelRotation * kRadian;
+    if (ob.labelRotation() != 0) {
+        const double r = ob.labelRotation() * kRadian;
         rec.box = styleman->MeasureCaption(on, xi, yi, TcaptionDraw::kNoTip, 0, r, text);
         if (oldQV3point) {
-            subPart(subPart(style.cap, &style).font, &style).hJustify = ob.hjustify;
+            subPart(subPart(style.cap, &style).font, &style).hJustify = ob.hjustify();
             if (linecnt == 1) {
                 const int h = rec.box.height();
                 yi -= roundEven((h * std::cos(r) / 2));
@@ -276,7 +276,7 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
         TscopedValue<bool> centred(styleman->multiLineCentred, styleLink && styleLink->multiLabelCentred);
         styleman->DrawCaption(on, xi, yi, TcaptionDraw::kNoTip, 0, r, text);
     } else {
-        if (ob.hjustify != kNoJustify) subPart(subPart(style.cap, &style).font, &style).hJustify = ob.hjustify;
+        if (ob.hjustify() != kNoJustify) subPart(subPart(style.cap, &style).font, &style).hJustify = ob.hjustify();
         if (oldQV3point && linecnt == 1)
             yi -= styleman->MeasureCaption(on, xi, yi, TcaptionDraw::kNoTip, 0, 0, text).height() / 2;
         if (ob.obType() == 2) {
@@ -331,7 +331,7 @@ void Tcaptions::drawArrow(plat::Canvas& canvas, const TcaptionRec& rec, bool cir
 }
 
 void Tcaptions::initCaption(TcaptionRec& rec, Tgob& ob, bool circle) {
-    rec.rotation = ob.labelRotation * kRadian;
+    rec.rotation = ob.labelRotation() * kRadian;
     rec.index = static_cast<int>(ob.index);
     if (rec.rotation != 0) {
         const plat::Point c = centreOf(rec.box);
@@ -393,7 +393,7 @@ void Tcaptions::addCircle(Tview& on, Tgob& ob) {
     styleman->LastCaptionBox = rec.box;
     if (hasTip(ob)) {
         int tx = 0, ty = 0;
-        on.screenXY(x + ob.tipx, y + ob.tipy, tx, ty);
+        on.screenXY(x + ob.tipx(), y + ob.tipy(), tx, ty);
         if (isPlacedPixel(tx, ty)) rec.tipBox = around(tx, ty);
     }
     initCaption(rec, ob, true);
@@ -403,7 +403,7 @@ void Tcaptions::DrawCircles(Tview& on, TgobArray& layer) {
     if (styleLink && !styleLink->getlabelvis()) return;
     view = &on;
     const auto rotationOf = [&](int index) {
-        return index >= 0 && index < layer.getcount() ? layer.getItem(index)->labelRotation * kRadian : 0.0;
+        return index >= 0 && index < layer.getcount() ? layer.getItem(index)->labelRotation() * kRadian : 0.0;
     };
     for (const TcircleRec& group : circles) {
         if (group.indices.size() == 1) {
@@ -531,7 +531,7 @@ void Tcaptions::drag(Tview& on) {
         const int sx = on.cursorx - on.downx, sy = on.cursory - on.downy;
         on.downx = on.cursorx;
         on.downy = on.cursory;
-        const double tipWorldX = rec.capx + ob->tipx, tipWorldY = rec.capy + ob->tipy;
+        const double tipWorldX = rec.capx + ob->tipx(), tipWorldY = rec.capy + ob->tipy();
         rec.box = moved(rec.box, sx, sy);
         rec.maxBox = moved(rec.maxBox, sx, sy);
         rec.rotBox = moved(rec.rotBox, sx, sy);
@@ -545,28 +545,28 @@ void Tcaptions::drag(Tview& on) {
         }
         seed(*ob);
         int xi = 0, yi = 0;
-        on.screenXY(ob->seedx + ob->labelx, ob->seedy + ob->labely, xi, yi);
+        on.screenXY(ob->seedx + ob->labelx(), ob->seedy + ob->labely(), xi, yi);
         double wx = 0, wy = 0;
         on.worldXY(wx, wy, xi + sx, yi + sy);
-        ob->labelx = wx - ob->seedx;
-        ob->labely = wy - ob->seedy;
+        ob->setLabelx(wx - ob->seedx);
+        ob->setLabely(wy - ob->seedy);
         if (hasTip(*ob)) {
             getLabelXY(*ob, rec.capx, rec.capy);
-            ob->tipx = tipWorldX - rec.capx;
-            ob->tipy = tipWorldY - rec.capy;
+            ob->setTipx(tipWorldX - rec.capx);
+            ob->setTipy(tipWorldY - rec.capy);
         }
     } else if (hitType == rotationHandle) {
         const double a1 = trig->arcTan(on.downx - rotX, on.downy - rotY);
         const double a2 = trig->arcTan(on.cursorx - rotX, on.cursory - rotY);
         rec.rotation = trig->inPi(rec.rotation - a2 + a1);
-        ob->labelRotation = rec.rotation / kRadian;
+        ob->setLabelRotation(rec.rotation / kRadian);
         on.downx = on.cursorx;
         on.downy = on.cursory;
     } else if (hitType == tipHandle) {
         double wx = 0, wy = 0;
         on.worldXY(wx, wy, on.cursorx, on.cursory);
-        ob->tipx = wx - rec.capx;
-        ob->tipy = wy - rec.capy;
+        ob->setTipx(wx - rec.capx);
+        ob->setTipy(wy - rec.capy);
         rec.tipBox = around(on.cursorx, on.cursory);
     }
 }
@@ -576,18 +576,19 @@ void Tcaptions::enddrag() {
         TcaptionRec& rec = captions[static_cast<std::size_t>(hitIndex)];
         Tgob* ob = objectOf(rec);
         if (ob && hitType == rotationHandle) {
-            double r = roundEven(ob->labelRotation);
+            double r = roundEven(ob->labelRotation());
             if (r >= -180 && r <= -175) r = 180;
             else if (r >= -95 && r <= -85) r = -90;
             else if (r >= -5 && r <= 5) r = 0;
             else if (r >= 85 && r <= 95) r = 90;
             else if (r >= 175 && r <= 180) r = 180;
-            ob->labelRotation = r;
+            ob->setLabelRotation(r);
         } else if (ob && hitType == tipHandle && view) {
             const int own = hitIndex;
             rec.tipBox = {};
             if (hit(view->cursorx, view->cursory) == own && (hitType == body || hitType == rotationHandle)) {
-                ob->tipx = ob->tipy = 0;
+                ob->setTipx(0);
+                ob->setTipy(0);
                 os->sound(1);
             }
         }

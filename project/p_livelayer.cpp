@@ -112,9 +112,9 @@ int Tlivelayer::defaultStyle(std::string Tstylesetrec::*id) const {
 void Tlivelayer::takeTextHeight(Tgob& g) {
     const double mp = fview ? fview->mp() : lasttextmp;
     if (lasttextmp != mp) lastTextHt = Tunits::NeatScale(16 * mp);
-    g.textheight = lastTextHt;
+    g.setTextheight(lastTextHt);
     lasttextmp = mp;
-    g.textrotation = pendingTextRotation;
+    g.setTextrotation(pendingTextRotation);
 }
 
 bool Tlivelayer::newObject(int obType, const Txyvalues& xy) {

@@ -346,9 +346,9 @@ void drawTextObject(Tview& view, Tgob& g) {
         if (!isPlacedPixel(pixel.x, pixel.y)) return;  // a text anchored far off the screen shows nothing
         at.push_back(pixel);
     }
-    const double height = g.textheight / view.mp();
+    const double height = g.textheight() / view.mp();
     if (!(std::fabs(height) < 1e6)) return;
-    styleman->TextObject(view, at, roundEven(height), g.hjustify, g.vjustify, g.textrotation * kRadian, g.caption(), 0,
+    styleman->TextObject(view, at, roundEven(height), g.hjustify(), g.vjustify(), g.textrotation() * kRadian, g.caption(), 0,
                          g.xy[0]);
 }
 
@@ -394,8 +394,8 @@ void Tlivelayer::grayObject(Tview& view, Tgob& g) {
         std::int32_t xi = 0, yi = 0;
         if (view.screenXY(g.xy, xi, yi) && isPlacedPixel(xi, yi)) {
             g.seedx = Tgob::noSeed;
-            sd.setProperty("symbol.rotation", Tos::DoubleToStrUK(g.textrotation, 2));
-            if (g.textheight != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(g.textheight, 2));
+            sd.setProperty("symbol.rotation", Tos::DoubleToStrUK(g.textrotation(), 2));
+            if (g.textheight() != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(g.textheight(), 2));
             styleman->Point(view, xi, yi);
         }
     } else {
@@ -432,15 +432,15 @@ void Tlivelayer::drawLabels(Tpass& pass) {
             if (g.obType() == 6) {
                 if (!firstPolygon) firstPolygon = &g;
                 caps.addCircle(view, g);
-                g.transitory = this;
+                g.setLabelDrawn(true);
                 continue;
             }
             styleLink->applyStyle(g, true, false);
-            if (caps.draw(view, g, false)) g.transitory = this;
+            if (caps.draw(view, g, false)) g.setLabelDrawn(true);
         } else if (g.obType() != 20) {
             styleLink->applyStyle(g, true, false);
             caps.sd = passStyle_.get();
-            if (caps.draw(view, g, g.state == 3)) g.transitory = this;
+            if (caps.draw(view, g, g.state == 3)) g.setLabelDrawn(true);
         }
     }
     if (firstPolygon) {
@@ -462,10 +462,10 @@ void Tlivelayer::drawBlueDots(Tpass& pass) {
         if (g.seedx != Tgob::noSeed) {
             std::int32_t xi = 0, yi = 0;
             view.screenXY(g.seedx, g.seedy, xi, yi);
-            if (g.transitory && (g.obType() == 1 || g.obType() == 6)) yi += 10;
+            if (g.labelDrawn() && (g.obType() == 1 || g.obType() == 6)) yi += 10;
             if (isPlacedPixel(xi, yi)) canvas.rectangle({xi - 3, yi - 3, xi + 4, yi + 4});
         }
-        g.transitory = nullptr;
+        g.setLabelDrawn(false);
     }
     canvas.setBrushColour(kWhite);
 }

@@ -353,7 +353,6 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
         if (!d.meets(ob.x1, ob.y1, ob.x2, ob.y2)) continue;
         if (ob.obType() == 6 && boundaryFills) continue;
         ob.g = g;
-        ob.transitory = &lay;
         if (ob.filerec() && file.dra && g == file.dra.get()) file.dra->doread(&ob);
         d.percent(static_cast<int>(std::lround((double(i) / n + f) / files * 100)));
         view.box = d.layerBox;
@@ -386,7 +385,7 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
 
 // Vertical justifications other than 0, 100 and 500 are drawn, and kept, as 0.
 void Tmap::drawText(Tview& view, Tgob& g) {
-    if (g.vjustify != 0 && g.vjustify != 100 && g.vjustify != 500) g.vjustify = 0;
+    if (g.vjustify() != 0 && g.vjustify() != 100 && g.vjustify() != 500) g.setVjustify(0);
     drawTextObject(view, g);
 }
 

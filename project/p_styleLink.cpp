@@ -257,15 +257,15 @@ bool TstyleLink::applyStyle(Tgob& g, bool forLabels, bool inView) {
             }
         }
     if (g.obType() == 1) {
-        if (g.textrotation != 0 || lastrotation != 0) sd.setProperty("symbol.rotation", twoDecimals(g.textrotation));
-        if (g.textheight != 0 || lastPointHeight != 0)
-            sd.setProperty("symbol.size", twoDecimals(g.textheight != 0 ? g.textheight : styleman->defSymbolSize));
-        lastPointHeight = g.textheight;
+        if (g.textrotation() != 0 || lastrotation != 0) sd.setProperty("symbol.rotation", twoDecimals(g.textrotation()));
+        if (g.textheight() != 0 || lastPointHeight != 0)
+            sd.setProperty("symbol.size", twoDecimals(g.textheight() != 0 ? g.textheight() : styleman->defSymbolSize));
+        lastPointHeight = g.textheight();
     } else if (g.obType() == 20) {
-        if (g.textrotation != 0 || lastrotation != 0) sd.setProperty("text.rotation", twoDecimals(g.textrotation));
-        lastTextHeight = g.textheight;
+        if (g.textrotation() != 0 || lastrotation != 0) sd.setProperty("text.rotation", twoDecimals(g.textrotation()));
+        lastTextHeight = g.textheight();
     }
-    lastrotation = g.textrotation;
+    lastrotation = g.textrotation();
     if (labelOption == 9) g.setLastStyleName(sd.name);
     return sd.hidden ? false : answer;
 }

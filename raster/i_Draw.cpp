@@ -353,7 +353,7 @@ void TdrawFile::drawPolygon(const Tgob& ob) {
 
 void TdrawFile::drawText(const Tgob& ob, Tview& on, const TdrawContext& dc, TobjectDrawers& drawers) {
     if (ob.xy.empty() || ob.xy[0].empty() || !(on.mp() > 0)) return;
-    const double height = ob.textheight / on.mp();
+    const double height = ob.textheight() / on.mp();
     if (!(std::fabs(height) < 1e6)) return;
     Tpoints at;
     for (const xyrec& p : ob.xy[0]) {
@@ -361,8 +361,8 @@ void TdrawFile::drawText(const Tgob& ob, Tview& on, const TdrawContext& dc, Tobj
         on.screenXY(p.x, p.y, pixel.x, pixel.y);
         at.push_back(pixel);
     }
-    styledObjects::textObject(dc, drawers, drawnStyle(), on, at, roundEven(height), ob.hjustify, ob.vjustify,
-                              radians(ob.textrotation), ob.caption(), 0, ob.xy[0]);
+    styledObjects::textObject(dc, drawers, drawnStyle(), on, at, roundEven(height), ob.hjustify(), ob.vjustify(),
+                              radians(ob.textrotation()), ob.caption(), 0, ob.xy[0]);
 }
 
 bool TdrawFile::nearBox(const plat::Rect& box, const TPoint& p) {
@@ -413,8 +413,8 @@ bool TdrawFile::labelPoint(Tgob& ob, double& x, double& y) {
         ob.seedy = y;
     }
     if (ob.seedx == Tgob::noSeed) return false;
-    x = ob.seedx + ob.labelx;
-    y = ob.seedy + ob.labely;
+    x = ob.seedx + ob.labelx();
+    y = ob.seedy + ob.labely();
     const Tstyledef& style = drawnStyle();
     const TcaptionData* cap = style.cap.get();
     const double font = cap && cap->font ? cap->font->height : dc_.styles->defFont().height;
@@ -434,7 +434,7 @@ void TdrawFile::EndDraw() {
         for (const Tqueued& q : captions) {
             int x = 0, y = 0;
             view->screenXY(q.cap.x, q.cap.y, x, y);
-            const double rotation = q.cap.g ? radians(q.cap.g->labelRotation) : 0;
+            const double rotation = q.cap.g ? radians(q.cap.g->labelRotation()) : 0;
             if (rotation != 0) {
                 styledCaptions::draw(dc_, drawers_->caption, style, *view, x, y, -1000, 0, rotation, q.text);
                 continue;

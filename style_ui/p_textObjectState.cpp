@@ -37,32 +37,32 @@ TtextObjectState::TtextObjectState()
 void TtextObjectState::setG(Tgob* value) {
     fg = value;
     xyrec *p0 = nullptr, *p1 = nullptr;
-    if (!fg || fg->hjustify == kStretched || !baseline(*fg, p0, p1)) return;
+    if (!fg || fg->hjustify() == kStretched || !baseline(*fg, p0, p1)) return;
     if (p0->x == p1->x && p0->y == p1->y) return;  // no direction
-    fg->textrotation = std::atan2(p0->y - p1->y, p1->x - p0->x) * 180 / M_PI;
+    fg->setTextrotation(std::atan2(p0->y - p1->y, p1->x - p0->x) * 180 / M_PI);
 }
 
-int TtextObjectState::hIndex() const { return fg ? indexOfCode(fh, fg->hjustify) : -1; }
-int TtextObjectState::vIndex() const { return fg ? indexOfCode(fv, fg->vjustify) : -1; }
+int TtextObjectState::hIndex() const { return fg ? indexOfCode(fh, fg->hjustify()) : -1; }
+int TtextObjectState::vIndex() const { return fg ? indexOfCode(fv, fg->vjustify()) : -1; }
 
 std::string TtextObjectState::heightShown() const {
-    return fg ? units->LengthStrEx(fg->textheight, 2, false) : std::string();
+    return fg ? units->LengthStrEx(fg->textheight(), 2, false) : std::string();
 }
 
-std::string TtextObjectState::rotationShown() const { return fg ? os->DoubleToString(fg->textrotation, 2) : std::string(); }
+std::string TtextObjectState::rotationShown() const { return fg ? os->DoubleToString(fg->textrotation(), 2) : std::string(); }
 
-bool TtextObjectState::rotationEnabled() const { return fg && fg->hjustify != kStretched; }
+bool TtextObjectState::rotationEnabled() const { return fg && fg->hjustify() != kStretched; }
 
 bool TtextObjectState::chooseH(int index) {
     if (!fg || index < 0 || index >= static_cast<int>(fh.size())) return false;
-    fg->hjustify = fh[static_cast<std::size_t>(index)].code;
+    fg->setHjustify(fh[static_cast<std::size_t>(index)].code);
     propagate();
     return true;
 }
 
 bool TtextObjectState::chooseV(int index) {
     if (!fg || index < 0 || index >= static_cast<int>(fv.size())) return false;
-    fg->vjustify = fv[static_cast<std::size_t>(index)].code;
+    fg->setVjustify(fv[static_cast<std::size_t>(index)].code);
     propagate();
     return true;
 }
@@ -70,8 +70,8 @@ bool TtextObjectState::chooseV(int index) {
 bool TtextObjectState::setHeight(const std::string& text) {
     double typed = 0;
     if (!fg || !os->StrToDouble(text, typed) || !(typed > 0) || !std::isfinite(typed)) return false;
-    fg->textheight = units->LinearValue(text);
-    if (onHeight) onHeight(fg->textheight);
+    fg->setTextheight(units->LinearValue(text));
+    if (onHeight) onHeight(fg->textheight());
     propagate();
     return true;
 }
@@ -79,7 +79,7 @@ bool TtextObjectState::setHeight(const std::string& text) {
 bool TtextObjectState::setRotation(const std::string& text) {
     double r = 0;
     if (!fg || !os->StrToDouble(text, r) || !(r >= -kMaxTurn && r <= kMaxTurn)) return false;
-    fg->textrotation = r;
+    fg->setTextrotation(r);
     xyrec *p0 = nullptr, *p1 = nullptr;
     if (baseline(*fg, p0, p1)) {
         const double d = std::hypot(p1->x - p0->x, p1->y - p0->y), a = r * M_PI / 180;
@@ -96,9 +96,9 @@ void TtextObjectState::propagate() {
     for (int i = 0; i < fga->getcount(); ++i) {
         Tgob* g = fga->getItem(i);
         if (!g || g == fg || g->obType() != kTextObject || g->state != kSelected) continue;
-        g->hjustify = fg->hjustify;
-        g->vjustify = fg->vjustify;
-        g->textheight = fg->textheight;
-        g->textrotation = fg->textrotation;
+        g->setHjustify(fg->hjustify());
+        g->setVjustify(fg->vjustify());
+        g->setTextheight(fg->textheight());
+        g->setTextrotation(fg->textrotation());
     }
 }

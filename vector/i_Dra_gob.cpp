@@ -53,8 +53,36 @@ TgobText& TgobText::operator=(std::string_view value) {
 void Tgob::setType(int value) {
     fobtype = value;
     if (drawsDataId(value) && dataid == 0 && g) dataid = ++g->highestDataId;
-    if (value == 2) tipx = 50;
+    if (value == 2) setTipx(50);
 }
+
+namespace {
+constexpr TgobLabel plainLabel{}, halfwayLabel{.tipx = 50};
+}  // namespace
+
+const TgobLabel& Tgob::defaultLabel() const { return ftipHalfway ? halfwayLabel : plainLabel; }
+
+template <class T>
+void Tgob::setLabel(T TgobLabel::*field, T value) {
+    if (label().*field == value) return;
+    TgobLabel next = label();
+    next.*field = value;
+    if (next != plainLabel && next != halfwayLabel) {
+        Trare& r = rare();
+        if (r.label)
+            *r.label = next;
+        else
+            r.label = std::make_unique<TgobLabel>(next);
+        return;
+    }
+    ftipHalfway = next == halfwayLabel;
+    if (!frare || !frare->label) return;
+    frare->label.reset();
+    dropRareIfEmpty();
+}
+
+template void Tgob::setLabel(std::int32_t TgobLabel::*, std::int32_t);
+template void Tgob::setLabel(double TgobLabel::*, double);
 
 Tgob::Trare& Tgob::rare() {
     if (!frare) frare = std::make_unique<Trare>();
@@ -174,13 +202,14 @@ void Tgob::inherit(const Tgob& source) {
     if (&source == this) return;
     uid = source.uid;
     styleNumber = source.styleNumber;
-    textheight = source.textheight;
-    textrotation = source.textrotation;
-    labelRotation = source.labelRotation;
-    labelFactor = source.labelFactor;
-    labelJustify = source.labelJustify;
-    hjustify = source.hjustify;
-    vjustify = source.vjustify;
+    const TgobLabel& from = source.label();
+    setTextheight(from.textheight);
+    setTextrotation(from.textrotation);
+    setLabelRotation(from.labelRotation);
+    setLabelFactor(from.labelFactor);
+    setLabelJustify(from.labelJustify);
+    setHjustify(from.hjustify);
+    setVjustify(from.vjustify);
     ftexts = source.ftexts;
     farea = 0;
     flength = 0;
@@ -197,10 +226,10 @@ void Tgob::assign(const Tgob& source) {
     y2 = source.y2;
     z = source.z;
     inherit(source);
-    labelx = source.labelx;
-    labely = source.labely;
-    tipx = source.tipx;
-    tipy = source.tipy;
+    setLabelx(source.labelx());
+    setLabely(source.labely());
+    setTipx(source.tipx());
+    setTipy(source.tipy());
     farea = source.farea;
     xy = source.xy;
     styleNumber = source.styleNumber;

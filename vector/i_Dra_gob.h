@@ -17,8 +17,14 @@
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   area and length; seedx at noSeed means that the label seed is not computed yet.
 // - Members an object seldom has (its attachments, the file record of a lazily loaded
-//   object, the scratch style name) share one side record, made when the first is set and freed when both are
-//   empty again, so that an object without them holds a single pointer.
+//   object, the scratch style name, a label or text placement other than the default) share
+//   one side record, made when the first is set and freed when all are empty or default
+//   again, so that an object without them holds a single pointer. The placement is read and
+//   set through accessors (tipx, setTipx, ...); a setter that keeps the value makes nothing.
+// - Threads: reading an object from several threads is safe; setting any member of the side
+//   record (attachments, file record, scratch style name, placement) while another thread
+//   reads or sets one of them on the same object is a race, as the record may be made or
+//   freed under it.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
@@ -86,6 +92,21 @@ private:
     std::unique_ptr<std::string> text;
 };
 
+// Where an object's label or text goes and how large it is, kept in the side record only
+// while it differs from the default (a line's default tip lying halfway, tipx 50).
+struct TgobLabel {
+    std::int32_t labelJustify = 0;
+    std::int32_t hjustify = 0, vjustify = 0;
+    double textheight = 0, textrotation = 0;
+    double labelRotation = 0;
+    double labelFactor = 1.0;
+    double labelx = 0, labely = 0;
+    // Offset of a caption's pointer tip (both 0: no tip); a line's label position in
+    // percent of its length.
+    double tipx = 0, tipy = 0;
+    bool operator==(const TgobLabel&) const = default;
+};
+
 class Tgob : public TObject {
 public:
     // seedx of an object whose label seed is not computed.
@@ -123,6 +144,35 @@ public:
     std::string lastStyleName() const { return frare ? std::string(frare->lastStyleName) : std::string(); }
     void setLastStyleName(std::string_view value);
 
+    // The label and text placement, the default one while none is set.
+    const TgobLabel& label() const { return frare && frare->label ? *frare->label : defaultLabel(); }
+    std::int32_t labelJustify() const { return label().labelJustify; }
+    void setLabelJustify(std::int32_t value) { setLabel(&TgobLabel::labelJustify, value); }
+    std::int32_t hjustify() const { return label().hjustify; }
+    void setHjustify(std::int32_t value) { setLabel(&TgobLabel::hjustify, value); }
+    std::int32_t vjustify() const { return label().vjustify; }
+    void setVjustify(std::int32_t value) { setLabel(&TgobLabel::vjustify, value); }
+    double textheight() const { return label().textheight; }
+    void setTextheight(double value) { setLabel(&TgobLabel::textheight, value); }
+    double textrotation() const { return label().textrotation; }
+    void setTextrotation(double value) { setLabel(&TgobLabel::textrotation, value); }
+    double labelRotation() const { return label().labelRotation; }
+    void setLabelRotation(double value) { setLabel(&TgobLabel::labelRotation, value); }
+    double labelFactor() const { return label().labelFactor; }
+    void setLabelFactor(double value) { setLabel(&TgobLabel::labelFactor, value); }
+    double labelx() const { return label().labelx; }
+    void setLabelx(double value) { setLabel(&TgobLabel::labelx, value); }
+    double labely() const { return label().labely; }
+    void setLabely(double value) { setLabel(&TgobLabel::labely, value); }
+    double tipx() const { return label().tipx; }
+    void setTipx(double value) { setLabel(&TgobLabel::tipx, value); }
+    double tipy() const { return label().tipy; }
+    void setTipy(double value) { setLabel(&TgobLabel::tipy, value); }
+
+    // Scratch of the live layer's draw: the object's caption or circle was drawn; never copied.
+    bool labelDrawn() const { return flabelDrawn; }
+    void setLabelDrawn(bool value) { flabelDrawn = value; }
+
     // The value of column value without its enclosing quotes; empty when there is none.
     std::string getcol(int value) const;
     // Pads the values with empty ones up to column value, then stores s there unless it is
@@ -150,23 +200,18 @@ public:
     void assign(const Tgob& source);
 
     TgobArray* g = nullptr;  // the owning layer, not owned
-    void* transitory = nullptr;  // scratch of a drawing pass, not owned, never copied
     std::uint32_t uid = 0;
     std::uint32_t index = 0;  // the position in the layer
     std::int32_t state = 0;
     std::uint32_t dataid = 0;
     std::int32_t styleNumber = 0;
-    std::int32_t labelJustify = 0;
-    std::int32_t hjustify = 0, vjustify = 0;
+
+private:
+    std::int32_t fobtype = 0;  // here, beside the other words, to leave no padding
+
+public:
     double z = 0;
     double seedx = noSeed, seedy = 0;
-    double textheight = 0, textrotation = 0;
-    double labelRotation = 0;
-    double labelFactor = 1.0;
-    double labelx = 0, labely = 0;
-    // Offset of a caption's pointer tip (both 0: no tip); a line's label position in
-    // percent of its length.
-    double tipx = 0, tipy = 0;
     double farea = 0;    // cached area, 0 = not computed
     double flength = 0;  // cached length, 0 = not computed
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -178,15 +223,21 @@ private:
         std::unique_ptr<TfileList> attachments;
         std::unique_ptr<Tfilerec> filerec;
         TgobText lastStyleName;
-        bool empty() const { return !attachments && !filerec && lastStyleName.empty(); }
+        std::unique_ptr<TgobLabel> label;  // none while the default one holds
+        bool empty() const { return !attachments && !filerec && lastStyleName.empty() && !label; }
     };
+    // The default placement, with the tip halfway while ftipHalfway.
+    const TgobLabel& defaultLabel() const;
+    template <class T>
+    void setLabel(T TgobLabel::*field, T value);
     void setText(int slot, std::string_view value);
     Trare& rare();
     void dropRareIfEmpty();
 
     std::unique_ptr<Trare> frare;  // none while the object has none of its members
     std::int32_t fflags = 0;
-    std::int32_t fobtype = 0;
+    bool ftipHalfway = false;  // without a placement of its own, tipx reads 50 (a line's)
+    bool flabelDrawn = false;
     TgobValues ftexts;  // none, or the caption and the id
 };
 

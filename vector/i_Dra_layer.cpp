@@ -304,7 +304,7 @@ void TgobArray::getseed(Tgob& g) {
             x = g.xy[0][0].x;
             y = g.xy[0][0].y;
             break;
-        case 2: man.LinePercentPoint(x, y, dx, dy, g.xy[0], g.tipx); break;
+        case 2: man.LinePercentPoint(x, y, dx, dy, g.xy[0], g.tipx()); break;
         case 6:
             if (!man.seedPoint(x, y, g.xy)) return;
             break;

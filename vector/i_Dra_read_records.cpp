@@ -215,8 +215,8 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
                 ring.push_back(ring.front());
         }
     if (gob.obType() == 20) {
-        gob.vjustify = 100;
-        gob.hjustify = justifyOf(gob.labelJustify);
+        gob.setVjustify(100);
+        gob.setHjustify(justifyOf(gob.labelJustify()));
     }
     return true;
 }
@@ -249,23 +249,25 @@ bool TreadDra::readGeometry(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
         if (count < 0) return false;
         const std::uint8_t* label = rec + size - dra::vertexSize;
         if (label[12] & dra::labelFlag) {
-            gob.labelx = get<std::int32_t>(label) / 100.0;
-            gob.labely = get<std::int32_t>(label + 4) / 100.0;
-            gob.labelRotation = get<std::int16_t>(label + 8) / 10.0;
-            gob.labelJustify = label[10];
-            gob.hjustify = justifyOf(gob.labelJustify);
-            gob.labelFactor = label[11] / 100.0;
+            gob.setLabelx(get<std::int32_t>(label) / 100.0);
+            gob.setLabely(get<std::int32_t>(label + 4) / 100.0);
+            gob.setLabelRotation(get<std::int16_t>(label + 8) / 10.0);
+            gob.setLabelJustify(label[10]);
+            gob.setHjustify(justifyOf(gob.labelJustify()));
+            gob.setLabelFactor(label[11] / 100.0);
         }
         break;
     }
     case 20: {
         if (size < 36) return false;
-        gob.labelJustify = rec[26];
+        gob.setLabelJustify(rec[26]);
         const double height = fromReal48(rec + 27);
-        gob.labely = height;
-        gob.textheight = height * 1.3;
-        gob.labelRotation = gob.textrotation = get<std::int16_t>(rec + 33) / 10.0;
-        gob.hjustify = justifyOf(gob.labelJustify);
+        gob.setLabely(height);
+        gob.setTextheight(height * 1.3);
+        const double rotation = get<std::int16_t>(rec + 33) / 10.0;
+        gob.setTextrotation(rotation);
+        gob.setLabelRotation(rotation);
+        gob.setHjustify(justifyOf(gob.labelJustify()));
         if (!readCaption(gob, rec, size, 35, false, q)) return false;
         break;
     }
@@ -345,14 +347,14 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         }
         switch (code) {
         case 2: gob.styleNumber = i; break;
-        case 4: gob.hjustify = isText ? i : dra::heldJustify(dra::Tjustify::horizontal, i); break;
+        case 4: gob.setHjustify(isText ? i : dra::heldJustify(dra::Tjustify::horizontal, i)); break;
         case 5:
-            if (!isText) gob.vjustify = dra::heldJustify(dra::Tjustify::vertical, i);
+            if (!isText) gob.setVjustify(dra::heldJustify(dra::Tjustify::vertical, i));
             break;
         case 10: gob.dataid = static_cast<std::uint32_t>(i); break;
-        case 22: gob.textrotation = d; break;
-        case 27: gob.tipx = d; break;
-        case 28: gob.tipy = d; break;
+        case 22: gob.setTextrotation(d); break;
+        case 27: gob.setTipx(d); break;
+        case 28: gob.setTipy(d); break;
         case 33: gob.z = d; break;
         case 50: gob.setCaption(words); break;
         case 51: {

@@ -301,10 +301,10 @@ bool TwriteDra::writeGob(Tgob& gob) {
     if (isText) {
         buf[24] = static_cast<char>(s);
         buf[25] = static_cast<char>(gob.flags());
-        buf[26] = static_cast<char>(gob.labelJustify);
+        buf[26] = static_cast<char>(gob.labelJustify());
         std::int16_t rotation = 0;
-        if (!toReal48(gob.textheight / 1.3, reinterpret_cast<std::uint8_t*>(&buf[27])) ||
-            !rounded(gob.textrotation * 10, rotation))
+        if (!toReal48(gob.textheight() / 1.3, reinterpret_cast<std::uint8_t*>(&buf[27])) ||
+            !rounded(gob.textrotation() * 10, rotation))
             return fail("the text height or rotation is too large for the file:" + where());
         put(buf, 33, rotation);
         putCaption(buf, 35, caption);
@@ -345,13 +345,13 @@ bool TwriteDra::writeGob(Tgob& gob) {
         stage = "d4";
         std::int32_t lx = 0, ly = 0, factor = 0;
         std::int16_t rotation = 0;
-        if (!rounded(gob.labelx * 100, lx) || !rounded(gob.labely * 100, ly) ||
-            !rounded(gob.labelRotation * 10, rotation) || !rounded(gob.labelFactor * 100, factor))
+        if (!rounded(gob.labelx() * 100, lx) || !rounded(gob.labely() * 100, ly) ||
+            !rounded(gob.labelRotation() * 10, rotation) || !rounded(gob.labelFactor() * 100, factor))
             return fail("the label placement is too large for the file:" + where());
         put(buf, at, lx);
         put(buf, at + 4, ly);
         put(buf, at + 8, rotation);
-        buf[at + 10] = static_cast<char>(gob.labelJustify);
+        buf[at + 10] = static_cast<char>(gob.labelJustify());
         buf[at + 11] = static_cast<char>(factor);
         buf[at + 12] = static_cast<char>(dra::labelFlag);
     }
@@ -393,11 +393,11 @@ bool TwriteDra::writeAttribute(const Tgob& gob) {
     element(10, gob.dataid);
     element(2, gob.styleNumber);
     const bool isText = gob.obType() == 20;
-    element(4, isText ? gob.hjustify : dra::storedJustify(dra::Tjustify::horizontal, gob.hjustify));
-    element(5, isText ? gob.vjustify : dra::storedJustify(dra::Tjustify::vertical, gob.vjustify));
-    element(22, gob.textrotation);
-    element(27, gob.tipx);
-    element(28, gob.tipy);
+    element(4, isText ? gob.hjustify() : dra::storedJustify(dra::Tjustify::horizontal, gob.hjustify()));
+    element(5, isText ? gob.vjustify() : dra::storedJustify(dra::Tjustify::vertical, gob.vjustify()));
+    element(22, gob.textrotation());
+    element(27, gob.tipx());
+    element(28, gob.tipy());
     element(33, gob.z);
     text(51, id);
     text(50, caption);

@@ -63,8 +63,8 @@ bool resetLabels(const std::string& file) {
     TgobArray g;
     if (!readDra(g, file)) return false;
     for (int i = 0; i < g.getcount(); ++i) {
-        g.getItem(i)->labelx = 0;
-        g.getItem(i)->labely = 0;
+        g.getItem(i)->setLabelx(0);
+        g.getItem(i)->setLabely(0);
     }
     return TwriteDra().write(g, file);
 }

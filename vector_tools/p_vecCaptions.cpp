@@ -93,8 +93,8 @@ void TcaptionsRules::setOffsets(TgobArray& g, const std::string& xText, const st
     if (!os->StrToDouble(Tos::Trim(yText), y) || !std::isfinite(y)) y = 0;
     for (int i = 0; i < g.getcount(); ++i) {
         Tgob& ob = *g.getItem(i);
-        ob.labelx = x;
-        ob.labely = y;
+        ob.setLabelx(x);
+        ob.setLabely(y);
     }
 }
 

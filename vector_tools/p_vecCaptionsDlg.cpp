@@ -73,15 +73,15 @@ void TvecCaptions::object(Tgob& ob) {
         double x = 0, y = 0;
         if (!os->StrToDouble(Tos::Trim(xEdit->gettext()), x) || !std::isfinite(x)) x = 0;
         if (!os->StrToDouble(Tos::Trim(yEdit->gettext()), y) || !std::isfinite(y)) y = 0;
-        ob.labelx = x;
-        ob.labely = y;
+        ob.setLabelx(x);
+        ob.setLabely(y);
     } else {
         ob.setCaption(captionOf(ob));
     }
     Tview* view = preview->View();
     if (!drawing || !view) return;
     std::int32_t xi = 0, yi = 0;
-    view->screenXY(ob.seedx + ob.labelx, ob.seedy + ob.labely, xi, yi);
+    view->screenXY(ob.seedx + ob.labelx(), ob.seedy + ob.labely(), xi, yi);
     if (option == 1) {
         std::int32_t sx = 0, sy = 0;
         view->screenXY(ob.seedx, ob.seedy, sx, sy);

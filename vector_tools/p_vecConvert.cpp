@@ -232,16 +232,16 @@ void TvecConvert::outline(Tgob& gob) {
     text.caption = gob.caption();
     text.x1 = at[0].x;
     text.y1 = at[0].y;
-    text.height = gob.textheight;
-    text.rotation = gob.textrotation;
-    text.vertical = outlineVertical(gob.vjustify);
-    if (gob.hjustify == kFitted) {
+    text.height = gob.textheight();
+    text.rotation = gob.textrotation();
+    text.vertical = outlineVertical(gob.vjustify());
+    if (gob.hjustify() == kFitted) {
         if (at.size() < 2) return;
         text.stretched = true;
         text.x2 = at[1].x;
         text.y2 = at[1].y;
     } else {
-        text.horizontal = outlineHorizontal(gob.hjustify);
+        text.horizontal = outlineHorizontal(gob.hjustify());
         if (text.horizontal < 0) return;
     }
     TpolyXyValues rings;
@@ -278,16 +278,16 @@ void TvecConvert::process(Tgob& gob, int counter) {
             if (!gob.xy.empty() && !gob.xy[0].empty()) gob.xy = {{gob.xy[0][0]}};
             gob.setType(1);
             gob.styleNumber = gob.styleNumber % 10000 + 20000;
-            gob.textheight = 0;
+            gob.setTextheight(0);
             break;
         case co::textHeight:
-            if (d > 0) gob.textheight = d;
+            if (d > 0) gob.setTextheight(d);
             break;
         case co::justify:
-            if (gob.hjustify != kFitted) gob.hjustify = justification;
+            if (gob.hjustify() != kFitted) gob.setHjustify(justification);
             break;
         case co::rotation:
-            if (gob.hjustify != kFitted) gob.textrotation = d;
+            if (gob.hjustify() != kFitted) gob.setTextrotation(d);
             break;
         case co::textToLines: outline(gob); break;
         default: break;

@@ -55,7 +55,7 @@ void scale(Tgob& gob, double factor) {
             p.y *= factor;
         }
     gob.x1 *= factor, gob.y1 *= factor, gob.x2 *= factor, gob.y2 *= factor;
-    if (gob.obType() == 20) gob.textheight *= factor;
+    if (gob.obType() == 20) gob.setTextheight(gob.textheight() * factor);
 }
 
 }  // namespace

@@ -71,10 +71,10 @@ void TvecTransform::TwoPoint(TgobArray& g, double sx1, double sy1, double sx2, d
     for (int i = 0; i < g.getcount(); ++i) {
         Tgob& gob = *g.getItem(i);
         if (gob.obType() == 20) {
-            gob.textheight *= f;
-            gob.textrotation = turned(gob.textrotation, rot);
-        } else if (gob.obType() == 1 && gob.textrotation != 0) {
-            gob.textrotation = turned(gob.textrotation, rot);
+            gob.setTextheight(gob.textheight() * f);
+            gob.setTextrotation(turned(gob.textrotation(), rot));
+        } else if (gob.obType() == 1 && gob.textrotation() != 0) {
+            gob.setTextrotation(turned(gob.textrotation(), rot));
         }
     }
     eachVertex(g, [&](double& x, double& y) { turn(x, y, sx1, sy1, tx1, ty1, rot, f); }, true);
@@ -82,7 +82,7 @@ void TvecTransform::TwoPoint(TgobArray& g, double sx1, double sy1, double sx2, d
 
 void TvecTransform::PointAndFactor(TgobArray& g, double sx1, double sy1, double tx1, double ty1, double factor) {
     for (int i = 0; i < g.getcount(); ++i)
-        if (g.getItem(i)->obType() == 20) g.getItem(i)->textheight *= factor;
+        if (g.getItem(i)->obType() == 20) g.getItem(i)->setTextheight(g.getItem(i)->textheight() * factor);
     eachVertex(
         g,
         [&](double& x, double& y) {
@@ -96,8 +96,8 @@ void TvecTransform::Rotate(TgobArray& g, double x0, double y0, double angle) {
     const double rot = angle * kRad;
     for (int i = 0; i < g.getcount(); ++i) {
         Tgob& gob = *g.getItem(i);
-        if (gob.obType() == 20 || (gob.obType() == 1 && gob.textrotation != 0))
-            gob.textrotation = turned(gob.textrotation, rot);
+        if (gob.obType() == 20 || (gob.obType() == 1 && gob.textrotation() != 0))
+            gob.setTextrotation(turned(gob.textrotation(), rot));
     }
     eachVertex(g, [&](double& x, double& y) { turn(x, y, x0, y0, x0, y0, rot, 1); }, true);
 }

@@ -33,7 +33,7 @@ TEST_F(StyleLeafDesktopTest, ATextTurnedOnTheSelectionPanelIsSavedTurned) {
     ASSERT_EQ(live.getcount(), 1);
     const Tgob& text = *live.getItem(0);
     EXPECT_EQ(text.obType(), 20);
-    EXPECT_EQ(text.textrotation, 90);
+    EXPECT_EQ(text.textrotation(), 90);
     ASSERT_GE(text.xy.front().size(), 2u);
     const xyrec a = text.xy.front()[0], b = text.xy.front()[1];
     EXPECT_NEAR(b.x, a.x, 1e-6) << "the baseline turned clockwise, pointing south";

@@ -30,8 +30,8 @@ protected:
         for (const double x : {1000.0, 2000.0}) {
             Tgob& p = *g.getItem(g.add(1, TpolyXyValues{{{x, 500}}}));
             p.setCaption("spot");
-            p.labelx = 25;
-            p.labely = -15;
+            p.setLabelx(25);
+            p.setLabely(-15);
             p.updateBounds();
         }
         g.updateBounds();
@@ -92,11 +92,11 @@ TEST_F(UtilitiesDesktopTest, ADrawingIsIndexedMarkedReadOnlyAndItsLabelsPutBack)
         g.clear();
         ASSERT_TRUE(readDra(g, dra));
         ASSERT_EQ(g.getcount(), 2);
-        if ((g.getItem(0)->labelx == 0 && g.getItem(1)->labely == 0) || Clock::now() >= until) break;
+        if ((g.getItem(0)->labelx() == 0 && g.getItem(1)->labely() == 0) || Clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    EXPECT_EQ(g.getItem(0)->labelx, 0);
-    EXPECT_EQ(g.getItem(1)->labely, 0);
+    EXPECT_EQ(g.getItem(0)->labelx(), 0);
+    EXPECT_EQ(g.getItem(1)->labely(), 0);
 
     // "Create index for large DRA file", after "Labels".
     vectorUtility({20});

@@ -427,12 +427,12 @@ TEST_F(MapViewInputTest, TheEditToolDragsALabelOfTheLiveLayer) {
     view->setTool(mapTool::edit);
     plat::sendMouseMove(*view, x, y);
     ASSERT_EQ(view->captionHit, 0);
-    const double labelx = ob.labelx;
+    const double labelx = ob.labelx();
     press(x, y);
     dragTo(x + 20, y);
     release(x + 20, y);
     EXPECT_EQ(view->captionHit, -1);
-    EXPECT_NEAR(ob.labelx - labelx, 20 * mapView().mp(), 1.01 * mapView().mp()) << "moved 20 pixels right";
+    EXPECT_NEAR(ob.labelx() - labelx, 20 * mapView().mp(), 1.01 * mapView().mp()) << "moved 20 pixels right";
 }
 
 TEST_F(MapViewInputTest, RectangleAndCircleShowTheirLengthsWhileDragged) {

@@ -198,7 +198,7 @@ TEST_F(SelOptionsTest, ShowMoreOffEndsThePanelUnderTheStyleListWithTheBinBox) {
 
 TEST_F(SelOptionsTest, RotatingOnePointUpdatesTheFieldTwoPointsDoNot) {
     const auto one = select(1, {"p"});
-    one[0]->textrotation = 10;
+    one[0]->setTextrotation(10);
     view->ui->selection.setRotation(std::numbers::pi / 4);
     view->ui->onUpdateRotation(*one[0]);
     EXPECT_EQ(panel->rotEdit->gettext(), "55");
@@ -239,8 +239,8 @@ TEST_F(SelOptionsTest, ZAtOnceAndTheIdAndRotationFieldsReachEverySelectedObject)
     for (const Tgob* g : points) EXPECT_EQ(g->id(), "P1");
     panel->rotEdit->selectAll();
     panel->rotEdit->insertText("30");
-    ASSERT_TRUE(until([&] { return points[1]->textrotation == 30; }));
-    EXPECT_EQ(points[0]->textrotation, 30);
+    ASSERT_TRUE(until([&] { return points[1]->textrotation() == 30; }));
+    EXPECT_EQ(points[0]->textrotation(), 30);
     EXPECT_EQ(points[1]->caption(), "b") << "the untouched caption stays";
 }
 

@@ -51,24 +51,24 @@ TEST_F(SelPanelStateTest, ThreePolygonsWithDifferentCaptionsShowACountAndTheVari
 TEST_F(SelPanelStateTest, ATypedCaptionReachesAllWhileUntouchedFieldsKeepEachValue) {
     TselState state;
     const auto points = make(1, {"a", "b", "c"});
-    points[0]->textrotation = 10;
-    points[1]->textrotation = 20;
-    points[0]->labelJustify = 2;
+    points[0]->setTextrotation(10);
+    points[1]->setTextrotation(20);
+    points[0]->setLabelJustify(2);
     state.fill(points, false);
     state.captionTouched = true;
     state.applyPending(points, "new", "", 0, state.rotation);
     for (const Tgob* g : points) EXPECT_EQ(g->caption(), "new");
-    EXPECT_EQ(points[1]->textrotation, 20) << "the rotation field was not touched";
-    EXPECT_EQ(points[0]->labelJustify, 2) << "nor the justification";
+    EXPECT_EQ(points[1]->textrotation(), 20) << "the rotation field was not touched";
+    EXPECT_EQ(points[0]->labelJustify(), 2) << "nor the justification";
     state.fill(points, false);
     state.rotationTouched = true;
     state.applyPending(points, "", "", 0, "45.5");
     for (const Tgob* g : points) EXPECT_EQ(g->caption(), "new") << "the caption was not touched this time";
-    for (const Tgob* g : points) EXPECT_EQ(g->textrotation, 45.5);
+    for (const Tgob* g : points) EXPECT_EQ(g->textrotation(), 45.5);
     state.rotationTouched = false;
     state.rotationTouched = true;
     state.applyPending(points, "", "", 0, "abc");
-    EXPECT_EQ(points[0]->textrotation, 0) << "a number that does not read gives 0";
+    EXPECT_EQ(points[0]->textrotation(), 0) << "a number that does not read gives 0";
 }
 
 TEST_F(SelPanelStateTest, MultiLineCaptionsAreStoredWithBars) {
@@ -81,7 +81,7 @@ TEST_F(SelPanelStateTest, MultiLineCaptionsAreStoredWithBars) {
     state.captionTouched = state.justifyTouched = true;
     state.applyPending(point, "ignored", "first\nsecond", 2, "0");
     EXPECT_EQ(point[0]->caption(), "first|second");
-    EXPECT_EQ(point[0]->labelJustify, 2);
+    EXPECT_EQ(point[0]->labelJustify(), 2);
     const auto text = make(20, {"t"});
     state.fill(text, true);
     EXPECT_FALSE(state.useMemo) << "text objects keep the one-line caption";

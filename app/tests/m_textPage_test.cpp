@@ -57,13 +57,13 @@ TEST_F(TextPageTest, RightOnThreeTextsSetsAllAndARotationTurnsTheShownBaselineOn
     plat::userClick(*page.rtEdit, 5, 5);
     plat::userTypes(*page.rtEdit, "\b\b90");
     for (Tgob* g : {&shown, &second, &third}) {
-        EXPECT_EQ(g->hjustify, 2);
-        EXPECT_EQ(g->textrotation, 90);
+        EXPECT_EQ(g->hjustify(), 2);
+        EXPECT_EQ(g->textrotation(), 90);
     }
     EXPECT_NEAR(shown.xy.front()[1].x, 1000, 1e-9);
     EXPECT_NEAR(shown.xy.front()[1].y, 990, 1e-9);
     EXPECT_EQ(second.xy.front()[1].x, 1110);
-    EXPECT_EQ(line.hjustify, 0);
+    EXPECT_EQ(line.hjustify(), 0);
     EXPECT_EQ(line.xy.front()[1].x, 950);
     choose(*page.Hbox, "stretched");
     EXPECT_FALSE(page.rtEdit->getenabled());
@@ -77,9 +77,9 @@ TEST_F(TextPageTest, ANewHeightIsTheNextNewTextsHeight) {
     page.htEdit->setText("0");
     page.htEdit->setText("7");
     const double metres = units->LinearValue("7");
-    EXPECT_DOUBLE_EQ(text.textheight, metres);
+    EXPECT_DOUBLE_EQ(text.textheight(), metres);
     ASSERT_TRUE(live().newObject(20, {{1500, 1500}}));
-    EXPECT_DOUBLE_EQ(live().getItem(live().getcount() - 1)->textheight, metres);
+    EXPECT_DOUBLE_EQ(live().getItem(live().getcount() - 1)->textheight(), metres);
 }
 
 TEST_F(TextPageTest, APointShownFirstHidesThePage) {

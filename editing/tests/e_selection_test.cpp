@@ -109,7 +109,7 @@ TEST_F(SelectionTest, AMoveUnderThreePixelsMovesNothingWithTheSnapSound) {
 TEST_F(SelectionTest, RotatingOnePointTurnsOnlyItsText) {
     const int point = g.addPoint(30, 40);
     Tgob& ob = select(point);
-    ob.textrotation = 10;
+    ob.setTextrotation(10);
     sel.copyx = 0;
     sel.copyy = 0;
     sel.setRotate(true);
@@ -117,7 +117,7 @@ TEST_F(SelectionTest, RotatingOnePointTurnsOnlyItsText) {
     sel.setRotation(std::numbers::pi / 2);
     sel.setRotate(false);
     EXPECT_EQ(ob.xy[0][0], (xyrec{30, 40}));
-    EXPECT_DOUBLE_EQ(ob.textrotation, 100);
+    EXPECT_DOUBLE_EQ(ob.textrotation(), 100);
     EXPECT_EQ(ob.state, 3);
 }
 

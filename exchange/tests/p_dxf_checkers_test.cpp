@@ -63,7 +63,7 @@ std::vector<std::string> describe(const Tgob& g, bool asCircle) {
     const Txyvalues& xy = g.xy[0];
     if (g.obType() == 1) return {"POINT " + layer + " " + fixed(xy[0].x) + " " + fixed(xy[0].y)};
     if (g.obType() == 20)
-        return {"TEXT " + layer + " " + fixed(-g.textrotation) + " " + fixed(g.textheight) + " " + fixed(xy[0].x) + " " + fixed(xy[0].y),
+        return {"TEXT " + layer + " " + fixed(-g.textrotation()) + " " + fixed(g.textheight()) + " " + fixed(xy[0].x) + " " + fixed(xy[0].y),
                 "S " + g.caption()};
     if (asCircle)  // from the top, which the first vertex is, and the bottom; 90 degrees is no vertex
         return {"CIRCLE " + layer + " " + fixed(xy[0].x) + " " + fixed((g.y1 + g.y2) / 2) + " " + fixed((g.y2 - g.y1) / 2)};
@@ -271,10 +271,10 @@ for name in sys.argv[1:]:
         Tgob& text = *layer.getItem(layer.add(20, TpolyXyValues{{{0.5 * c.scale, 0.25 * c.scale}}}));
         text.styleNumber = 30000;
         text.setCaption("Caf\xC3\xA9");
-        text.textheight = 2;
-        text.textrotation = -30;
-        text.hjustify = 1;
-        text.vjustify = 100;
+        text.setTextheight(2);
+        text.setTextrotation(-30);
+        text.setHjustify(1);
+        text.setVjustify(100);
         layer.updateBounds();
         TwriteDXF writer;
         writer.featureField = c.featureField;

@@ -123,14 +123,14 @@ TEST_F(DxfTest, TextsKeepTheirStringHeightRotationAndJustification) {
     const Tgob& turned = *layer.getItem(0);
     EXPECT_EQ(turned.obType(), 20);
     EXPECT_EQ(turned.caption(), "Mill");
-    EXPECT_EQ(turned.textheight, 2);
-    EXPECT_EQ(turned.textrotation, -30);
-    EXPECT_EQ(turned.hjustify, 1);
-    EXPECT_EQ(turned.vjustify, 0);
+    EXPECT_EQ(turned.textheight(), 2);
+    EXPECT_EQ(turned.textrotation(), -30);
+    EXPECT_EQ(turned.hjustify(), 1);
+    EXPECT_EQ(turned.vjustify(), 0);
     expectChain(turned.xy[0], {{10, 20}, {10 + 10 * std::cos(M_PI / 6), 20 + 10 * std::sin(M_PI / 6)}}, "five heights along 30 degrees");
     const Tgob& centred = *layer.getItem(1);
-    EXPECT_EQ(centred.hjustify, 0);
-    EXPECT_EQ(centred.vjustify, 500);
+    EXPECT_EQ(centred.hjustify(), 0);
+    EXPECT_EQ(centred.vjustify(), 500);
     expectChain(centred.xy[0], {{0, 0}, {5, 6}}, "with its alignment point");
     EXPECT_EQ(centred.styleNumber, 30000);
 }
@@ -360,7 +360,7 @@ TEST_F(DxfTest, MillimetresBecomeMetres) {
     reader.convertFromMillimetres();
     const Tgob& text = *layer.getItem(0);
     expectChain(text.xy[0], {{1, 2}}, "text");
-    EXPECT_EQ(text.textheight, 0.5);
+    EXPECT_EQ(text.textheight(), 0.5);
     expectChain(layer.getItem(1)->xy[0], {{0, 0}, {3, 4}}, "line");
     EXPECT_EQ(layer.getItem(1)->x2, 3);
     EXPECT_EQ(layer.y2, 4);
@@ -378,10 +378,10 @@ void fillLayer(TgobArray& g, double scale) {
     Tgob& text = *g.getItem(g.add(20, TpolyXyValues{{{0.5 * scale, 0.5 * scale}}}));
     text.styleNumber = 30000;
     text.setCaption("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x86\x92");
-    text.textheight = 2;
-    text.textrotation = -45;
-    text.hjustify = 2;
-    text.vjustify = 500;
+    text.setTextheight(2);
+    text.setTextrotation(-45);
+    text.setHjustify(2);
+    text.setVjustify(500);
     g.updateBounds();
 }
 
@@ -477,9 +477,9 @@ TEST_F(DxfTest, WrittenFilesReadBack) {
     expectChain(back.getItem(2)->xy[0], {{0, 0}, {0, 1000}, {1000, 1000}, {0, 0}}, "polygon");
     const Tgob& text = *back.getItem(3);
     EXPECT_EQ(text.caption(), "Caf\xC3\xA9 \xE2\x82\xAC ?");
-    EXPECT_EQ(text.textrotation, -45);
-    EXPECT_EQ(text.hjustify, 2);
-    EXPECT_EQ(text.vjustify, 500);
+    EXPECT_EQ(text.textrotation(), -45);
+    EXPECT_EQ(text.hjustify(), 2);
+    EXPECT_EQ(text.vjustify(), 500);
     EXPECT_EQ(text.getcol(0), "30000");
 }
 

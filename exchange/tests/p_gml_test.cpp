@@ -152,12 +152,12 @@ TEST_F(GmlCacheTest, ObjectsInDrawOrderWithTheirStyles) {
     EXPECT_EQ(g.getItem(0)->z, 7.5);
     EXPECT_EQ(g.getItem(1)->z, 0);
     EXPECT_EQ(g.getItem(0)->xy.size(), 2u);
-    EXPECT_EQ(g.getItem(4)->textrotation, 45);
+    EXPECT_EQ(g.getItem(4)->textrotation(), 45);
     const Tgob& text = *g.getItem(5);
     EXPECT_EQ(text.caption(), "Mill & Yard");
-    EXPECT_NEAR(text.textheight, 1.5, 1e-9);  // the drawing's six-byte reals
-    EXPECT_EQ(text.textrotation, -90);
-    EXPECT_EQ(text.hjustify, 0);  // the drawing keeps no vertical justification of texts
+    EXPECT_NEAR(text.textheight(), 1.5, 1e-9);  // the drawing's six-byte reals
+    EXPECT_EQ(text.textrotation(), -90);
+    EXPECT_EQ(text.hjustify(), 0);  // the drawing keeps no vertical justification of texts
     ASSERT_NE(g.columns(), nullptr);
     EXPECT_EQ(g.columns()->count(), 1);
     EXPECT_EQ(g.getColumns().getName(0), "fid");

@@ -73,7 +73,7 @@ TEST_F(MapInfoTest, ReadsEachKindOfObjectWithItsValues) {
         EXPECT_EQ(object.xy, expected[i].xy) << i;
         EXPECT_EQ(object.caption(), expected[i].caption) << i;
     }
-    EXPECT_EQ(g.getItem(1)->hjustify, 2);  // MapInfo's right
+    EXPECT_EQ(g.getItem(1)->hjustify(), 2);  // MapInfo's right
     const Tgob& first = *g.getItem(0);
     EXPECT_EQ(first.getcol(0), "1");
     EXPECT_EQ(first.getcol(2), "2024/01/31");

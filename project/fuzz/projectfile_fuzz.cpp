@@ -32,7 +32,7 @@ bool sameLiveObjects(const Tlivelayer& a, const Tlivelayer& b) {
     for (int i = 0; i < a.getcount(); ++i) {
         const Tgob &x = *a.getItem(i), &y = *b.getItem(i);
         if (x.obType() != y.obType() || x.xy != y.xy || x.caption() != y.caption() ||
-            x.styleNumber != y.styleNumber || x.hjustify != y.hjustify || x.vjustify != y.vjustify)
+            x.styleNumber != y.styleNumber || x.hjustify() != y.hjustify() || x.vjustify() != y.vjustify())
             return false;
     }
     return true;

@@ -39,8 +39,8 @@ std::string described(TgobArray& g) {
     for (int i = 0; i < g.getcount(); ++i) {
         const Tgob& o = *g.getItem(i);
         s << typeWord(o.obType()) << " state " << o.state << " style " << o.styleNumber << " caption '" << o.caption()
-          << "' justify " << o.hjustify << ',' << o.vjustify << ',' << o.labelJustify << " text " << o.textheight << ','
-          << o.textrotation << " z " << o.z << '\n';
+          << "' justify " << o.hjustify() << ',' << o.vjustify() << ',' << o.labelJustify() << " text " << o.textheight() << ','
+          << o.textrotation() << " z " << o.z << '\n';
         for (const Txyvalues& part : o.xy) {
             s << " part";
             for (const xyrec& p : part) s << ' ' << p.x << ',' << p.y;
@@ -122,22 +122,22 @@ void fillLayer(TgobArray& g, bool lineOfTwoChains) {
     g.getItem(point)->setCaption("Mill");
     g.getItem(point)->setcol(0, "old mill");
     g.getItem(point)->setcol(1, "12.5");
-    g.getItem(point)->hjustify = 1;
+    g.getItem(point)->setHjustify(1);
     TpolyXyValues chains{{{0, 0}, {5, 5}, {10, 0}}};
     if (lineOfTwoChains) chains.push_back({{20, 20}, {30, 25}});
     const int line = g.add(2, chains);
     g.getItem(line)->setCaption("Lane");
     g.getItem(line)->styleNumber = 10003;
-    g.getItem(line)->vjustify = 1;
+    g.getItem(line)->setVjustify(1);
     const int polygon =
         g.add(6, TpolyXyValues{{{0, 0}, {0, 40}, {40, 40}, {40, 0}, {0, 0}}, {{10, 10}, {20, 10}, {20, 20}, {10, 10}}});
     g.getItem(polygon)->setcol(0, "field");
     const int text = g.addPoint(15, 25);
     g.getItem(text)->setType(20);
     g.getItem(text)->setCaption("Hill Farm");
-    g.getItem(text)->textheight = 2.5;
-    g.getItem(text)->textrotation = 30;
-    g.getItem(text)->hjustify = 2;
+    g.getItem(text)->setTextheight(2.5);
+    g.getItem(text)->setTextrotation(30);
+    g.getItem(text)->setHjustify(2);
 }
 
 // One format: its file's name, how its first file is made and one pass of it.

@@ -66,8 +66,8 @@ protected:
 
 TEST_F(CaptionTest, APointsLabelDropsBelowItsSymbolUnlessTheSymbolIsNone) {
     Tgob& point = *live->getItem(live->addPoint(50, 60));
-    point.labelx = 3;
-    point.labely = 4;
+    point.setLabelx(3);
+    point.setLabely(4);
     sd.setProperty("symbol.size", "4");
     caps.fontSize = 2;
     caps.symbolSize = 4;
@@ -101,7 +101,7 @@ TEST_F(CaptionTest, ALinesLabelSitsAtItsLinePosition) {
     caps.getLabelXY(line, x, y);
     EXPECT_DOUBLE_EQ(x, 25);
     EXPECT_DOUBLE_EQ(y, 0);
-    line.labely = 10;
+    line.setLabely(10);
     caps.getLabelXY(line, x, y);
     EXPECT_DOUBLE_EQ(y, 10) << "moved by the offset";
 }
@@ -201,11 +201,11 @@ TEST_F(CaptionTest, RotationsSnapToTheQuartersAtTheEndOfADrag) {
     caps.captions[0].index = static_cast<int>(g.index);
     for (const auto& [dragged, ended] : {std::pair{93.0, 90.0}, {97.0, 97.0}, {-178.0, 180.0}, {-86.4, -90.0},
                                          {4.6, 0.0}, {177.0, 180.0}, {45.4, 45.0}}) {
-        g.labelRotation = dragged;
+        g.setLabelRotation(dragged);
         caps.hitIndex = 0;
         caps.hitType = Tcaptions::rotationHandle;
         caps.enddrag();
-        EXPECT_EQ(g.labelRotation, ended) << dragged;
+        EXPECT_EQ(g.labelRotation(), ended) << dragged;
         EXPECT_EQ(caps.hitIndex, -1);
     }
 }
@@ -225,14 +225,14 @@ TEST_F(CaptionTest, DraggingTheRotationHandleTurnsTheLabel) {
     view->cursorx = 120;
     view->cursory = 130;  // below it
     caps.drag(*view);
-    EXPECT_NEAR(std::abs(g.labelRotation), 90, 1e-9);
+    EXPECT_NEAR(std::abs(g.labelRotation()), 90, 1e-9);
     EXPECT_EQ(view->downx, 120);
 }
 
 TEST_F(CaptionTest, ATipDroppedOnItsOwnLabelGoes) {
     Tgob& g = square(20, 20, 40, "Field");
-    g.tipx = 30;
-    g.tipy = 30;
+    g.setTipx(30);
+    g.setTipy(30);
     live->styleLink->prepareToDraw(*live);
     ASSERT_TRUE(caps.draw(*view, g, false));
     const TcaptionRec& rec = caps.captions[0];
@@ -243,9 +243,9 @@ TEST_F(CaptionTest, ATipDroppedOnItsOwnLabelGoes) {
     view->cursorx = tip.x + 20;
     view->cursory = tip.y;
     caps.drag(*view);
-    EXPECT_NEAR(g.tipx, 30 + 20 * 0.5, 1e-9);
+    EXPECT_NEAR(g.tipx(), 30 + 20 * 0.5, 1e-9);
     caps.enddrag();
-    EXPECT_NE(g.tipx, 0) << "dropped off the label it stays";
+    EXPECT_NE(g.tipx(), 0) << "dropped off the label it stays";
     // Drawn again, then dropped on the label's body, it goes.
     caps.clear();
     ASSERT_TRUE(caps.draw(*view, g, false));
@@ -256,8 +256,8 @@ TEST_F(CaptionTest, ATipDroppedOnItsOwnLabelGoes) {
     view->cursory = (again.box.top + again.box.bottom) / 2;
     caps.drag(*view);
     caps.enddrag();
-    EXPECT_EQ(g.tipx, 0);
-    EXPECT_EQ(g.tipy, 0);
+    EXPECT_EQ(g.tipx(), 0);
+    EXPECT_EQ(g.tipy(), 0);
 }
 
 TEST_F(CaptionTest, DraggingTheBodyMovesTheLabelOrAPointDrawnWithoutSymbol) {
@@ -271,8 +271,8 @@ TEST_F(CaptionTest, DraggingTheBodyMovesTheLabelOrAPointDrawnWithoutSymbol) {
     view->cursorx = 30;
     view->cursory = 0;
     caps.drag(*view);
-    EXPECT_NEAR(g.labelx, 10, 1e-9);
-    EXPECT_NEAR(g.labely, 5, 1e-9) << "up the screen is up the map";
+    EXPECT_NEAR(g.labelx(), 10, 1e-9);
+    EXPECT_NEAR(g.labely(), 5, 1e-9) << "up the screen is up the map";
     EXPECT_EQ(caps.captions[0].box.left, before.left + 20);
 
     Tgob& point = *live->getItem(live->addPoint(100, 100));

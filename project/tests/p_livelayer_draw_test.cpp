@@ -184,7 +184,7 @@ TEST_F(LiveDrawTest, PointsAndTextsAnswerHitsFromTheIndexBitmap) {
     Tgob& text = *live->getItem(live->add(20, Txyvalues{{150, 200}}));
     text.styleNumber = 30001;
     text.setCaption("HERE");
-    text.textheight = 20;
+    text.setTextheight(20);
     live->Draw(*view);
     const auto inkOf = [&](int index) {
         for (int y = 0; y < 300; ++y)

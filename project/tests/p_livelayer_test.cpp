@@ -125,15 +125,15 @@ TEST_F(LiveLayerTest, ANewTextTakesANewHeightOnlyWhenTheViewsScaleChanged) {
     live->pendingTextRotation = 30;
     map->view->setmp(2);
     live->newObject(20, at);
-    EXPECT_EQ(live->getItem(0)->textheight, Tunits::NeatScale(32));
-    EXPECT_EQ(live->getItem(0)->textrotation, 30);
+    EXPECT_EQ(live->getItem(0)->textheight(), Tunits::NeatScale(32));
+    EXPECT_EQ(live->getItem(0)->textrotation(), 30);
     live->lastTextHt = 99;  // a height the user chose for the last text
     live->newObject(20, at);
-    EXPECT_EQ(live->getItem(1)->textheight, 99);
+    EXPECT_EQ(live->getItem(1)->textheight(), 99);
     map->view->setmp(0.33);
     live->newObject(20, at);
-    EXPECT_EQ(live->getItem(2)->textheight, Tunits::NeatScale(16 * 0.33));
-    EXPECT_GE(live->getItem(2)->textheight, 16 * 0.33);
+    EXPECT_EQ(live->getItem(2)->textheight(), Tunits::NeatScale(16 * 0.33));
+    EXPECT_GE(live->getItem(2)->textheight(), 16 * 0.33);
 }
 
 TEST_F(LiveLayerTest, SavingTheWholeLayerClearsTheSelectionAndTheSelectionAloneKeepsIt) {

@@ -233,14 +233,14 @@ TEST_F(MapDrawTest, ATextOfAnOddVerticalJustificationIsDrawnAndKeptWithZero) {
         Tgob& text = *g.getItem(g.add(20, Txyvalues{{1010, y}}));
         text.styleNumber = 30001;
         text.setCaption("Mill");
-        text.textheight = 8;
+        text.setTextheight(8);
     }
     ASSERT_TRUE(TwriteDra().write(g, path("texts.dra")));
     Tlayer& lay = *map->addLayer("", path("texts.dra"));
     TgobArray& drawn = *lay.getitem(0)->dra;  // the drawing file keeps no vertical justification
-    for (int i = 0; i < 3; ++i) drawn.getItem(i)->vjustify = std::vector<int>{300, 100, 500}[i];
+    for (int i = 0; i < 3; ++i) drawn.getItem(i)->setVjustify(std::vector<int>{300, 100, 500}[i]);
     map->Draw();
-    EXPECT_EQ((std::vector<int>{drawn.getItem(0)->vjustify, drawn.getItem(1)->vjustify, drawn.getItem(2)->vjustify}),
+    EXPECT_EQ((std::vector<int>{drawn.getItem(0)->vjustify(), drawn.getItem(1)->vjustify(), drawn.getItem(2)->vjustify()}),
               (std::vector<int>{0, 100, 500}));
     int inked = 0;
     for (int x = 0; x < 100; ++x)

@@ -323,8 +323,8 @@ TEST_F(StyleLinkTest, ModifiersSetTheirPropertiesOnTheLoadedStyle) {
 
 TEST_F(StyleLinkTest, PointsCarryTheirRotationAndHeightToTheNextObjectOfTheStyle) {
     Tgob& turned = add(1, 20005);
-    turned.textrotation = 45;
-    turned.textheight = 6;
+    turned.setTextrotation(45);
+    turned.setTextheight(6);
     Tgob& plain = add(1, 20005);
     link.prepareToDraw(g);
     link.applyStyle(turned, false, true);

@@ -140,8 +140,8 @@ TEST_F(DrawContextTest, FailuresLeaveObjectsUndrawnAndAreReportedOncePerPassWith
 TEST_F(DrawContextTest, AFailingUnrotatedCaptionIsReportedAndTheOthersAreDrawn) {
     TdrawnLayer layer;
     // Longer than a text keeps in itself: the caption's first copy needs memory.
-    layer.point(20, 15, 0, "WWWWWWWWWWWWWWWWWWWW").labely = 8;
-    layer.point(70, 15, 0, "WWWWWWWWWWWWWWWWWWWW").labely = 8;
+    layer.point(20, 15, 0, "WWWWWWWWWWWWWWWWWWWW").setLabely(8);
+    layer.point(70, 15, 0, "WWWWWWWWWWWWWWWWWWWW").setLabely(8);
     Tscreen screen(100, 30, 50, 15, 1);
     TdrawFile drawer;
     drawer.directColour = true;

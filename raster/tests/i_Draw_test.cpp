@@ -49,7 +49,7 @@ TEST_F(DrawFileTest, StyleNumbersGoIntoTheirTypesBandAndEachRunOfOneStyleResolve
     layer.square(50, 50, 10, 5);
     layer.square(70, 50, 10, 10005);
     layer.square(50, 70, 10, 8);
-    layer.add(20, {{{10, 90}}}, 7, "Ford").textheight = 4;
+    layer.add(20, {{{10, 90}}}, 7, "Ford").setTextheight(4);
     Tscreen screen(100, 100, 50, 50, 1);
     TdrawFile drawer;
     drawer.startDraw(screen.view);
@@ -165,8 +165,8 @@ TEST_F(DrawFileTest, CaptionPointsMoveDownByTheirLinesFontAndSymbol) {
                    : c.obType == 2 ? layer.add(2, {{{0, 100}, {200, 100}}}, 1, c.caption)
                                    : layer.square(50, 50, 100, 1);
         ob.setCaption(c.caption);
-        ob.labelx = 3;
-        ob.labely = 5;
+        ob.setLabelx(3);
+        ob.setLabely(5);
         Tscreen screen(200, 200, 100, 100, 2);
         TdrawFile drawer;
         drawer.startDraw(screen.view);
@@ -190,8 +190,8 @@ TEST_F(DrawFileTest, CaptionsAreDrawnOverEveryObjectTurnedByTheirLabelRotation) 
         SCOPED_TRACE(c.rotation);
         TdrawnLayer layer;
         Tgob& labelled = layer.point(100, 100, 0, "WWWWWWWWWW");
-        labelled.labelRotation = c.rotation;
-        labelled.labely = 40;  // clear of its symbol
+        labelled.setLabelRotation(c.rotation);
+        labelled.setLabely(40);  // clear of its symbol
         Tscreen screen(200, 200, 100, 100, 1);
         TdrawFile drawer;
         drawer.directColour = true;
@@ -591,15 +591,15 @@ TEST_F(DrawFileTest, HostileGeometryDrawsWithoutHarm) {
     layer.add(6, {{}}, 0, "empty ring");
     layer.add(2, {{{5, 5}}}, 0, "one-vertex line");
     layer.add(6, {{{6, 6}}}, 0, "one-vertex polygon");
-    layer.add(20, {{{7, 7}}}, 0, "no height").textheight = 0;
-    layer.add(20, {{{7, 7}}}, 0, "huge").textheight = 1e300;
-    layer.add(20, {{}}, 0, "no position").textheight = 2;
+    layer.add(20, {{{7, 7}}}, 0, "no height").setTextheight(0);
+    layer.add(20, {{{7, 7}}}, 0, "huge").setTextheight(1e300);
+    layer.add(20, {{}}, 0, "no position").setTextheight(2);
     std::string tall;
     for (int i = 0; i < 10000; ++i) tall += "line\r";
     layer.point(10, 10, 0, tall);
     Tgob& empty = *layer.g.getItem(layer.g.add());
     empty.setType(1);
-    layer.g.getItem(1)->labelRotation = nan;
+    layer.g.getItem(1)->setLabelRotation(nan);
     Tscreen screen(60, 60, 10, 10, 0.5);
     TdrawFile drawer;
     drawer.highlightVertices = drawer.highlightEnds = true;

@@ -34,21 +34,21 @@ TEST_F(TextObjectTest, TheRotationComesFromTheBaseline) {
     for (const auto& c : cases) {
         Tgob& g = text(c.points);
         page.setG(&g);
-        EXPECT_NEAR(g.textrotation, c.rotation, 1e-9);
+        EXPECT_NEAR(g.textrotation(), c.rotation, 1e-9);
     }
     page.setG(&text({{0, 0}, {10, -10}}));
     EXPECT_EQ(page.rotationShown(), "45");
     Tgob& single = text({{3, 3}});
-    single.textrotation = 12;
+    single.setTextrotation(12);
     page.setG(&single);
-    EXPECT_EQ(single.textrotation, 12);  // one point: kept
+    EXPECT_EQ(single.textrotation(), 12);  // one point: kept
 }
 
 TEST_F(TextObjectTest, ATypedRotationTurnsTheBaselineWithinTheRange) {
     Tgob& g = text({{0, 0}, {10, 0}});
     page.setG(&g);
     ASSERT_TRUE(page.setRotation("90"));
-    EXPECT_EQ(g.textrotation, 90);
+    EXPECT_EQ(g.textrotation(), 90);
     EXPECT_NEAR(second(g).x, 0, 1e-9);
     EXPECT_NEAR(second(g).y, -10, 1e-9);
     struct {
@@ -56,9 +56,9 @@ TEST_F(TextObjectTest, ATypedRotationTurnsTheBaselineWithinTheRange) {
         bool taken;
     } cases[] = {{"400", false}, {"-361", false}, {"abc", false}, {"", false}, {"-360", true}, {"360", true}};
     for (const auto& c : cases) {
-        g.textrotation = 7;
+        g.setTextrotation(7);
         EXPECT_EQ(page.setRotation(c.text), c.taken) << c.text;
-        if (!c.taken) EXPECT_EQ(g.textrotation, 7) << c.text;
+        if (!c.taken) EXPECT_EQ(g.textrotation(), 7) << c.text;
     }
     EXPECT_NEAR(second(g).x, 10, 1e-9);  // 360: east again
     EXPECT_NEAR(second(g).y, 0, 1e-9);
@@ -66,10 +66,10 @@ TEST_F(TextObjectTest, ATypedRotationTurnsTheBaselineWithinTheRange) {
 
 TEST_F(TextObjectTest, AStretchedTextKeepsItsRotationAndDisablesTheBox) {
     Tgob& g = text({{0, 0}, {10, -10}});
-    g.hjustify = TtextObjectState::kStretched;
-    g.textrotation = 5;
+    g.setHjustify(TtextObjectState::kStretched);
+    g.setTextrotation(5);
     page.setG(&g);
-    EXPECT_EQ(g.textrotation, 5);
+    EXPECT_EQ(g.textrotation(), 5);
     EXPECT_FALSE(page.rotationEnabled());
     EXPECT_EQ(page.hIndex(), 3);
     page.chooseH(2);
@@ -88,34 +88,34 @@ TEST_F(TextObjectTest, ChangesReachTheOtherSelectedTextsButNotTheirPoints) {
     page.chooseH(2);  // "right"
     page.setRotation("90");
     for (Tgob* g : {&shown, &other, &third}) {
-        EXPECT_EQ(g->hjustify, 2);
-        EXPECT_EQ(g->textrotation, 90);
+        EXPECT_EQ(g->hjustify(), 2);
+        EXPECT_EQ(g->textrotation(), 90);
     }
     EXPECT_EQ(second(other).x, 15);
     EXPECT_EQ(second(other).y, 5);
     EXPECT_NEAR(second(shown).y, -10, 1e-9);
-    EXPECT_EQ(unselected.hjustify, 0);
-    EXPECT_EQ(line.hjustify, 0);
-    EXPECT_EQ(line.textrotation, 0);
+    EXPECT_EQ(unselected.hjustify(), 0);
+    EXPECT_EQ(line.hjustify(), 0);
+    EXPECT_EQ(line.textrotation(), 0);
     EXPECT_EQ(line.xy.front()[1].x, 4);
 }
 
 TEST_F(TextObjectTest, AHeightAboveZeroIsTakenInTheGroundUnitAndOffered) {
     units->LinearUnits = 3;  // centimetres
     Tgob& g = text({{0, 0}, {10, 0}});
-    g.textheight = 3;
+    g.setTextheight(3);
     page.setG(&g);
     double offered = -1;
     page.onHeight = [&](double metres) { offered = metres; };
     for (const char* ignored : {"0", "-2", "abc"}) EXPECT_FALSE(page.setHeight(ignored)) << ignored;
-    EXPECT_EQ(g.textheight, 3);
+    EXPECT_EQ(g.textheight(), 3);
     EXPECT_EQ(offered, -1);
     ASSERT_TRUE(page.setHeight("5"));
-    EXPECT_DOUBLE_EQ(g.textheight, 0.05);
+    EXPECT_DOUBLE_EQ(g.textheight(), 0.05);
     EXPECT_EQ(page.heightShown(), "5.00");
-    EXPECT_EQ(offered, g.textheight);
+    EXPECT_EQ(offered, g.textheight());
     page.chooseV(0);
-    EXPECT_EQ(g.vjustify, 500);
+    EXPECT_EQ(g.vjustify(), 500);
 }
 
 }  // namespace

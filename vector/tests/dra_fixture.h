@@ -37,8 +37,8 @@ protected:
         p.dataid = 5;
         p.setCaption("A");
         p.setId("7");
-        p.labelx = 100;
-        p.labely = 200;
+        p.setLabelx(100);
+        p.setLabely(200);
         return i;
     }
     // A record of the kind around the body, box 0, vertex offset as given.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "vector/i_Dra_layer.h"
 #include "vector_fixture.h"
@@ -31,7 +33,7 @@ const Txyvalues kHoleAnticlockwise = ring({{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2
 TEST_F(GobTest, FreshObjects) {
     const Tgob g;
     EXPECT_EQ(g.state, 0);
-    EXPECT_EQ(g.labelFactor, 1.0);
+    EXPECT_EQ(g.labelFactor(), 1.0);
     EXPECT_EQ(g.seedx, Tgob::noSeed);
     EXPECT_EQ(g.dataid, 0u);
     EXPECT_EQ(g.dataList.count(), 0);
@@ -104,12 +106,12 @@ TEST_F(GobTest, SetTypeWithoutLayerDrawsNoDataId) {
 TEST_F(GobTest, LinesGetTheirLabelHalfway) {
     Tgob g;
     g.setType(2);
-    g.tipx = 20;
+    g.setTipx(20);
     g.setType(2);
-    EXPECT_EQ(g.tipx, 50);
-    g.tipx = 20;
+    EXPECT_EQ(g.tipx(), 50);
+    g.setTipx(20);
     g.setType(6);
-    EXPECT_EQ(g.tipx, 20);
+    EXPECT_EQ(g.tipx(), 20);
 }
 
 TEST_F(GobTest, AreaOrientsTheOuterRingAndMarksTheLayerChanged) {
@@ -181,18 +183,18 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     Tgob& source = make(6, {kOuterAnticlockwise});
     source.uid = 40;
     source.styleNumber = 20001;
-    source.textheight = 2;
-    source.textrotation = 30;
-    source.labelRotation = 45;
-    source.labelFactor = 1.5;
-    source.labelJustify = 2;
-    source.hjustify = 1;
-    source.vjustify = 2;
+    source.setTextheight(2);
+    source.setTextrotation(30);
+    source.setLabelRotation(45);
+    source.setLabelFactor(1.5);
+    source.setLabelJustify(2);
+    source.setHjustify(1);
+    source.setVjustify(2);
     source.setCaption("Lake");
     source.setId("L1");
     source.setcol(1, "deep");
     source.z = 9;
-    source.labelx = 3;
+    source.setLabelx(3);
     source.state = 3;
     Tgob target;
     target.farea = 8;
@@ -200,13 +202,13 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     target.inherit(source);
     EXPECT_EQ(target.uid, 40u);
     EXPECT_EQ(target.styleNumber, 20001);
-    EXPECT_EQ(target.textheight, 2);
-    EXPECT_EQ(target.textrotation, 30);
-    EXPECT_EQ(target.labelRotation, 45);
-    EXPECT_EQ(target.labelFactor, 1.5);
-    EXPECT_EQ(target.labelJustify, 2);
-    EXPECT_EQ(target.hjustify, 1);
-    EXPECT_EQ(target.vjustify, 2);
+    EXPECT_EQ(target.textheight(), 2);
+    EXPECT_EQ(target.textrotation(), 30);
+    EXPECT_EQ(target.labelRotation(), 45);
+    EXPECT_EQ(target.labelFactor(), 1.5);
+    EXPECT_EQ(target.labelJustify(), 2);
+    EXPECT_EQ(target.hjustify(), 1);
+    EXPECT_EQ(target.vjustify(), 2);
     EXPECT_EQ(target.caption(), "Lake");
     EXPECT_EQ(target.id(), "L1");
     EXPECT_EQ(target.getcol(1), "deep");
@@ -215,7 +217,7 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     EXPECT_EQ(target.obType(), 0);
     EXPECT_TRUE(target.xy.empty());
     EXPECT_EQ(target.z, 0);
-    EXPECT_EQ(target.labelx, 0);
+    EXPECT_EQ(target.labelx(), 0);
     EXPECT_EQ(target.state, 0);
 }
 
@@ -224,10 +226,10 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     Tgob& source = *other.getItem(other.add(6, TpolyXyValues{kOuterAnticlockwise}));
     source.dataid = 3;
     source.z = 2;
-    source.labelx = 1;
-    source.labely = 2;
-    source.tipx = 30;
-    source.tipy = 4;
+    source.setLabelx(1);
+    source.setLabely(2);
+    source.setTipx(30);
+    source.setTipy(4);
     source.farea = 100;
     source.flength = 40;
     source.seedx = 5;
@@ -246,9 +248,9 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.xy, source.xy);
     EXPECT_EQ(target.x2, 10);
     EXPECT_EQ(target.z, 2);
-    EXPECT_EQ(target.tipx, 30);
-    EXPECT_EQ(target.tipy, 4);
-    EXPECT_EQ(target.labely, 2);
+    EXPECT_EQ(target.tipx(), 30);
+    EXPECT_EQ(target.tipy(), 4);
+    EXPECT_EQ(target.labely(), 2);
     EXPECT_EQ(target.farea, 100);
     EXPECT_EQ(target.flength, 0);
     EXPECT_EQ(target.seedx, Tgob::noSeed);
@@ -302,4 +304,64 @@ TEST_F(GobTest, AttachmentsFileRecordAndStyleNameKeepApartInTheirSideRecord) {
     EXPECT_EQ((*g.attachments())[0], "copy.txt");
     EXPECT_EQ(g.attachments()->image(0).original, "note.txt");
     EXPECT_EQ(g.filerec(), nullptr);
+}
+
+// Each placement member reads back what was set while the others keep their defaults, and
+// reads its default again once set back to it; a line's halfway tip survives the others'
+// coming and going, as does a placement the other side members' clearing.
+TEST_F(GobTest, PlacementReadsBackBesideTheOtherSideMembers) {
+    struct Tcase {
+        const char* name;
+        void (*set)(Tgob&, double);
+        double (*get)(const Tgob&);
+        double value, fallback;
+    };
+    const Tcase cases[] = {
+        {"labelJustify", [](Tgob& g, double v) { g.setLabelJustify(static_cast<int>(v)); },
+         [](const Tgob& g) { return double(g.labelJustify()); }, 3, 0},
+        {"hjustify", [](Tgob& g, double v) { g.setHjustify(static_cast<int>(v)); },
+         [](const Tgob& g) { return double(g.hjustify()); }, 2, 0},
+        {"vjustify", [](Tgob& g, double v) { g.setVjustify(static_cast<int>(v)); },
+         [](const Tgob& g) { return double(g.vjustify()); }, 500, 0},
+        {"textheight", [](Tgob& g, double v) { g.setTextheight(v); }, [](const Tgob& g) { return g.textheight(); }, 2.5, 0},
+        {"textrotation", [](Tgob& g, double v) { g.setTextrotation(v); }, [](const Tgob& g) { return g.textrotation(); }, 30, 0},
+        {"labelRotation", [](Tgob& g, double v) { g.setLabelRotation(v); }, [](const Tgob& g) { return g.labelRotation(); }, -45, 0},
+        {"labelFactor", [](Tgob& g, double v) { g.setLabelFactor(v); }, [](const Tgob& g) { return g.labelFactor(); }, 0.5, 1},
+        {"labelx", [](Tgob& g, double v) { g.setLabelx(v); }, [](const Tgob& g) { return g.labelx(); }, 7, 0},
+        {"labely", [](Tgob& g, double v) { g.setLabely(v); }, [](const Tgob& g) { return g.labely(); }, -7, 0},
+        {"tipx", [](Tgob& g, double v) { g.setTipx(v); }, [](const Tgob& g) { return g.tipx(); }, 12, 0},
+        {"tipy", [](Tgob& g, double v) { g.setTipy(v); }, [](const Tgob& g) { return g.tipy(); }, 13, 0},
+    };
+    for (const Tcase& c : cases) {
+        Tgob g;
+        c.set(g, c.value);
+        EXPECT_EQ(c.get(g), c.value) << c.name;
+        for (const Tcase& other : cases)
+            if (&other != &c) EXPECT_EQ(other.get(g), other.fallback) << c.name << " left " << other.name;
+        g.setLastStyleName("lake");
+        g.attachmentList();
+        g.setLastStyleName("");
+        g.setFilerec(std::make_unique<Tfilerec>());
+        g.setFilerec(nullptr);
+        EXPECT_EQ(c.get(g), c.value) << c.name << " after the other side members";
+        c.set(g, c.fallback);
+        EXPECT_EQ(c.get(g), c.fallback) << c.name;
+        EXPECT_NE(g.attachments(), nullptr) << c.name;
+
+        Tgob line;
+        line.setType(2);
+        const bool tip = std::string(c.name) == "tipx";
+        c.set(line, c.value);
+        EXPECT_EQ(line.tipx(), tip ? c.value : 50) << c.name;
+        c.set(line, tip ? 50 : c.fallback);
+        EXPECT_EQ(c.get(line), tip ? 50 : c.fallback) << c.name << " set back";
+        EXPECT_EQ(line.tipx(), 50) << c.name << " set back";
+    }
+
+    Tgob line;
+    line.setType(2);
+    line.setTipx(0);
+    line.setTextheight(4);
+    line.setTextheight(0);
+    EXPECT_EQ(line.tipx(), 0) << "a tip moved off halfway stays there";
 }

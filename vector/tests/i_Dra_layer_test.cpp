@@ -233,7 +233,7 @@ TEST_F(LayerTest, UpdateBoundsMakesMissingObjectBoxesAndRepairMakesAll) {
 TEST_F(LayerTest, SeedsByType) {
     Tgob& point = item(layer.addPoint(3, 4));
     Tgob& line = item(layer.add(2, Txyvalues{{0, 0}, {10, 0}}));
-    line.tipx = 30;
+    line.setTipx(30);
     Tgob& polygon = item(layer.add(6, TpolyXyValues{square(0, 0, 2)}));
     Tgob& text = item(layer.add(20, Txyvalues{{5, 6}}));
     Tgob& arrow = item(layer.add(21, Txyvalues{{5, 6}, {7, 8}}));

@@ -30,16 +30,16 @@ void fillEveryKind(TgobArray& g, const std::string& attachment, const std::strin
     p.styleNumber = 20017;
     p.setCaption("Straße Ω");
     p.setId("seven");
-    p.labelx = 101;
-    p.labely = -3.5;
-    p.labelRotation = 12.5;
-    p.labelJustify = 1;
-    p.labelFactor = 1.5;
+    p.setLabelx(101);
+    p.setLabely(-3.5);
+    p.setLabelRotation(12.5);
+    p.setLabelJustify(1);
+    p.setLabelFactor(1.5);
     p.dataList.set(0, "a, b");
     p.dataList.set(1, "12");
     p.z = 7.25;
-    p.tipx = 1.5;
-    p.tipy = -2;
+    p.setTipx(1.5);
+    p.setTipy(-2);
     g.FindOrAddFile(point, attachment, false);
     const int line = g.add(2, Txyvalues{{0, 0}, {10, 5}, {20, 0}});
     g.getItem(line)->styleNumber = 10004;
@@ -49,9 +49,9 @@ void fillEveryKind(TgobArray& g, const std::string& attachment, const std::strin
     Tgob& t = *g.getItem(text);
     t.styleNumber = 30300;
     t.setCaption("label");
-    t.textheight = 2.6;
-    t.textrotation = 45;
-    t.hjustify = 1000;
+    t.setTextheight(2.6);
+    t.setTextrotation(45);
+    t.setHjustify(1000);
     g.FindOrAddFile(-1, layerFile, false);
     g.projectionDef = "UTM 30";
     g.getIni().writestring("styles", "1", "style one");
@@ -89,24 +89,24 @@ TEST_F(DraKindsTest, EveryObjectKindRoundTrips) {
         EXPECT_EQ(b.id(), a.id());
         EXPECT_EQ(b.dataid, a.dataid);
         EXPECT_EQ(b.dataList.text(), a.dataList.text());
-        EXPECT_EQ(b.textrotation, a.textrotation);
+        EXPECT_EQ(b.textrotation(), a.textrotation());
         EXPECT_EQ(b.z, a.z);
-        EXPECT_EQ(b.tipx, a.tipx);
-        EXPECT_EQ(b.tipy, a.tipy);
+        EXPECT_EQ(b.tipx(), a.tipx());
+        EXPECT_EQ(b.tipy(), a.tipy());
     }
     const Tgob& p = *reader.getItem(0);
-    EXPECT_EQ(p.labelx, 101);
-    EXPECT_EQ(p.labely, -3.5);
-    EXPECT_EQ(p.labelRotation, 12.5);
-    EXPECT_EQ(p.labelJustify, 1);
-    EXPECT_EQ(p.labelFactor, 1.5);
+    EXPECT_EQ(p.labelx(), 101);
+    EXPECT_EQ(p.labely(), -3.5);
+    EXPECT_EQ(p.labelRotation(), 12.5);
+    EXPECT_EQ(p.labelJustify(), 1);
+    EXPECT_EQ(p.labelFactor(), 1.5);
     ASSERT_NE(p.attachments(), nullptr);
     EXPECT_EQ(p.attachments()->image(0).original, path("note.txt"));
     EXPECT_EQ(readFileBytes((*p.attachments())[0]), "attached");
     const Tgob& t = *reader.getItem(3);
-    EXPECT_NEAR(t.textheight, 2.6, 1e-9);
-    EXPECT_EQ(t.hjustify, 1000);
-    EXPECT_EQ(t.vjustify, 100);
+    EXPECT_NEAR(t.textheight(), 2.6, 1e-9);
+    EXPECT_EQ(t.hjustify(), 1000);
+    EXPECT_EQ(t.vjustify(), 100);
     ASSERT_EQ(reader.fileList.count(), 1);
     EXPECT_EQ(readFileBytes(reader.fileList[0]), "png bytes");
     ASSERT_NE(reader.columns(), nullptr);
@@ -162,7 +162,7 @@ TEST_F(DraTest, OldFormatFilesTakeRawCaptionsAndTheJustifyMapping) {
     const int mapped[] = {1, 0, 2, 1000, 1000, 1000, 0};
     for (int j : stored) {
         const int i = layer.add(20, Txyvalues{{1, 1}});
-        layer.getItem(i)->labelJustify = j;
+        layer.getItem(i)->setLabelJustify(j);
     }
     addWorkedPoint(layer);
     TwriteDra writer;
@@ -173,8 +173,8 @@ TEST_F(DraTest, OldFormatFilesTakeRawCaptionsAndTheJustifyMapping) {
     EXPECT_TRUE(reader.isQV3);
     ASSERT_EQ(reader.getcount(), 8);
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(reader.getItem(k)->hjustify, mapped[k]) << stored[k];
-        EXPECT_EQ(reader.getItem(k)->vjustify, 100);
+        EXPECT_EQ(reader.getItem(k)->hjustify(), mapped[k]) << stored[k];
+        EXPECT_EQ(reader.getItem(k)->vjustify(), 100);
     }
     // A style-marker point of an old file: its caption is the size byte's count of raw bytes.
     EXPECT_EQ(utf8ToCodePoints(reader.getItem(7)->caption()).size(), 19u);
@@ -202,8 +202,8 @@ TEST_F(DraTest, LabelJustificationSettlesOnEveryWrite) {
         const int i = c.obType == 1 ? layer.addPoint(1, 1)
                                     : layer.add(c.obType, c.obType == 2 ? TpolyXyValues{{{0, 0}, {5, 5}}}
                                                                         : TpolyXyValues{square(0, 0, 10)});
-        layer.getItem(i)->hjustify = c.heldH;
-        layer.getItem(i)->vjustify = c.heldV;
+        layer.getItem(i)->setHjustify(c.heldH);
+        layer.getItem(i)->setVjustify(c.heldV);
     }
     const std::string first = saved(layer);
     // The attribute records in order: codes 4 and 5 follow the data id and the style.
@@ -221,16 +221,16 @@ TEST_F(DraTest, LabelJustificationSettlesOnEveryWrite) {
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(stored[k], std::make_pair(cases[k].storedH, cases[k].storedV));
-        EXPECT_EQ(reader.getItem(static_cast<int>(k))->hjustify, cases[k].readH);
-        EXPECT_EQ(reader.getItem(static_cast<int>(k))->vjustify, cases[k].readV);
+        EXPECT_EQ(reader.getItem(static_cast<int>(k))->hjustify(), cases[k].readH);
+        EXPECT_EQ(reader.getItem(static_cast<int>(k))->vjustify(), cases[k].readV);
     }
     saved(reader);  // read, written and read again: the same objects
     TreadDra again;
     again.setFilename(dra());
     ASSERT_EQ(again.getcount(), reader.getcount());
     for (int k = 0; k < again.getcount(); ++k) {
-        EXPECT_EQ(again.getItem(k)->hjustify, reader.getItem(k)->hjustify) << k;
-        EXPECT_EQ(again.getItem(k)->vjustify, reader.getItem(k)->vjustify) << k;
+        EXPECT_EQ(again.getItem(k)->hjustify(), reader.getItem(k)->hjustify()) << k;
+        EXPECT_EQ(again.getItem(k)->vjustify(), reader.getItem(k)->vjustify()) << k;
     }
 
     // Codes as files written before hold them, read as they always were.

@@ -122,15 +122,15 @@ TEST_F(VecActFileActionsTest, TogglesTheReadOnlyMarkTwice) {
 
 TEST_F(VecActFileActionsTest, ResetsLabelsAndLeavesAnEmptyDrawingAlone) {
     TgobArray g;
-    add(g, 1, {{1, 1}}).labelx = 5;
-    add(g, 6, {{0, 0}, {0, 4}, {4, 4}, {0, 0}}).labely = -3;
+    add(g, 1, {{1, 1}}).setLabelx(5);
+    add(g, 6, {{0, 0}, {0, 4}, {4, 4}, {0, 0}}).setLabely(-3);
     chosen = drawing("a.dra", g);
     vecActor().display(240);
     TgobArray back;
     ASSERT_TRUE(readDra(back, chosen));
     for (int i = 0; i < back.getcount(); ++i) {
-        EXPECT_EQ(back.getItem(i)->labelx, 0) << i;
-        EXPECT_EQ(back.getItem(i)->labely, 0) << i;
+        EXPECT_EQ(back.getItem(i)->labelx(), 0) << i;
+        EXPECT_EQ(back.getItem(i)->labely(), 0) << i;
     }
     EXPECT_EQ(dones, 1);
     TgobArray none;

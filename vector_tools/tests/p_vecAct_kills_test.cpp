@@ -27,8 +27,8 @@ void fillLayer(TgobArray& g, const std::string& word, int objects = kObjects) {
     for (int i = 0; i < objects; ++i) {
         Tgob& gob = *g.getItem(g.addPoint(i * 0.01 + word.size() * 0.001, 51 + (i % 50) * 0.01));
         gob.setCaption(word + " " + std::to_string(i));
-        gob.labelx = 3;
-        gob.labely = -2;
+        gob.setLabelx(3);
+        gob.setLabely(-2);
     }
     g.updateBounds();
 }
@@ -41,7 +41,7 @@ std::string drawingReading(const fs::path& file) {
     text << (reader.readOnly ? "read-only " : "") << reader.getcount();
     for (int i = 0; i < reader.getcount(); ++i) {
         const Tgob& gob = *reader.getItem(i);
-        text << "|" << gob.caption() << " " << gob.labelx << " " << gob.labely;
+        text << "|" << gob.caption() << " " << gob.labelx() << " " << gob.labely();
     }
     return text.str();
 }

@@ -84,8 +84,8 @@ TEST_F(VecCaptionsDlgTest, OffsetsMoveEveryLabelFromItsSeed) {
     read(back, path("moved.dra"));
     ASSERT_EQ(back.getcount(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(back.getItem(i)->labelx, 10);
-        EXPECT_EQ(back.getItem(i)->labely, -5);
+        EXPECT_EQ(back.getItem(i)->labelx(), 10);
+        EXPECT_EQ(back.getItem(i)->labely(), -5);
     }
     close(page);
 }

@@ -73,12 +73,12 @@ TEST_F(VecCaptionsTest, AColumnBeyondAnObjectsValuesAndAnEmptyTextForAllGiveEmpt
 TEST_F(VecCaptionsTest, OffsetsMoveEveryLabelAndNonNumbersCountZero) {
     TcaptionsRules::setOffsets(g, "10", "-5");
     for (int i = 0; i < g.getcount(); ++i) {
-        EXPECT_EQ(g.getItem(i)->labelx, 10);
-        EXPECT_EQ(g.getItem(i)->labely, -5);
+        EXPECT_EQ(g.getItem(i)->labelx(), 10);
+        EXPECT_EQ(g.getItem(i)->labely(), -5);
     }
     TcaptionsRules::setOffsets(g, "east", "");
-    EXPECT_EQ(g.getItem(0)->labelx, 0);
-    EXPECT_EQ(g.getItem(0)->labely, 0);
+    EXPECT_EQ(g.getItem(0)->labelx(), 0);
+    EXPECT_EQ(g.getItem(0)->labely(), 0);
 }
 
 }  // namespace

@@ -181,14 +181,14 @@ TEST_F(VecConvertTest, PolygonOptionsMakeLinesSeedsAndPoints) {
 TEST_F(VecConvertTest, TextOptionsLeaveFittedTextAndMakePointsInTheirBand) {
     TgobArray a;
     Tgob& plain = add(a, 20, {{0, 0}}, 30005, "A");
-    plain.hjustify = 1;
-    plain.textheight = 2;
+    plain.setHjustify(1);
+    plain.setTextheight(2);
     Tgob& fitted = add(a, 20, {{0, 0}, {10, 0}}, 30005, "B");
-    fitted.hjustify = 1000;
+    fitted.setHjustify(1000);
     const Tgob& point = *run(20, co::textToPoints, {&a}).getitem(0)->getItem(0);
     EXPECT_EQ(point.obType(), 1);
     EXPECT_EQ(point.styleNumber, 20005);
-    EXPECT_EQ(point.textheight, 0);
+    EXPECT_EQ(point.textheight(), 0);
     convert = std::make_unique<TvecConvert>(20);
     TgobArrays source;
     source.add(&a);
@@ -196,17 +196,17 @@ TEST_F(VecConvertTest, TextOptionsLeaveFittedTextAndMakePointsInTheirBand) {
     convert->opt = co::rotation;
     convert->rotationText = "45";
     convert->apply(g);
-    EXPECT_EQ(g.getitem(0)->getItem(0)->textrotation, 45);
-    EXPECT_EQ(g.getitem(0)->getItem(1)->textrotation, 0);
+    EXPECT_EQ(g.getitem(0)->getItem(0)->textrotation(), 45);
+    EXPECT_EQ(g.getitem(0)->getItem(1)->textrotation(), 0);
     convert->opt = co::justify;
     convert->justification = 2;
     convert->apply(g);
-    EXPECT_EQ(g.getitem(0)->getItem(0)->hjustify, 2);
-    EXPECT_EQ(g.getitem(0)->getItem(1)->hjustify, 1000);
+    EXPECT_EQ(g.getitem(0)->getItem(0)->hjustify(), 2);
+    EXPECT_EQ(g.getitem(0)->getItem(1)->hjustify(), 1000);
     convert->opt = co::textHeight;
     convert->valueText = "0";
     convert->apply(g);
-    EXPECT_EQ(g.getitem(0)->getItem(0)->textheight, 2) << "a height of 0 leaves it";
+    EXPECT_EQ(g.getitem(0)->getItem(0)->textheight(), 2) << "a height of 0 leaves it";
 }
 
 TEST_F(VecConvertTest, TextToLinesPlacesOutlinesByTheJustificationsInALayerOfTheirOwn) {
@@ -220,9 +220,9 @@ TEST_F(VecConvertTest, TextToLinesPlacesOutlinesByTheJustificationsInALayerOfThe
                           {1000, 7, true, true, 0, 6}, {7, 0, false, false, 0, 0}};
     for (const Case& c : cases) {
         Tgob& text = add(a, 20, {{1, 2}, {11, 2}}, 30001, "Hi");
-        text.hjustify = c.hjustify;
-        text.vjustify = c.vjustify;
-        text.textheight = 3;
+        text.setHjustify(c.hjustify);
+        text.setVjustify(c.vjustify);
+        text.setTextheight(3);
     }
     std::vector<TtextOutline> seen;
     convert = std::make_unique<TvecConvert>(20);

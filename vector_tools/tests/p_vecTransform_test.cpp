@@ -23,10 +23,10 @@ protected:
         auto g = std::make_unique<TgobArray>();
         add(*g, 2, {{0, 0}, {1000, 200}});
         Tgob& text = add(*g, 20, {{500, 100}}, 30001, "label");
-        text.textheight = 10;
-        text.textrotation = 30;
+        text.setTextheight(10);
+        text.setTextrotation(30);
         Tgob& point = add(*g, 1, {{250, 100}}, 20001);
-        point.textrotation = 45;
+        point.setTextrotation(45);
         g->updateBounds();
         return g;
     }
@@ -60,7 +60,7 @@ TEST_F(VecTransformTest, CalibrationStartsAtAQuarterAndThreeQuartersAndMovesTheC
     const xyrec end = vertex(*copy, 0, 1);
     EXPECT_NEAR(end.x, 350, 1e-6);
     EXPECT_NEAR(end.y, 100 + 2 * ds, 1e-6);
-    EXPECT_NEAR(copy->getItem(1)->textheight, 20, 1e-9);
+    EXPECT_NEAR(copy->getItem(1)->textheight(), 20, 1e-9);
     EXPECT_EQ(copy->getItem(1)->seedx, Tgob::noSeed);
     EXPECT_DOUBLE_EQ(vertex(*state.layer(), 0, 1).x, 1100) << "the source stays";
     EXPECT_EQ(transform.percent(), 100);
@@ -71,7 +71,7 @@ TEST_F(VecTransformTest, CoincidentControlPointsLeaveTheCopyUnchanged) {
         auto g = sample();
         TvecTransform().TwoPoint(*g, 10, 10, sameSource ? 10 : 20, 10, 0, 0, sameSource ? 5 : 0, 0);
         EXPECT_DOUBLE_EQ(vertex(*g, 0, 1).x, 1000);
-        EXPECT_DOUBLE_EQ(g->getItem(1)->textheight, 10);
+        EXPECT_DOUBLE_EQ(g->getItem(1)->textheight(), 10);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(VecTransformTest, TheUnitOptionsMultiplyCoordinatesAndTextHeights) {
         const auto copy = state.transformed(transform);
         EXPECT_DOUBLE_EQ(vertex(*copy, 0, 1).x, 1000 * c.factor) << c.option;
         EXPECT_DOUBLE_EQ(vertex(*copy, 0, 1).y, 200 * c.factor) << c.option;
-        EXPECT_DOUBLE_EQ(copy->getItem(1)->textheight, 10 * c.factor) << c.option;
+        EXPECT_DOUBLE_EQ(copy->getItem(1)->textheight(), 10 * c.factor) << c.option;
         EXPECT_DOUBLE_EQ(copy->x2, 1000 * c.factor) << c.option;
     }
 }
@@ -102,9 +102,9 @@ TEST_F(VecTransformTest, RotationTurnsClockwiseAboutTheFixedPoint) {
     auto g = std::make_unique<TgobArray>();
     add(*g, 2, {{100, 110}, {100, 90}});
     Tgob& text = add(*g, 20, {{100, 100}});
-    text.textrotation = 300;
+    text.setTextrotation(300);
     Tgob& point = add(*g, 1, {{0, 0}});
-    point.textrotation = 0;
+    point.setTextrotation(0);
     state.setSource(std::move(g));
     state.typeX("100");
     state.typeY("100");
@@ -115,8 +115,8 @@ TEST_F(VecTransformTest, RotationTurnsClockwiseAboutTheFixedPoint) {
     EXPECT_NEAR(vertex(*copy, 0, 0).x, 110, 1e-9);
     EXPECT_NEAR(vertex(*copy, 0, 0).y, 100, 1e-9);
     EXPECT_NEAR(vertex(*copy, 0, 1).x, 90, 1e-9);
-    EXPECT_NEAR(copy->getItem(1)->textrotation, 30, 1e-9);
-    EXPECT_DOUBLE_EQ(copy->getItem(2)->textrotation, 0) << "an unrotated point stays so";
+    EXPECT_NEAR(copy->getItem(1)->textrotation(), 30, 1e-9);
+    EXPECT_DOUBLE_EQ(copy->getItem(2)->textrotation(), 0) << "an unrotated point stays so";
 }
 
 TEST_F(VecTransformTest, ShiftMovesSeedsAndBoxesAndKeepsAnUnsetSeed) {
