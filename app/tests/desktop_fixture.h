@@ -128,9 +128,10 @@ protected:
         }
         return {};
     }
-    // True once no visible window's title matches the pattern, within 5 s.
+    // True once no visible window's title matches the pattern, within 20 s (a loaded
+    // machine's program can take seconds to handle the click that closes it).
     bool gone(const std::string& pattern) const {
-        const auto until = Clock::now() + std::chrono::seconds(5);
+        const auto until = Clock::now() + std::chrono::seconds(20);
         while (Clock::now() < until) {
             if (xdotool("search --onlyvisible --name '" + pattern + "'").empty()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

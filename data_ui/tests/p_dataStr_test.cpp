@@ -85,7 +85,9 @@ protected:
     }
     // The cells of the written file read by its checker, rows in order: name column.
     std::string written(TdataStr& ds, const std::string& kind) {
-        if (kind != "db") EXPECT_TRUE(ds.source()->updateoriginal());
+        if (kind != "db") {
+            EXPECT_TRUE(ds.source()->updateoriginal());
+        }
         const std::string path = file("t." + kind);
         if (kind == "db") return shell(path, "SELECT group_concat(name, ',') FROM (SELECT name FROM t ORDER BY rowid);");
         if (kind == "csv") {

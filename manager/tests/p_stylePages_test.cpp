@@ -198,7 +198,7 @@ namespace {
 // Whether a pixel (a colour value: red in the lowest byte) is mostly of the one channel.
 bool mostly(int pixel, int channel) {
     for (int c = 0; c < 3; ++c)
-        if (((pixel >> (8 * c)) & 255) > 128 != (c == channel)) return false;
+        if ((((pixel >> (8 * c)) & 255) > 128) != (c == channel)) return false;
     return true;
 }
 constexpr int kRed = 0, kBlueChannel = 2;

@@ -1,6 +1,7 @@
 #pragma once
 // What a kept image reads as in the kill sweeps: its pixels' sum and its calibration by our
 // reader, then GDAL's pixel checksum and geotransform; equal readings for equal content.
+// And GDAL's reading of written images alone: band count, each band's checksum, geotransform.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,4 +34,18 @@ inline std::vector<std::string> imageReadings(const std::vector<std::filesystem:
         files);
     for (std::size_t i = 0; i < ours.size() && i < gdal.size(); ++i) ours[i] += " | " + gdal[i];
     return ours;
+}
+
+// GDAL's band count, band checksums and geotransform of each file, one line a file; none
+// when python3-gdal is missing.
+inline std::vector<std::string> gdalBandReadings(const std::vector<std::filesystem::path>& files) {
+    return pythonReadings(
+        "import sys\n"
+        "from osgeo import gdal\n"
+        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
+        "for name in sys.argv[1:]:\n"
+        "    ds = gdal.Open(name)\n"
+        "    print(ds.RasterCount, [ds.GetRasterBand(i + 1).Checksum() for i in range(ds.RasterCount)],\n"
+        "          ds.GetGeoTransform())\n",
+        files);
 }

@@ -11,6 +11,7 @@
 #include "controls/i_waitstate.h"
 #include "foundation/testing/kill_sweep.h"
 #include "gdal_check.h"
+#include "image_readings.h"
 #include "platform/process.h"
 #include "raster_tools_fixture.h"
 
@@ -282,15 +283,7 @@ TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageS
         for (int x = 0; x < 300; ++x) moved += placed.pixel(x + 5, y + 5) != source.pixel(x, y);
     EXPECT_EQ(moved, 0);
     EXPECT_EQ(placed.pixel(2, 2), 0xFFFFFF) << "the margin white";
-    const std::vector<std::string> gdal = pythonReadings(
-        "import sys\n"
-        "from osgeo import gdal\n"
-        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
-        "for name in sys.argv[1:]:\n"
-        "    ds = gdal.Open(name)\n"
-        "    print(ds.RasterCount, [ds.GetRasterBand(i + 1).Checksum() for i in range(ds.RasterCount)],\n"
-        "          ds.GetGeoTransform())\n",
-        files);
+    const std::vector<std::string> gdal = gdalBandReadings(files);
     if (gdal.empty()) GTEST_SKIP() << "python3-gdal is not installed";
     ASSERT_EQ(gdal.size(), files.size());
     EXPECT_EQ(gdal[0].substr(0, 2), "3 ") << gdal[0];
@@ -441,15 +434,7 @@ TEST_F(CalibImageTest, ManyPointsInBandsOfAnyHeightGiveTheWholeImagesPixels) {
                 foreign += std::find(table.begin(), table.end(), whole.pixel(x, y)) == table.end();
         EXPECT_EQ(foreign, 0) << "no colour blended";
     }
-    const std::vector<std::string> gdal = pythonReadings(
-        "import sys\n"
-        "from osgeo import gdal\n"
-        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
-        "for name in sys.argv[1:]:\n"
-        "    ds = gdal.Open(name)\n"
-        "    print(ds.RasterCount, [ds.GetRasterBand(i + 1).Checksum() for i in range(ds.RasterCount)],\n"
-        "          ds.GetGeoTransform())\n",
-        files);
+    const std::vector<std::string> gdal = gdalBandReadings(files);
     if (gdal.empty()) GTEST_SKIP() << "python3-gdal is not installed";
     ASSERT_EQ(gdal.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -133,7 +133,9 @@ TEST_F(GotoDlgsTest, TheGridReferenceRowShowsOnlyOnTheBritishGrid) {
         });
         ASSERT_TRUE(page.execute(0, 0));
         EXPECT_EQ(shown, code == 0) << code;
-        if (code == 0) EXPECT_EQ(ref, "TQ 300 800");
+        if (code == 0) {
+            EXPECT_EQ(ref, "TQ 300 800");
+        }
         EXPECT_EQ(page.x, code == 0 ? 530000 : 2);  // OK untouched: the centre
         EXPECT_FALSE(page.showMarker());
     }

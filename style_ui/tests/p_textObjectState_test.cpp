@@ -58,7 +58,9 @@ TEST_F(TextObjectTest, ATypedRotationTurnsTheBaselineWithinTheRange) {
     for (const auto& c : cases) {
         g.setTextrotation(7);
         EXPECT_EQ(page.setRotation(c.text), c.taken) << c.text;
-        if (!c.taken) EXPECT_EQ(g.textrotation(), 7) << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(g.textrotation(), 7) << c.text;
+        }
     }
     EXPECT_NEAR(second(g).x, 10, 1e-9);  // 360: east again
     EXPECT_NEAR(second(g).y, 0, 1e-9);

@@ -336,8 +336,11 @@ TEST_F(GobTest, PlacementReadsBackBesideTheOtherSideMembers) {
         Tgob g;
         c.set(g, c.value);
         EXPECT_EQ(c.get(g), c.value) << c.name;
-        for (const Tcase& other : cases)
-            if (&other != &c) EXPECT_EQ(other.get(g), other.fallback) << c.name << " left " << other.name;
+        for (const Tcase& other : cases) {
+            if (&other != &c) {
+                EXPECT_EQ(other.get(g), other.fallback) << c.name << " left " << other.name;
+            }
+        }
         g.setLastStyleName("lake");
         g.attachmentList();
         g.setLastStyleName("");

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t kind = in.byte();
         const int x = static_cast<std::int16_t>(in.byte() | in.byte() << 8) % 200;
         const int y = static_cast<std::int16_t>(in.byte() | in.byte() << 8) % 200;
-        const plat::ShiftState shift = kind & 4 ? plat::ssShift : 0;
+        const plat::ShiftState shift = kind & 4 ? plat::ShiftState{plat::ssShift} : plat::ShiftState{0};
         const plat::MouseButton button = kind & 8 ? plat::MouseButton::Right : plat::MouseButton::Left;
         const bool panned = kind & 16;
         switch (kind & 3) {

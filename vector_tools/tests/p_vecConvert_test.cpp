@@ -168,7 +168,9 @@ TEST_F(VecConvertTest, PolygonOptionsMakeLinesSeedsAndPoints) {
         EXPECT_EQ(live(out, 1), c.points) << c.option;
         EXPECT_EQ(live(out, 2), c.lines) << c.option;
         EXPECT_EQ(live(out, 6), c.polygons) << c.option;
-        if (c.points > 0) EXPECT_EQ(lastOf(out, 1)->caption(), "field");
+        if (c.points > 0) {
+            EXPECT_EQ(lastOf(out, 1)->caption(), "field");
+        }
     }
     const Tgob& seed = *lastOf(*run(6, co::seedPoints, {&a}).getitem(0), 1);
     EXPECT_GT(seed.xy[0][0].x, 0);
@@ -243,7 +245,9 @@ TEST_F(VecConvertTest, TextToLinesPlacesOutlinesByTheJustificationsInALayerOfThe
     for (const Case& c : cases) {
         if (!c.outlined) continue;
         EXPECT_EQ(seen[k].stretched, c.stretched) << c.hjustify;
-        if (!c.stretched) EXPECT_EQ(seen[k].horizontal, c.horizontal) << c.hjustify;
+        if (!c.stretched) {
+            EXPECT_EQ(seen[k].horizontal, c.horizontal) << c.hjustify;
+        }
         EXPECT_EQ(seen[k].vertical, c.vertical) << c.hjustify;
         EXPECT_EQ(seen[k].height, 3);
         ++k;
