@@ -98,17 +98,12 @@ function(qv_add_test_suites target)
   foreach(item IN LISTS ARG_PROPERTIES)
     string(APPEND properties " [=[${item}]=]")
   endforeach()
-  # The desktop suites start the program and take longest: a fresh tree, with no times on
-  # record for CTest to order by, starts them first so that they do not make the run's tail.
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   file(WRITE ${include}
     "if(EXISTS [=[${suites}]=])\n"
     "  include([=[${suites}]=])\n"
     "  foreach(suite IN LISTS qv_suites)\n"
     "    set_tests_properties(\"\${suite}\" PROPERTIES${properties})\n"
-    "    if(suite MATCHES \"Desktop\")\n"
-    "      set_tests_properties(\"\${suite}\" PROPERTIES COST 1000)\n"
-    "    endif()\n"
     "  endforeach()\n"
     "else()\n"
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
