@@ -113,6 +113,17 @@ bool readsInBoxes(const std::string& image, TstretchSource& source) {
     return source.format == plat::PixelFormat::pf8bit || source.format == plat::PixelFormat::pf24bit;
 }
 
+// The source pixels of the box, read from the file (opened at the first box): the decoder's
+// rows as they stand where the bitmap would hold them unchanged, else extracted into it.
+bool readBox(Twic& file, const TstretchSource& source, const plat::Rect& box, std::optional<TsourceRows>& pixels) {
+    if (!file.wic && !file.loadFromFile(source.file)) return false;
+    if (!file.fbm || file.format() != source.format) return false;
+    plat::ImageLock lock;
+    if (file.fbits == 0 && file.wic->lock(box, lock)) return pixels.emplace(lock, box), true;
+    if (file.fbits == 0 || !file.extract(box)) return false;
+    return pixels.emplace(*file.fbm, box), true;
+}
+
 }  // namespace
 
 void warpIndexed(const plat::Bitmap& source, plat::Bitmap& target, const TwarpTriangle& t) {
@@ -197,6 +208,7 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
     std::optional<TsourceRows> held;
     if (source.whole) held.emplace(*source.whole, plat::Rect{0, 0, source.w, source.h});
     std::vector<std::uint8_t> band;
+    Twic file;  // opened at the first box, kept for the strips that boxes share
     TbitMan& man = sharedBitman();
     bool failedHere = false;  // else the save's reason stands
     const bool written = man.saveTiffInBands(
@@ -221,13 +233,11 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
                     for (const TwarpTriangle* t : touching) warpTriangle(*held, out, *t, copy);
                 for (const auto& [area, box] : pieces) {
                     if (plat::isEmpty(box)) continue;
-                    Twic part;
-                    if (!part.loadFromFile(source.file) || !part.extract(box) || !part.fbm ||
-                        part.fbm->pixelFormat() != source.format)
-                        return refuse(part.err().empty() ? "cannot read " + source.file : part.err());
-                    const TsourceRows pixels(*part.fbm, box);
+                    std::optional<TsourceRows> pixels;
+                    if (!readBox(file, source, box, pixels))
+                        return refuse(file.err().empty() ? "cannot read " + source.file : file.err());
                     out.left = area.left, out.right = area.right;
-                    for (const TwarpTriangle* t : touching) warpTriangle(pixels, out, *t, copy);
+                    for (const TwarpTriangle* t : touching) warpTriangle(*pixels, out, *t, copy);
                 }
                 if (!writer.writeRows(band.data(), static_cast<std::uint32_t>(stride), rows, true))
                     return refuse("cannot write " + target);
