@@ -92,6 +92,8 @@ struct TstretchSource {
 
 namespace {
 
+constexpr int kCachedBandPixels = 1 << 20;
+
 // The index a white fill of an 8-bit image of these colours takes.
 std::uint8_t whiteIndex(const std::vector<int>& colours) {
     plat::Bitmap probe;
@@ -179,6 +181,10 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
     const int most = bandRows > 0         ? bandRows
                      : source.whole ? TrasterSaving::bandRows(plan.width)
                                     : std::max(1, budget / plan.width);
+    // From its file a band starts at some 1 MB of pixels, which the caches keep from its reading
+    // to its writing; it is made taller, up to most, where its source box is much taller than
+    // itself (a skewed or turned image), so that the rows the boxes share are read fewer times.
+    const int first = bandRows > 0 || source.whole ? most : std::clamp(kCachedBandPixels / plan.width, 1, most);
     std::vector<TtriangleRows> spans;
     spans.reserve(plan.triangles.size());
     for (const TwarpTriangle& t : plan.triangles) spans.push_back(rowsOf(t));
@@ -218,8 +224,11 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
             for (int top = 0; top < plan.height;) {
                 wait.setpercent(from + (100 - from) * top / plan.height);
                 if (wait.aborted()) return !(aborted = true);
-                int rows = std::min(most, plan.height - top);
+                int rows = std::min(first, plan.height - top);
                 touch(top, rows);
+                if (const int over = sourceBox({0, top, plan.width, top + rows}).height() - rows;
+                    first < most && over > rows / 2)
+                    rows = std::min({most, 2 * over, plan.height - top}), touch(top, rows);
                 pieces.clear();
                 // from its file, the band is made lower until its parts' boxes keep within the limit
                 for (bool parted = held.has_value(); !parted;) {
