@@ -92,6 +92,8 @@ struct TstretchSource {
 
 namespace {
 
+constexpr int kCachedBandPixels = 1 << 20;
+
 // The index a white fill of an 8-bit image of these colours takes.
 std::uint8_t whiteIndex(const std::vector<int>& colours) {
     plat::Bitmap probe;
@@ -111,6 +113,17 @@ bool readsInBoxes(const std::string& image, TstretchSource& source) {
     source.format = probe.format();
     if (source.format == plat::PixelFormat::pf8bit) source.colours = probe.fbm->colourTable();
     return source.format == plat::PixelFormat::pf8bit || source.format == plat::PixelFormat::pf24bit;
+}
+
+// The source pixels of the box, read from the file (opened at the first box): the decoder's
+// rows as they stand where the bitmap would hold them unchanged, else extracted into it.
+bool readBox(Twic& file, const TstretchSource& source, const plat::Rect& box, std::optional<TsourceRows>& pixels) {
+    if (!file.wic && !file.loadFromFile(source.file)) return false;
+    if (!file.fbm || file.format() != source.format) return false;
+    plat::ImageLock lock;
+    if (file.fbits == 0 && file.wic->lock(box, lock)) return pixels.emplace(lock, box), true;
+    if (file.fbits == 0 || !file.extract(box)) return false;
+    return pixels.emplace(*file.fbm, box), true;
 }
 
 }  // namespace
@@ -168,6 +181,10 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
     const int most = bandRows > 0         ? bandRows
                      : source.whole ? TrasterSaving::bandRows(plan.width)
                                     : std::max(1, budget / plan.width);
+    // From its file a band starts at some 1 MB of pixels, which the caches keep from its reading
+    // to its writing; it is made taller, up to most, where its source box is much taller than
+    // itself (a skewed or turned image), so that the rows the boxes share are read fewer times.
+    const int first = bandRows > 0 || source.whole ? most : std::clamp(kCachedBandPixels / plan.width, 1, most);
     std::vector<TtriangleRows> spans;
     spans.reserve(plan.triangles.size());
     for (const TwarpTriangle& t : plan.triangles) spans.push_back(rowsOf(t));
@@ -197,6 +214,7 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
     std::optional<TsourceRows> held;
     if (source.whole) held.emplace(*source.whole, plat::Rect{0, 0, source.w, source.h});
     std::vector<std::uint8_t> band;
+    Twic file;  // opened at the first box, kept for the strips that boxes share
     TbitMan& man = sharedBitman();
     bool failedHere = false;  // else the save's reason stands
     const bool written = man.saveTiffInBands(
@@ -206,8 +224,11 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
             for (int top = 0; top < plan.height;) {
                 wait.setpercent(from + (100 - from) * top / plan.height);
                 if (wait.aborted()) return !(aborted = true);
-                int rows = std::min(most, plan.height - top);
+                int rows = std::min(first, plan.height - top);
                 touch(top, rows);
+                if (const int over = sourceBox({0, top, plan.width, top + rows}).height() - rows;
+                    first < most && over > rows / 2)
+                    rows = std::min({most, 2 * over, plan.height - top}), touch(top, rows);
                 pieces.clear();
                 // from its file, the band is made lower until its parts' boxes keep within the limit
                 for (bool parted = held.has_value(); !parted;) {
@@ -221,13 +242,11 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
                     for (const TwarpTriangle* t : touching) warpTriangle(*held, out, *t, copy);
                 for (const auto& [area, box] : pieces) {
                     if (plat::isEmpty(box)) continue;
-                    Twic part;
-                    if (!part.loadFromFile(source.file) || !part.extract(box) || !part.fbm ||
-                        part.fbm->pixelFormat() != source.format)
-                        return refuse(part.err().empty() ? "cannot read " + source.file : part.err());
-                    const TsourceRows pixels(*part.fbm, box);
+                    std::optional<TsourceRows> pixels;
+                    if (!readBox(file, source, box, pixels))
+                        return refuse(file.err().empty() ? "cannot read " + source.file : file.err());
                     out.left = area.left, out.right = area.right;
-                    for (const TwarpTriangle* t : touching) warpTriangle(pixels, out, *t, copy);
+                    for (const TwarpTriangle* t : touching) warpTriangle(*pixels, out, *t, copy);
                 }
                 if (!writer.writeRows(band.data(), static_cast<std::uint32_t>(stride), rows, true))
                     return refuse("cannot write " + target);

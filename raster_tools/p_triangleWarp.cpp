@@ -151,6 +151,12 @@ TsourceRows::TsourceRows(const plat::Bitmap& source, const plat::Rect& box) : bo
     for (int y = 0; y < height; ++y) lines.push_back(source.scanLine(y));
 }
 
+TsourceRows::TsourceRows(const plat::ImageLock& lock, const plat::Rect& box)
+    : box(box), right(box.right), lower(box.bottom) {
+    lines.reserve(static_cast<std::size_t>(std::max(0, box.height())));
+    for (int y = 0; y < box.height(); ++y) lines.push_back(lock.data + static_cast<std::size_t>(lock.stride) * y);
+}
+
 TbandRows TbandRows::of(plat::Bitmap& band, int top, int rows) {
     TbandRows b;
     b.width = b.right = band.width(), b.top = top;

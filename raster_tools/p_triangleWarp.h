@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/decoded_image.h"
 #include "platform/rect.h"
 #include "raster_tools/p_calibMath.h"
 
@@ -37,6 +38,8 @@ struct TpixelCopy {
 // for all the triangles warped from it.
 struct TsourceRows {
     TsourceRows(const plat::Bitmap& source, const plat::Rect& box);
+    // The rows of a decoder's lock of the box.
+    TsourceRows(const plat::ImageLock& lock, const plat::Rect& box);
     plat::Rect box;
     int right = 0, lower = 0;  // the ends of the pixels held
     std::vector<const std::uint8_t*> lines;
