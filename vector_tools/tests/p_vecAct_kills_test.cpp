@@ -94,9 +94,22 @@ protected:
         fillLayer(g, "old");
         EXPECT_TRUE(TwriteDra().write(g, file));
     }
+    // Runs the sweeps, their states read in one batch: each killed, none cut, no temporaries.
+    static void expectWhole(const std::vector<TkillSweep>& sweeps) {
+        const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
+        ASSERT_EQ(figures.size(), sweeps.size());
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+            EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+            EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+        }
+    }
 };
 
-TEST_F(VecActKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
+// The single-file exports apart, so that the two sweeps' runs go side by side.
+class VecActExportKillsTest : public VecActKillsTest {};
+
+TEST_F(VecActKillsTest, KilledWritesOfTheDispatcherAndTheFrameLeaveTheOldFileOrTheNew) {
     if (plat::findExecutable("ogrinfo").empty()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
     TreportRecorder reports;  // the read-only mark's messages
     std::vector<TkillSweep> sweeps;
@@ -133,6 +146,12 @@ TEST_F(VecActKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
                                  [saveAll](const std::string& file) { EXPECT_TRUE(saveAll("old")(file)) << file; },
                                  saveAll("a new name")));
     }
+    expectWhole(sweeps);
+}
+
+TEST_F(VecActExportKillsTest, KilledExportsLeaveTheOldFileOrTheNew) {
+    if (plat::findExecutable("ogrinfo").empty()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    std::vector<TkillSweep> sweeps;
     for (const char* ext : {"dra", "csv", "dxf", "kml", "gpx", "osm", "xy"}) {
         const auto exportOf = [](const std::string& word) {
             return [word](const std::string& file) {
@@ -145,13 +164,7 @@ TEST_F(VecActKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
                                  [exportOf](const std::string& file) { EXPECT_TRUE(exportOf("old")(file)) << file; },
                                  exportOf("a new name")));
     }
-    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
-    ASSERT_EQ(figures.size(), sweeps.size());
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
-        EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
-        EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
-    }
+    expectWhole(sweeps);
 }
 
 }  // namespace
