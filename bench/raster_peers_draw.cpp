@@ -42,13 +42,9 @@ constexpr double kMp = 10;  // map units a pixel: the map is 19,200 x 10,800
 constexpr int kPoints = 1000000, kColumns = 400, kRows = 250, kVertices = 100;
 
 // The layers in memory and as shapefiles, with the reports of the run.
-class BenchInputs : public OsScope {
+class BenchInputs : public OsScope, public KeptReports {
 public:
     BenchInputs() {
-        formerReporter = setReporter([this](const Treport& r) {
-            reports.push_back(r.text);
-            return false;
-        });
         dir = path("made") + "/";
         std::filesystem::create_directories(dir);
         makeLayers();
@@ -62,14 +58,12 @@ public:
         TQVini ini(lines);
         styles.loadFromFile(ini);
     }
-    ~BenchInputs() { setReporter(formerReporter); }
 
     bool ok = false;
     std::string dir, error;
     TgobArray points, polygons;
     Tstylesetrec styles;
     std::map<std::string, double> oursMs;
-    std::vector<std::string> reports;
 
 private:
     void makeLayers() {
@@ -107,7 +101,6 @@ private:
         polygons.updateBounds();
     }
 
-    Treporter formerReporter;
 };
 
 BenchInputs& inputs() {

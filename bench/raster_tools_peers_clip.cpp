@@ -35,13 +35,9 @@ namespace {
 
 constexpr int kSide = 5000, kLarge = 10000, kBand = 500;
 
-class Inputs : public OsScope {
+class Inputs : public OsScope, public KeptReports {
 public:
     Inputs() {
-        former = setReporter([this](const Treport& r) {
-            reports.push_back(r.text);
-            return false;
-        });
         plat::Bitmap grey;
         grey.setPixelFormat(plat::PixelFormat::pf8bit);
         grey.setSize(kSide, kSide);
@@ -69,7 +65,6 @@ public:
     }
     ~Inputs() {
         freeBitman();
-        setReporter(former);
     }
     std::string image() const { return path("grey.tif"); }
     std::string large() const { return path("large.tif"); }
@@ -77,7 +72,6 @@ public:
     bool ok = false;
     TgobArray polygons;
     TcalibPts points;
-    std::vector<std::string> reports;
     std::map<std::string, double> oursMs;
 
 private:
@@ -132,7 +126,6 @@ private:
         return writer.close() && saveFileAtomically(path("monolarge.tfw"), "1\n0\n0\n-1\n0.5\n9999.5\n");
     }
 
-    Treporter former;
 };
 
 Inputs& inputs() {

@@ -26,25 +26,19 @@ namespace {
 
 constexpr int kTiles = 4, kTile = 2500, kBand = 250, kSide = kTiles * kTile;
 
-class Inputs : public OsScope {
+class Inputs : public OsScope, public KeptReports {
 public:
     Inputs() {
-        former = setReporter([this](const Treport& r) {
-            reports.push_back(r.text);
-            return false;
-        });
         ok = true;
         for (int j = 0; j < kTiles && ok; ++j)
             for (int i = 0; i < kTiles && ok; ++i) ok = writeTile(i, j);
     }
     ~Inputs() {
         freeBitman();
-        setReporter(former);
     }
     std::string tile(int i, int j) const { return path("t" + std::to_string(j) + std::to_string(i) + ".tif"); }
 
     bool ok = false;
-    std::vector<std::string> reports;
     std::map<std::string, double> oursMs;
 
 private:
@@ -73,7 +67,6 @@ private:
                                   "1\n0\n0\n-1\n" + std::to_string(x1 + 0.5) + "\n" + std::to_string(y2 - 0.5) + "\n");
     }
 
-    Treporter former;
 };
 
 Inputs& inputs() {

@@ -8,24 +8,10 @@
 #include "raster/i_Render.h"
 #include "services_support.h"
 
-class RendererScope : public OsScope {
+class RendererScope : public OsScope, public KeptReports {
 public:
-    RendererScope() {
-        formerReporter = setReporter([this](const Treport& r) {
-            reports.push_back(r.text);
-            return false;
-        });
-        makeRenderMan();
-    }
-    ~RendererScope() {
-        freeRenderMan();
-        setReporter(formerReporter);
-    }
+    RendererScope() { makeRenderMan(); }
+    ~RendererScope() { freeRenderMan(); }
     // The first report, for a benchmark skipped because of it; empty when none came.
     std::string firstReport() const { return reports.empty() ? std::string() : "reported: " + reports.front(); }
-
-    std::vector<std::string> reports;
-
-private:
-    Treporter formerReporter;
 };

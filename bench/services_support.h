@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 
 class BenchServices {
 public:
@@ -37,6 +39,24 @@ public:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         new Tos(programFile());
     }
+};
+
+// Every report of its lifetime kept as text instead of shown, the former reporter put back after.
+class KeptReports {
+public:
+    KeptReports()
+        : former_(setReporter([this](const Treport& r) {
+              reports.push_back(r.text);
+              return false;
+          })) {}
+    ~KeptReports() { setReporter(former_); }
+    KeptReports(const KeptReports&) = delete;
+    KeptReports& operator=(const KeptReports&) = delete;
+
+    std::vector<std::string> reports;
+
+private:
+    Treporter former_;
 };
 
 class WidgetFreeScope : public BenchServices {
