@@ -233,7 +233,6 @@ void Tgob::assign(const Tgob& source) {
     setTipx(source.tipx());
     setTipy(source.tipy());
     fmeasure = source.fmeasure;
-    setMark(kBlankSymbol, source.blankSymbol());
     xy = source.xy;
     styleNumber = source.styleNumber;
 }

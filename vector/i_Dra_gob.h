@@ -128,8 +128,9 @@ public:
     static void operator delete(void* allocation);
 
     int obType() const { return fobtype; }
-    // Stores the type (-32768..32767); a point, line or polygon without data id in a layer draws the
-    // layer's next data id; a line gets its label halfway along (tipx 50).
+    // Stores the type (-32768..32767) and forgets the cached measure when it changes; a point,
+    // line or polygon without data id in a layer draws the layer's next data id; a line gets
+    // its label halfway along (tipx 50).
     void setType(int value);
     std::string caption() const { return std::string(captionView()); }
     std::string_view captionView() const { return ftexts.empty() ? std::string_view() : ftexts.view(0); }

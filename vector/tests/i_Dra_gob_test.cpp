@@ -315,7 +315,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.labely(), 2);
     EXPECT_DOUBLE_EQ(target.area(), 100);
     EXPECT_DOUBLE_EQ(target.lineLength(), 40);
-    EXPECT_TRUE(target.blankSymbol());
+    EXPECT_FALSE(target.blankSymbol());  // the draw's scratch
     EXPECT_EQ(target.seedx, Tgob::noSeed);
     EXPECT_EQ(target.state, 1);
     EXPECT_EQ(target.g, &layer);
