@@ -79,6 +79,8 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
         const xyrec &p = *ends[k].first, &q = *ends[k].second;
         edges[k] = {p.x, p.y, q.x, std::min(p.y, q.y) - kEdge, std::max(p.y, q.y) + kEdge, q.x - p.x, q.y - p.y};
     }
+    // A band's row may pass 2^31 bytes.
+    const auto pixel = [](std::uint8_t* row, int x) { return row + static_cast<std::ptrdiff_t>(x) * Copy::out; };
     const auto at = [&](double px, double py) {
         return source.lines[static_cast<std::size_t>(static_cast<int>(py) - box.top)] +
                static_cast<std::ptrdiff_t>(static_cast<int>(px) - box.left) * Copy::in;
@@ -109,13 +111,13 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
         if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
             std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
             int x = first;
-            for (; x < last; ++x, sx += m.sxdx, sy += m.sydx) copy.wide(row + x * Copy::out, at(sx, sy));
-            copy(row + x * Copy::out, at(sx, sy));
+            for (; x < last; ++x, sx += m.sxdx, sy += m.sydx) copy.wide(pixel(row, x), at(sx, sy));
+            copy(pixel(row, x), at(sx, sy));
             continue;
         }
         for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
             // compared before the cast: the box starts at 0 or later, where truncating floors
-            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) copy(row + x * Copy::out, at(sx, sy));
+            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) copy(pixel(row, x), at(sx, sy));
         }
     }
 }

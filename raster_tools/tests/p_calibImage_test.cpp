@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "controls/i_waitstate.h"
 #include "foundation/testing/kill_sweep.h"
 #include "gdal_check.h"
 #include "image_readings.h"
 #include "platform/process.h"
+#include "raster_tools/p_triangleWarp.h"
 #include "raster_tools_fixture.h"
 
 namespace {
@@ -161,6 +164,41 @@ TEST_F(CalibImageTest, EightBitTrianglesAreCopiedPixelByPixelUnderTheirAffineMap
                 wrong += out.scanLine(y)[x] != source.scanLine(sy)[sx];
             }
         EXPECT_EQ(wrong, 0) << "scale " << c.scale << ": no gap along the shared diagonal";
+    }
+}
+
+// A band of a stretch may be over 715 million pixels wide (a side of the banded limit runs to
+// 2^31 - 1), where its 24-bit rows pass 2^31 bytes: pixels that far out land in their place.
+// Only the columns written are held, the row reached from before its start.
+TEST_F(CalibImageTest, TwentyFourBitPixelsPastTwoGigabytesOfABandsRowLandInTheirPlace) {
+    constexpr int kLeft = 800'000'000, kColumns = 5;
+    const plat::Bitmap colour = colourImage(kColumns, 1), palette = paletteImage(kColumns, 1);
+    const xyrec a{0, 0}, b{kColumns, 0}, c{kColumns, 1}, d{0, 1};
+    const auto out = [](xyrec p) { return xyrec{p.x + kLeft, p.y}; };
+    const TwarpTriangle triangles[] = {{{a, b, c}, {out(a), out(b), out(c)}}, {{a, c, d}, {out(a), out(c), out(d)}}};
+    struct Case {
+        const plat::Bitmap* source;
+        const char* name;
+    };
+    for (const Case& k : {Case{&colour, "24-bit"}, Case{&palette, "8-bit through its palette"}}) {
+        SCOPED_TRACE(k.name);
+        TpixelCopy copy;
+        ASSERT_TRUE(TpixelCopy::of(k.source->pixelFormat(), plat::PixelFormat::pf24bit, k.source->colourTable(),
+                                   false, copy));
+        std::vector<std::uint8_t> held(3 * kColumns + 1, 0);
+        const auto rowStart = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(held.data()) -
+                                                              std::uintptr_t{3} * kLeft);
+        TbandRows band = TbandRows::of(rowStart, held.size(), kLeft + kColumns, 0, 1);
+        band.left = kLeft;
+        const TsourceRows rows(*k.source, {0, 0, kColumns, 1});
+        for (const TwarpTriangle& t : triangles) warpTriangle(rows, band, t, copy);
+        for (int x = 0; x < kColumns; ++x) {
+            const int want = k.source->pixel(x, 0);  // red in the low byte; the band blue first
+            EXPECT_EQ(held[3 * x] | held[3 * x + 1] << 8 | held[3 * x + 2] << 16,
+                      (want >> 16 & 0xFF) | (want & 0xFF00) | (want & 0xFF) << 16)
+                << "column " << x;
+        }
+        EXPECT_EQ(held.back(), 0) << "nothing past the band's end";
     }
 }
 
