@@ -299,7 +299,7 @@ TEST_F(MainFormCloseTest, ACloseAskedForDuringADrawWaitsForTheDrawToReturn) {
         }
         if (furniture) furniture(sender);
     };
-    project->fmap->Draw();
+    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
     ASSERT_TRUE(asked);
     EXPECT_NE(project, nullptr) << "the map stays while its draw runs";
     for (int i = 0; i < 100 && project; ++i) plat::Application::processEvents(10);
@@ -325,7 +325,7 @@ TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
         }
         if (furniture) furniture(sender);
     };
-    project->fmap->Draw();
+    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
     ASSERT_TRUE(asked);
     EXPECT_TRUE(project->fname.empty()) << "the project stays while its map draws";
     bool firstLoaded = false;
