@@ -97,9 +97,12 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
             const double x = e.x + (yc - e.y) * e.runX / e.runY;
             xl = std::min(xl, x), xr = std::max(xr, x);
         }
-        const int first = std::max(target.left, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
-        const int last = std::min(target.right - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
-        if (first > last) continue;
+        // Cut to the columns written before they are whole numbers: a row no edge crosses has
+        // infinite ends, a triangle far off the band ends beyond 32 bits.
+        const double firstX = std::max<double>(target.left, std::ceil(xl - 0.5 - kEdge));
+        const double lastX = std::min<double>(target.right - 1, std::floor(xr - 0.5 + kEdge));
+        if (!(firstX <= lastX)) continue;
+        const int first = static_cast<int>(firstX), last = static_cast<int>(lastX);
         const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
         double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
         std::uint8_t* row = target.lines[static_cast<std::size_t>(y - top)];

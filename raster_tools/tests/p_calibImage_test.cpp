@@ -167,6 +167,21 @@ TEST_F(CalibImageTest, EightBitTrianglesAreCopiedPixelByPixelUnderTheirAffineMap
     }
 }
 
+// A triangle reaching past 2^31 columns either way is cut to the band before its ends become
+// whole numbers (as are the rows of a triangle's span that no edge crosses): the pixels under
+// it are copied.
+TEST_F(CalibImageTest, ATriangleReachingPastTwoToTheThirtyOneColumnsCopiesThePixelsUnderIt) {
+    const plat::Bitmap source = paletteImage(6, 4);
+    plat::Bitmap out = paletteImage(6, 4);
+    for (int y = 0; y < 4; ++y) std::memset(out.scanLine(y), 255, 6);
+    const xyrec a{-3e9, -10}, b{3e9, -10}, c{0, 1e9};
+    warpIndexed(source, out, {{a, b, c}, {a, b, c}});
+    int wrong = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) wrong += out.scanLine(y)[x] != source.scanLine(y)[x];
+    EXPECT_EQ(wrong, 0);
+}
+
 // A band of a stretch may be over 715 million pixels wide (a side of the banded limit runs to
 // 2^31 - 1), where its 24-bit rows pass 2^31 bytes: pixels that far out land in their place.
 // Only the columns written are held, the row reached from before its start.
