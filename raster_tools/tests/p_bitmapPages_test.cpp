@@ -259,7 +259,7 @@ TEST_F(BitmapPagesTest, TheModifyPageSavesASharpenInBandsIntoATiffAlone) {
     kept.reset(page->display(17));
     ASSERT_TRUE(page->openFirst(colour));
     EXPECT_FALSE(page->saveFileBut->enabled());
-    page->work->bandRows = 16;
+    page->work->forcedBandRows = 16;
     ASSERT_TRUE(page->openGrey(greyFile));
     EXPECT_TRUE(page->work->inBands);
     EXPECT_TRUE(page->saveFileBut->enabled());

@@ -253,7 +253,7 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
     std::vector<std::filesystem::path> files{path("whole.tif")};
     for (const int rows : {1, 7, 64, 1000}) {
         const std::string name = "bands" + std::to_string(rows) + ".tif";
-        work.bandRows = rows;
+        work.forcedBandRows = rows;
         ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
         EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
         const plat::Bitmap banded = loaded(name);
@@ -268,7 +268,7 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
         files.push_back(path(name));
     }
     // with the own record, written after into the banded image
-    work.bandRows = 16;
+    work.forcedBandRows = 16;
     ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("own.tif"), true)) << work.err();
     double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0, wmp = 0, ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0, omp = 0;
     ASSERT_TRUE(sharedBitman().calibrated(path("whole.tif"), wx1, wy1, wx2, wy2, wmp));
@@ -315,7 +315,7 @@ TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageS
     std::vector<std::filesystem::path> files{path("whole.tif")};
     for (const int rows : {1, 7, 64}) {
         const std::string name = "bands" + std::to_string(rows) + ".tif";
-        work.bandRows = rows;
+        work.forcedBandRows = rows;
         ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
         const plat::Bitmap banded = loaded(name);
         ASSERT_EQ(banded.pixelFormat(), plat::PixelFormat::pf24bit);
@@ -328,7 +328,7 @@ TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageS
         files.push_back(path(name));
     }
     // as placed, each pixel is the image's own, moved by the margin
-    work.bandRows = 5;
+    work.forcedBandRows = 5;
     ASSERT_TRUE(work.saveFourCorners(image, placedPoints(5, 300, 200), path("placed.tif"), false)) << work.err();
     const plat::Bitmap placed = loaded("placed.tif");
     int moved = 0;
@@ -372,7 +372,7 @@ TEST_F(CalibImageTest, FourCornersOnAnImageBeyondTheLimitAreWrittenInBands) {
 
 TEST_F(CalibImageTest, AnAbortedBandedStretchWritesNothing) {
     const std::string image = saved(paletteImage(300, 200), "grey.tif");
-    work.bandRows = 10;
+    work.forcedBandRows = 10;
     waitMan()->faborted = true;
     EXPECT_FALSE(work.saveFourCorners(image, skewedCorners(300, 200), path("aborted.tif"), false));
     EXPECT_TRUE(work.aborted);
@@ -472,13 +472,13 @@ TEST_F(CalibImageTest, ManyPointsInBandsOfAnyHeightGiveTheWholeImagesPixels) {
         const plat::Bitmap whole = loaded(stem + ".bmp");
         for (const int rows : {1, 7, 64}) {
             const std::string name = stem + std::to_string(rows) + ".tif";
-            work.bandRows = rows;
+            work.forcedBandRows = rows;
             ASSERT_TRUE(work.saveManyPoints(image, pts, path(name), false)) << rows << work.err();
             EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
             EXPECT_EQ(differing(loaded(name), whole), 0) << name;
             files.push_back(path(name));
         }
-        work.bandRows = 0;
+        work.forcedBandRows = 0;
         if (image != eight) continue;
         const std::vector<int> table = grey.colourTable();
         int foreign = 0;
@@ -517,7 +517,7 @@ TEST_F(CalibImageTest, ManyPointsAbortedBetweenBandsWriteNothing) {
     const std::string image = saved(paletteImage(240, 160), "grey.tif");
     ASSERT_TRUE(work.saveManyPoints(image, pointSets()[3].pts, path("kept.tif"), false)) << work.err();
     const std::string before = readFileBytes(path("kept.tif")), world = readFileBytes(path("kept.tfw"));
-    work.bandRows = 4;
+    work.forcedBandRows = 4;
     waitMan()->display = std::make_unique<TabortAt>(60);
     EXPECT_FALSE(work.saveManyPoints(image, pointSets()[2].pts, path("kept.tif"), false));
     waitMan()->display.reset();
