@@ -1,5 +1,5 @@
 // The main window's timer (the first tick finishes start-up; later ticks redraw after a
-// resize), the crash copies of dead runs, and closing.
+// resize), the crash copies of dead runs, the work that waits for a draw to return, and closing.
 #include "app/QVpageMain.h"
 
 #include "app/m_closeRules.h"
@@ -121,13 +121,29 @@ void TQuorvaleForm::closeUnattended() {
     unattended_ = false;
 }
 
+void TQuorvaleForm::afterDraw(std::function<void()> work) {
+    afterDrawWork_.push_back(std::move(work));
+    afterDraw_.setEnabled(true);
+}
+
+void TQuorvaleForm::doAfterDraw() {
+    if (map_ && map_->drawing()) return;
+    if (closed_) afterDrawWork_.clear();
+    if (afterDrawWork_.empty()) {
+        afterDraw_.setEnabled(false);
+        return;
+    }
+    const std::function<void()> next = std::move(afterDrawWork_.front());
+    afterDrawWork_.erase(afterDrawWork_.begin());
+    next();
+}
+
 bool TQuorvaleForm::FormClose() {
     if (closed_) return true;
     // Served from the event loop of a draw (a box it shows, a macro or a signal meanwhile):
     // the draw still holds the map that closing frees.
     if (map_ && map_->drawing()) {
-        closeAfterDrawUnattended_ = unattended_;
-        closeAfterDraw_.setEnabled(true);
+        afterDraw([this, unattended = unattended_] { unattended ? closeUnattended() : plat::closeWindow(*this); });
         return false;
     }
     shownAtClose_ = visible();
