@@ -79,7 +79,7 @@ protected:
     // down rather than opening our picker at once), then the name typed in the picker; the
     // file once written.
     bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
-        xdotool(clickIn(page.id, x, y));
+        xdotool(tapIn(page.id, x, y));
         const auto until = Clock::now() + std::chrono::seconds(45);
         while (Clock::now() < until && xdotool("search --onlyvisible --name '^Save file as$'").empty()) {
             const std::vector<Popup> list = popups();
@@ -134,7 +134,7 @@ TEST_F(LatLongDesktopTest, ConversionAndWorldMapAreSaved) {
     ASSERT_FALSE(page.id.empty()) << "the Convert projection dialog did not show";
     chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
-    xdotool(clickIn(page.id, 40, page.height - 38) + "sleep 0.5 ");
+    EXPECT_TRUE(answered(channel, tapIn(page.id, 40, page.height - 38)));
     ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "bng", maps + "bng.dra")) << "no converted drawing saved";
     TgobArray bng;
     ASSERT_TRUE(readDra(bng, maps + "bng.dra"));
@@ -145,7 +145,7 @@ TEST_F(LatLongDesktopTest, ConversionAndWorldMapAreSaved) {
     // "Mercator", the second of the projections' 18-pixel rows from 50.
     page = utility(4, 0, "^Create projected outline world map");
     ASSERT_FALSE(page.id.empty()) << "the world map dialog did not show";
-    xdotool(clickIn(page.id, 60, 50 + 18 + 9) + "sleep 0.5 ");
+    EXPECT_TRUE(answered(channel, tapIn(page.id, 60, 50 + 18 + 9)));
     ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "world", maps + "world.dra")) << "no world map saved";
     TgobArray saved;
     ASSERT_TRUE(readDra(saved, maps + "world.dra"));
