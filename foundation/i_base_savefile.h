@@ -10,6 +10,8 @@
 // fails.
 #include <string>
 
+#include "platform/write_back.h"
+
 // False when the file could not be written; the target is then unchanged.
 bool saveFileAtomically(const std::string& filename, const std::string& bytes);
 
@@ -41,8 +43,9 @@ public:
     bool claimed() const { return fd_ >= 0; }
     int handle() const { return fd_; }
     const std::string& path() const { return temp_; }
-    // Appends the bytes to the temporary, for a writer that sends a large file in blocks;
-    // false when they could not all be written.
+    // Appends the bytes to the temporary, for a writer that sends a large file in blocks,
+    // starting the disk's write-back as the file grows (platform/write_back.h), so that the
+    // flush finds little left; false when they could not all be written.
     bool write(const std::string& bytes);
     // Gives the temporary the target's permission bits and flushes it to the disk, so that a
     // commit after it only renames: a writer of several files flushes them all before it
@@ -58,5 +61,6 @@ private:
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    plat::WriteBack writeBack_;
     bool flushed_ = false;
 };
