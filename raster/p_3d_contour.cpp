@@ -4,7 +4,8 @@
 // are joined through the points where exactly two of them meet, and the chains then
 // stitched with the toolbox like any others. On the stored values, the cells whose corners
 // all lie strictly on one side of the level are passed over from side bits of each value,
-// 64 values a word.
+// 64 values a word, and unread where a whole block of cells lies on one side by the block
+// z ranges the grid keeps until a value is stored.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -230,6 +231,44 @@ void joinLevels(std::vector<TtriangleTracer>& tracers, const std::vector<double>
 
 }  // namespace
 
+const std::vector<Tgrid::TzRange>& Tgrid::blockRanges() {
+    if (!fblocks.empty() || fcols < 2 || frows < 2) return fblocks;
+    const std::int64_t across = (fcols - 2) / kBlockCols + 1, up = (frows - 2) / kBlockRows + 1;
+    fblocks.assign(std::size_t(across * up), {INFINITY, -INFINITY});
+    std::vector<bool> nan(std::size_t(across), false);
+    for (std::int64_t by = 0; by < up; ++by) {
+        TzRange* ranges = &fblocks[std::size_t(by * across)];
+        nan.assign(std::size_t(across), false);
+        const std::int64_t lastRow = std::min<std::int64_t>((by + 1) * kBlockRows, frows - 1);
+        for (std::int64_t r = by * kBlockRows; r <= lastRow; ++r) {
+            const double* row = &cells[std::size_t(r * fcols)];
+            for (std::int64_t bx = 0; bx < across; ++bx) {
+                const std::int64_t lastCol = std::min<std::int64_t>((bx + 1) * kBlockCols, fcols - 1);
+                double low = ranges[bx].low, high = ranges[bx].high;
+                bool anyNaN = false;
+                for (std::int64_t c = bx * kBlockCols; c <= lastCol; ++c) {
+                    const double v = row[c];
+                    low = v < low ? v : low;
+                    high = v > high ? v : high;
+                    anyNaN |= v != v;
+                }
+                ranges[bx] = {low, high};
+                if (anyNaN) nan[std::size_t(bx)] = true;
+            }
+        }
+        for (std::int64_t bx = 0; bx < across; ++bx)
+            if (nan[std::size_t(bx)]) ranges[bx] = {-INFINITY, INFINITY};
+    }
+    return fblocks;
+}
+
+// Whether the cell's block lies wholly on one side of z, every cell of it not crossed.
+bool Tgrid::blockUncrossed(std::int64_t col, std::int64_t row, double z) const {
+    const std::int64_t across = (fcols - 2) / kBlockCols + 1;
+    const TzRange& block = fblocks[std::size_t(row / kBlockRows * across + col / kBlockCols)];
+    return block.high < z || block.low > z;
+}
+
 bool Tgrid::GetContour(double z, TpolyXyValues& xy) {
     return GetContour(z, 0, 0, std::int32_t(fcols) - 1, std::int32_t(frows) - 1, xy);
 }
@@ -261,23 +300,36 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
     xy.clear();
     TtriangleTracer tracer(z);
     if (n == 1) {
-        // Which side of the level each value of a row lies on, a bit a value; a cell whose
-        // four corners all lie strictly below or all strictly above is not crossed.
+        // Which side of the level each value of a row lies on, a bit a value, 64 values a
+        // word; a cell whose four corners all lie strictly below or all strictly above is
+        // not crossed. The words of cells of blocks the level does not cross are passed
+        // over unread, and with them the word before needs no look at the values after.
         const std::size_t width = std::size_t(col2 - col1 + 1), words = (width + 63) / 64;
-        std::vector<std::uint64_t> southBelow(words), southAbove(words), northBelow(words), northAbove(words);
         std::vector<std::uint64_t> bothBelow(words + 1, 0), bothAbove(words + 1, 0);
-        const auto sides = [&](std::int32_t r, std::vector<std::uint64_t>& below, std::vector<std::uint64_t>& above) {
-            levelSides(&cells[std::size_t(col1 + std::int64_t(r) * fcols)], width, z, below.data(), above.data());
-        };
-        sides(row1, southBelow, southAbove);
+        std::vector<bool> crossable(words + 1, false);
+        blockRanges();
         for (std::int32_t r = row1; r < row2; ++r) {
-            sides(r + 1, northBelow, northAbove);
+            const double* south = &cells[std::size_t(col1 + std::int64_t(r) * fcols)];
+            const double* north = south + fcols;
+            bool any = false;
             for (std::size_t w = 0; w < words; ++w) {
-                bothBelow[w] = southBelow[w] & northBelow[w];
-                bothAbove[w] = southAbove[w] & northAbove[w];
+                const std::int64_t first = col1 + std::int64_t(w * 64), last = std::min<std::int64_t>(first + 63, col2 - 1);
+                crossable[w] = first <= last && !(blockUncrossed(first, r, z) && blockUncrossed(last, r, z));
+                any = any || crossable[w];
+            }
+            if (!any) continue;
+            for (std::size_t w = 0; w < words; ++w) {
+                if (!crossable[w] && !(w > 0 && crossable[w - 1])) continue;
+                const std::size_t count = std::min<std::size_t>(64, width - w * 64);
+                std::uint64_t southBelow, southAbove, northBelow, northAbove;
+                levelSides(south + w * 64, count, z, &southBelow, &southAbove);
+                levelSides(north + w * 64, count, z, &northBelow, &northAbove);
+                bothBelow[w] = southBelow & northBelow;
+                bothAbove[w] = southAbove & northAbove;
             }
             const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
             for (std::size_t w = 0; w < words; ++w) {
+                if (!crossable[w]) continue;
                 const std::size_t inWord = std::min<std::size_t>(64, width - 1 - w * 64);
                 std::uint64_t crossed = ~(allCorners(bothBelow[w], bothBelow[w + 1]) |
                                           allCorners(bothAbove[w], bothAbove[w + 1]));
@@ -289,8 +341,6 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
                                 {xe, y, stored(c + 1, r)});
                 }
             }
-            southBelow.swap(northBelow);
-            southAbove.swap(northAbove);
         }
     } else {
         // Rows of smooth heights, each evaluated once from west to east.

@@ -278,6 +278,14 @@ TEST_F(TgridTest, ContoursPassingOverUncrossedCellsAreThoseOfEveryCell) {
          {0, 5, 10}},
         {"two words and one value", 129, 5, [&](int c, int r) { return hills(c, r); }, {-8, 2.5, 19}},
         {"all at the level", 70, 3, [](int, int) { return 2.0; }, {2}, false},
+        {"islands on the corners of blocks", 200, 41,
+         [](int c, int r) {
+             if (c == 130 && r == 33) return std::nan("");
+             const bool island = (c == 64 && r == 8) || (c == 128 && r == 16) || (c == 199 && r == 40) ||
+                                 (c == 0 && r == 0) || (c == 127 && r == 24);
+             return island ? 10.0 : 0.0;
+         },
+         {5, 10, 0}},
     };
     for (const Tcase& test : cases) {
         auto grid = gridOf(test.cols, test.rows, 100, 200, 2, test.f);
@@ -305,6 +313,28 @@ TEST_F(TgridTest, ContoursPassingOverUncrossedCellsAreThoseOfEveryCell) {
         }
         EXPECT_EQ(traced > 0, test.crossed) << test.name;
     }
+}
+
+// Contours follow the values stored after earlier contours, one by one or a row at a time,
+// over the whole grid and a window.
+TEST_F(TgridTest, ContoursFollowTheValuesStoredSinceTheLast) {
+    auto grid = gridOf(150, 30, 0, 0, 1, [](int c, int r) { return c == 10 && r == 10 ? 10.0 : 0.0; });
+    const auto rings = [&](std::int32_t col1) {
+        TpolyXyValues xy;
+        grid->GetContour(5, col1, 0, 149, 29, xy);
+        return xy.size();
+    };
+    EXPECT_EQ(rings(0), 1u);
+    grid->setItem(100, 20, 10);
+    EXPECT_EQ(rings(0), 2u);
+    EXPECT_EQ(rings(50), 1u);
+    std::vector<double> row(150, 0.0);
+    row[140] = 10;
+    grid->setRow(3, row.data());
+    EXPECT_EQ(rings(0), 3u);
+    EXPECT_EQ(rings(50), 2u);
+    grid->setItem(10, 10, 0);
+    EXPECT_EQ(rings(0), 2u);
 }
 
 TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
