@@ -305,12 +305,23 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
         // not crossed. The words of cells of blocks the level does not cross are passed
         // over unread, and with them the word before needs no look at the values after.
         const std::size_t width = std::size_t(col2 - col1 + 1), words = (width + 63) / 64;
+        // A word's bits of a row, kept for the next row, whose south row it is.
+        struct Tbits {
+            std::int64_t row = -1;
+            std::uint64_t below = 0, above = 0;
+        };
+        std::vector<Tbits> southBits(words), northBits(words);
         std::vector<std::uint64_t> bothBelow(words + 1, 0), bothAbove(words + 1, 0);
         std::vector<bool> crossable(words + 1, false);
+        const auto bitsOf = [&](std::int64_t row, std::size_t w, Tbits& bits) {
+            if (bits.row == row) return;
+            const std::size_t count = std::min<std::size_t>(64, width - w * 64);
+            levelSides(&cells[std::size_t(col1 + std::int64_t(w * 64) + row * fcols)], count, z, &bits.below,
+                       &bits.above);
+            bits.row = row;
+        };
         blockRanges();
         for (std::int32_t r = row1; r < row2; ++r) {
-            const double* south = &cells[std::size_t(col1 + std::int64_t(r) * fcols)];
-            const double* north = south + fcols;
             bool any = false;
             for (std::size_t w = 0; w < words; ++w) {
                 const std::int64_t first = col1 + std::int64_t(w * 64), last = std::min<std::int64_t>(first + 63, col2 - 1);
@@ -320,12 +331,10 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
             if (!any) continue;
             for (std::size_t w = 0; w < words; ++w) {
                 if (!crossable[w] && !(w > 0 && crossable[w - 1])) continue;
-                const std::size_t count = std::min<std::size_t>(64, width - w * 64);
-                std::uint64_t southBelow, southAbove, northBelow, northAbove;
-                levelSides(south + w * 64, count, z, &southBelow, &southAbove);
-                levelSides(north + w * 64, count, z, &northBelow, &northAbove);
-                bothBelow[w] = southBelow & northBelow;
-                bothAbove[w] = southAbove & northAbove;
+                bitsOf(r, w, southBits[w]);
+                bitsOf(r + 1, w, northBits[w]);
+                bothBelow[w] = southBits[w].below & northBits[w].below;
+                bothAbove[w] = southBits[w].above & northBits[w].above;
             }
             const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
             for (std::size_t w = 0; w < words; ++w) {
@@ -341,6 +350,7 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
                                 {xe, y, stored(c + 1, r)});
                 }
             }
+            southBits.swap(northBits);
         }
     } else {
         // Rows of smooth heights, each evaluated once from west to east.
