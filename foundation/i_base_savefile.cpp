@@ -23,6 +23,7 @@ bool stillNamed(int fd, const std::string& path) {
 bool writeAll(int fd, const char* bytes, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
