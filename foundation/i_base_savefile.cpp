@@ -23,6 +23,7 @@ bool stillNamed(int fd, const std::string& path) {
 bool writeAll(int fd, const char* bytes, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -90,11 +91,12 @@ bool TsaveTemporary::flush() {
 }
 
 // In pieces of the write-back's interval, so that the disk writes one while the next is copied.
-bool TsaveTemporary::write(const std::string& bytes) {
+bool TsaveTemporary::write(const void* bytes, std::size_t size) {
     if (!claimed() || flushed_) return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size() - done, plat::WriteBack::kInterval);
-        if (!writeAll(fd_, bytes.data() + done, piece)) return false;
+    const char* from = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min<std::size_t>(size - done, plat::WriteBack::kInterval);
+        if (!writeAll(fd_, from + done, piece)) return false;
         done += piece;
         if (const off_t end = ::lseek(fd_, 0, SEEK_CUR); end > 0) writeBack_.wrote(std::uint64_t(end));
     }

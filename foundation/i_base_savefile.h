@@ -8,6 +8,7 @@
 // this user, unlocked) is removed by the next save of that file; anything else at that
 // name is not ours and is left alone, and so is a running save's temporary: the save then
 // fails.
+#include <cstddef>
 #include <string>
 
 #include "platform/write_back.h"
@@ -46,7 +47,8 @@ public:
     // Appends the bytes to the temporary, for a writer that sends a large file in blocks,
     // starting the disk's write-back as the file grows (platform/write_back.h), so that the
     // flush finds little left; false when they could not all be written.
-    bool write(const std::string& bytes);
+    bool write(const void* bytes, std::size_t size);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     // Gives the temporary the target's permission bits and flushes it to the disk, so that a
     // commit after it only renames: a writer of several files flushes them all before it
     // commits the first. False when that fails; the temporary is written no more after it.
