@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -54,6 +55,34 @@ struct ScanEdge {
     int top = 0, bottom = 0;        // rows, both drawn
     int winding = 1;                // +1 downwards, -1 upwards (the non-zero rule's count)
 };
+
+// A point in 26.6.
+struct FixedPoint {
+    std::int32_t x = 0, y = 0;
+};
+
+// The edge from a to b over the rows whose centres lie in (a.y, b.y] and within top ..
+// bottom, x at each centre plus half a pixel in 16.16; false where it crosses no such row.
+// Its step by the painter's division if divide, else as edgeStep finds it.
+inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide, ScanEdge& e) {
+    e.winding = 1;
+    if (a.y > b.y) {
+        std::swap(a, b);
+        e.winding = -1;
+    }
+    e.top = std::max(top, (a.y + 32) >> 6);
+    e.bottom = std::min(bottom, (b.y - 32) >> 6);
+    if (e.top > e.bottom) return false;
+    const std::int32_t start = 32768 + a.x * 1024;
+    if (a.x == b.x) {
+        e.x = start;
+        e.delta = 0;
+        return true;
+    }
+    e.delta = divide ? static_cast<std::int32_t>((b.x - a.x) / double(b.y - a.y) * 65536.) : edgeStep(b.x - a.x, b.y - a.y);
+    e.x = start + static_cast<std::int32_t>((std::int64_t(e.delta) * (e.top * 65536 + 32768 - a.y * 1024)) >> 16);
+    return true;
+}
 
 class EdgeScan {
 public:
@@ -98,7 +127,125 @@ public:
         });
     }
 
+    // nonZero(left, right, span) of the edges rowEdge makes of the closed rings of 26.6 points
+    // (parts of consecutive points, each closed back to its first) over the rows top ..
+    // bottom, counted straight into the grid without a list of edges; false, nothing done,
+    // where they would not be counted into it: the grid off, a box beyond kMostCells or points
+    // beyond kMostRingCoordinate.
+    template <class Span>
+    bool nonZeroRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
+                      int left, int right, Span&& span) {
+        if (!gridded_) return false;
+        std::size_t total = 0;
+        for (std::size_t k = 0; k < parts; ++k) total += counts[k];
+        if (total == 0) return true;
+        std::int32_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (std::size_t i = 1; i < total; ++i) {
+            minX = std::min(minX, points[i].x);
+            maxX = std::max(maxX, points[i].x);
+            minY = std::min(minY, points[i].y);
+            maxY = std::max(maxY, points[i].y);
+        }
+        const auto beyond = [](std::int32_t v) { return v < -kMostRingCoordinate || v > kMostRingCoordinate; };
+        if (beyond(minX) || beyond(maxX) || beyond(minY) || beyond(maxY)) return false;
+        // The crossings' pixels: within the points' columns, but for a step's rounding at the ends.
+        const int first = ((32768 + minX * 1024) >> 16) - 1, last = ((32768 + maxX * 1024) >> 16) + 1;
+        const int lo = std::clamp(first, left, right), hi = std::clamp(last, left, right);
+        const int rowsTop = std::max(top, (minY + 32) >> 6), rowsBottom = std::min(bottom, (maxY - 32) >> 6);
+        if (rowsTop > rowsBottom) return true;
+        const std::int64_t columns = std::int64_t(hi) - lo + 1,
+                           cells = columns * (std::int64_t(rowsBottom) - rowsTop + 1);
+        if (cells > kMostCells) return false;
+        const auto edges = [&](auto&& count) {
+            const FixedPoint* ring = points;
+            ScanEdge e;
+            for (std::size_t k = 0; k < parts; ring += counts[k++])
+                for (std::size_t i = 0; i < counts[k]; ++i)
+                    if (rowEdge(ring[i], ring[i + 1 == counts[k] ? 0 : i + 1], rowsTop, rowsBottom, false, e)) count(e);
+        };
+        countAndSum<true>(edges, rowsTop, rowsBottom, lo, hi, right, span);
+        return true;
+    }
+
+    // The bound of nonZeroRings' coordinates, in 26.6: 16.16 x stays within 32 bits.
+    static constexpr std::int32_t kMostRingCoordinate = 1 << 20;
+
 private:
+    // The crossings of the edge counted into the grid of rows from top, columns lo .. hi, and
+    // their columns marked in the rows' masks where there are masks.
+    template <bool nonZero, bool masked>
+    void countEdge(const ScanEdge& e, int top, int lo, int hi, std::int64_t columns) {
+        std::int32_t* cell = grid_.data() + std::ptrdiff_t(e.top - top) * columns - lo;
+        std::uint64_t* mask = masked ? masks_.data() + (e.top - top) : nullptr;
+        const int add = nonZero ? e.winding : 1;
+        std::int32_t x = e.x;
+        for (int y = e.top;; ++y, cell += columns) {
+            const int column = std::clamp(x >> 16, lo, hi);
+            cell[column] += add;
+            if constexpr (masked) *mask++ |= std::uint64_t(1) << (column - lo);
+            if (y == e.bottom) break;
+            x += e.delta;  // within 32 bits up to the last row's x
+        }
+    }
+
+    // The edges counted into the grid of rows top .. bottom and columns lo .. hi, and their
+    // spans made from it, cut at right.
+    template <bool nonZero, class Edges, class Span>
+    void countAndSum(const Edges& edges, int top, int bottom, int lo, int hi, int right, Span&& span) {
+        const std::int64_t columns = std::int64_t(hi) - lo + 1, cells = columns * (bottom - top + 1);
+        if (grid_.size() < std::size_t(cells)) grid_.resize(std::size_t(cells));
+        if (columns <= 64) {
+            if (masks_.size() < std::size_t(bottom - top + 1)) masks_.resize(std::size_t(bottom - top + 1));
+            edges([&](const ScanEdge& e) { countEdge<nonZero, true>(e, top, lo, hi, columns); });
+            sumRows<nonZero, true>(top, bottom, lo, columns, right, span);
+        } else {
+            edges([&](const ScanEdge& e) { countEdge<nonZero, false>(e, top, lo, hi, columns); });
+            sumRows<nonZero, false>(top, bottom, lo, columns, right, span);
+        }
+    }
+
+    // The spans of the grid's rows top .. bottom, columns from lo, each summed from the left
+    // and left all zero, cut at right. Masked, each row's cells are those its mask marks
+    // (and the mask is cleared); else every cell, those without a crossing passed over four
+    // at a time.
+    template <bool nonZero, bool masked, class Span>
+    void sumRows(int top, int bottom, int lo, std::int64_t columns, int right, Span&& span) {
+        std::int32_t* const grid = grid_.data();
+        for (int y = top; y <= bottom; ++y) {
+            std::int32_t* const row = grid + std::ptrdiff_t(y - top) * columns;
+            std::int32_t sum = 0;
+            int start = 0;
+            bool inside = false;
+            const auto cell = [&](std::int64_t c) {
+                sum += row[c];
+                row[c] = 0;
+                const bool now = nonZero ? sum != 0 : (sum & 1) != 0;
+                if (now == inside) return;
+                const int x = lo + int(c);
+                if (now) start = x;
+                else if (x < right) span(y, start, x);
+                else if (start < right) span(y, start, right);
+                inside = now;
+            };
+            if constexpr (masked) {
+                std::uint64_t& mask = masks_[std::size_t(y - top)];
+                for (std::uint64_t m = mask; m != 0; m &= m - 1) {
+                    const int c = __builtin_ctzll(m);
+                    if (row[c] != 0) cell(c);
+                }
+                mask = 0;
+            } else {
+                for (std::int64_t c = 0; c < columns; ++c) {
+                    while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
+                    if (c < columns && row[c] != 0) cell(c);
+                }
+            }
+            // A row still inside at its end: non-zero runs to the right, odd-even drops the
+            // crossing left without a partner.
+            if (nonZero && inside && start < right) span(y, start, right);
+        }
+    }
+
     // The edges counted into the grid and their spans made from it, their crossings' pixels
     // held within left .. right as the non-zero rule holds them (the odd-even one passes the
     // least and greatest int); false, nothing done, for a box beyond kMostCells or an edge
@@ -121,41 +268,10 @@ private:
         const int lo = std::clamp(first, left, right), hi = std::clamp(last, left, right);
         const std::int64_t columns = std::int64_t(hi) - lo + 1, cells = columns * (std::int64_t(bottom) - top + 1);
         if (cells > kMostCells) return false;
-        if (grid_.size() < std::size_t(cells)) grid_.resize(std::size_t(cells));
-        std::int32_t* const grid = grid_.data();
-        for (const ScanEdge& e : edges_) {
-            std::int32_t* cell = grid + std::ptrdiff_t(e.top - top) * columns - lo;
-            const int add = nonZero ? e.winding : 1;
-            std::int32_t x = e.x;
-            for (int y = e.top;; ++y, cell += columns) {
-                cell[std::clamp(x >> 16, lo, hi)] += add;
-                if (y == e.bottom) break;
-                x += e.delta;  // within 32 bits up to the last row's x
-            }
-        }
-        for (int y = top; y <= bottom; ++y) {
-            std::int32_t* const row = grid + std::ptrdiff_t(y - top) * columns;
-            std::int32_t sum = 0;
-            int start = 0;
-            bool inside = false;
-            for (std::int64_t c = 0; c < columns; ++c) {
-                // Most cells hold no crossing: four at a time passed over.
-                while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
-                if (c == columns || row[c] == 0) continue;
-                sum += row[c];
-                row[c] = 0;
-                const bool now = nonZero ? sum != 0 : (sum & 1) != 0;
-                if (now == inside) continue;
-                const int x = lo + int(c);
-                if (now) start = x;
-                else if (x < right) span(y, start, x);
-                else if (start < right) span(y, start, right);
-                inside = now;
-            }
-            // A row still inside at its end: non-zero runs to the right, odd-even drops the
-            // crossing left without a partner.
-            if (nonZero && inside && start < right) span(y, start, right);
-        }
+        const auto edges = [&](auto&& count) {
+            for (const ScanEdge& e : edges_) count(e);
+        };
+        countAndSum<nonZero>(edges, top, bottom, lo, hi, right, span);
         edges_.clear();
         return true;
     }
@@ -242,6 +358,7 @@ private:
     std::vector<ScanEdge*> active_;
     std::vector<std::size_t> starts_;  // by top: where the edges of each go
     std::vector<std::int32_t> grid_;   // rows of the box's cells, each the sum of its crossings
+    std::vector<std::uint64_t> masks_;  // by row of a box of up to 64 columns: its cells with crossings
     bool gridded_ = true;
 };
 

@@ -74,6 +74,7 @@ private:
     int chordsWidth_ = 0;  // the width they were worked out for
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
+    std::vector<FixedPoint> fixed_;  // the outline moved and rounded, closed back to its first
     EdgeScan scan_;
     bool plain_ = false;
 };
