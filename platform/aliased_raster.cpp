@@ -96,18 +96,12 @@ SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
 
 // --- the fill ---
 
-// An edge over the rows whose centres lie in [a.y, b.y), x at each centre plus half a pixel,
-// so that a row's crossing x covers the pixels from x >> 16 on.
-void AliasedFill::addEdge(Point a, Point b) {
-    if (a.y == b.y) return;
-    if (a.y > b.y) std::swap(a, b);
-    const std::int32_t start = a.x * 65536 + 32768;
-    std::int32_t delta = 0, x = start;
-    if (a.x != b.x) {
-        delta = edgeStep(b.x - a.x, b.y - a.y);
-        x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
+void AliasedFill::addRing(EdgeScan& scan, const Point* ring, std::size_t n) {
+    ScanEdge e;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
+        if (pixelEdge(a.x, a.y, b.x, b.y, e)) scan.edges().push_back(e);
     }
-    scan_.edges().push_back({x, delta, a.y, b.y - 1});
 }
 
 void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
@@ -116,8 +110,7 @@ void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* co
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), pointCount - used);
         const Point* ring = points + used;
-        if (n >= 2)
-            for (std::size_t i = 0; i < n; ++i) addEdge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
+        if (n >= 2) addRing(scan_, ring, n);
         used += n;
     }
     scan_.oddEven([&](int y, int first, int end) { to.span(y, first, end); });

@@ -53,9 +53,10 @@ public:
     void fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
               std::size_t pointCount);
 
-private:
-    void addEdge(Point a, Point b);
+    // The edges of the ring of n points, closed back to its first, added to the scan's.
+    static void addRing(EdgeScan& scan, const Point* ring, std::size_t n);
 
+private:
     EdgeScan scan_;
 };
 

@@ -188,10 +188,13 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     }
 }
 
-void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
-    if (outline_.empty()) return;
-    fixed_.clear();
-    for (const QPointF& p : outline_) fixed_.push_back({qRound((p.x() + dx) * 64), qRound((p.y() + dy) * 64)});
+void WideStroke::roundOutline(int dx, int dy) {
+    fixed_.resize(outline_.size());
+    for (std::size_t i = 0; i < outline_.size(); ++i)
+        fixed_[i] = {qRound((outline_[i].x() + dx) * 64), qRound((outline_[i].y() + dy) * 64)};
+}
+
+void WideStroke::fill(const SolidPixels& to, const QRect& clip) {
     const auto span = [&](int y, int first, int end) { to.span(y, first, end); };
     const std::size_t count = fixed_.size();
     if (scan_.nonZeroRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1, span))
@@ -226,8 +229,7 @@ void WideStroke::chordsFor(int width) {
     chordsWidth_ = width;
 }
 
-bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
-                        int dx, int dy, bool roundJoins) {
+bool WideStroke::outline(const Point* points, std::size_t count, int width, int dx, int dy, bool roundJoins) {
     if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
         return false;
     // Moved points within half of kMostCoordinate: the outline's 16.16 steps stay in 32 bits.
@@ -243,7 +245,29 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
     side(points, count, true, false, forwardStart);
     side(points, count, false, true, backwardStart);
     if (!forwardStart.isNull()) join(QPointF(points[0].x, points[0].y), forwardStart, Join::flat);
-    fill(to, clip, dx, dy);
+    roundOutline(dx, dy);
+    return true;
+}
+
+bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
+                        int dx, int dy, bool roundJoins) {
+    if (!outline(points, count, width, dx, dy, roundJoins)) return false;
+    fill(to, clip);
+    return true;
+}
+
+bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip,
+                                const Point* points, std::size_t count, int width) {
+    if (!outline(points, count, width, 0, 0, true)) return false;
+    AliasedFill::addRing(scan_, points, count);
+    const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };
+    const auto fillSpan = [&](int y, int first, int end) { filled.span(y, first, end); };
+    const std::size_t n = fixed_.size();
+    if (scan_.fillUnderRings(fixed_.data(), &n, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1,
+                             outlineSpan, fillSpan))
+        return true;
+    scan_.oddEven(fillSpan);
+    fill(outlined, clip);
     return true;
 }
 

@@ -37,6 +37,13 @@ public:
     bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                 int dx, int dy, bool roundJoins = false);
 
+    // The ring of points (the polygon AliasedFill fills) filled in one pixels' colour and
+    // stroked with round joins in the other's over it, in one count where the scan's grid
+    // takes both: the pixels of the fill and then stroke. False, nothing drawn, where stroke
+    // would draw nothing. The ring lies inside the clip.
+    bool strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip, const Point* points,
+                        std::size_t count, int width);
+
     // Whether strokes take the plain way: every round join's turn worked from its lines'
     // angles, every edge's step divided in doubles, every outline scanned by its active
     // edges. Off (the default), turns that allow it come from the segments' unit normals,
@@ -64,7 +71,12 @@ private:
     bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
     static void thirdOf(double& cosine, double& sine);
     void chordsFor(int width);
-    void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
+    // The outline of the polyline moved by (dx, dy), closed and rounded to 26.6 into fixed_;
+    // false, none made, where stroke refuses the polyline.
+    bool outline(const Point* points, std::size_t count, int width, int dx, int dy, bool roundJoins);
+    void roundOutline(int dx, int dy);
+    // The rounded outline's pixels within the clip by the non-zero rule.
+    void fill(const SolidPixels& to, const QRect& clip);
 
     double half_ = 0, mitreLimit_ = 0;
     Join inner_ = Join::mitre;  // the joins between segments
