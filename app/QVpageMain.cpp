@@ -135,13 +135,9 @@ TQuorvaleForm::TQuorvaleForm(TinstanceChannel& channel, std::vector<std::string>
     Timer1.setInterval(50);
     Timer1.onTimer = [this](plat::Object*) { Timer1Timer(this); };
     plat::setCloseQuery(*this, [this] { return FormClose(); });
-    closeAfterDraw_.setEnabled(false);
-    closeAfterDraw_.setInterval(50);
-    closeAfterDraw_.onTimer = [this](plat::Object*) {
-        if (map_ && map_->drawing()) return;
-        closeAfterDraw_.setEnabled(false);
-        closeAfterDrawUnattended_ ? closeUnattended() : plat::closeWindow(*this);
-    };
+    afterDraw_.setEnabled(false);
+    afterDraw_.setInterval(50);
+    afterDraw_.onTimer = [this](plat::Object*) { doAfterDraw(); };
     plat::setQuitRequestHandler([this] { closeUnattended(); });
     FormCreate();
 }
@@ -239,7 +235,7 @@ void TQuorvaleForm::FormCreate() {
     macro->onHoldRedraws = [this](bool held) { mapPanel->st.supressRedraw = held; };
     macro->onFullRedraw = [this] { mapPanel->doRedraw(this); };
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
-    channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
+    channel_.onMacro = [this](const std::string& text) { runMacro(text); };
     makeFileActions();
     makeManager();
     makeButtonPanel();

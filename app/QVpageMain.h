@@ -329,9 +329,14 @@ private:
     bool pageToolsChosen() const;
     void doMinimise();
     plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
-    // A close asked for while the map draws is asked again once the draw has returned.
-    plat::Timer closeAfterDraw_;
-    bool closeAfterDrawUnattended_ = false;
+    // Work asked for while the map draws (a close, a macro), done in order once the draw has
+    // returned, one piece a tick: the draw still holds the map that the work would change or
+    // free. A macro waits while work waits before it; none is done once the form has closed.
+    void afterDraw(std::function<void()> work);
+    void doAfterDraw();
+    void runMacro(const std::string& text);
+    plat::Timer afterDraw_;
+    std::vector<std::function<void()>> afterDrawWork_;
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

@@ -13,7 +13,7 @@
 
 void TQuorvaleForm::makeButtonPanel() {
     auto* panel = new TbuttonPanel(mapPanel.get(), &map_->buttonPanel);  // a child of the map view
-    panel->onMacro = [this, panel](TObject*) { macro->processMacro(panel->key); };
+    panel->onMacro = [this, panel](TObject*) { runMacro(panel->key); };
     panel->onLoadProject = [this, panel](TObject*) {
         setFocus();
         actions->doLoadProject(panel->projectToLoad);

@@ -1,5 +1,5 @@
 // The main window's timer (the first tick finishes start-up; later ticks redraw after a
-// resize), the crash copies of dead runs, and closing.
+// resize), the crash copies of dead runs, the work that waits for a draw to return, and closing.
 #include "app/QVpageMain.h"
 
 #include "app/m_closeRules.h"
@@ -10,6 +10,7 @@
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
+#include "app/p_session.h"
 #include "app/p_splash.h"
 #include "controls/i_wait.h"
 #include "exchange/p_vecFile_picker.h"
@@ -68,6 +69,7 @@ void TQuorvaleForm::Timer1Timer(TObject*) {
     log("timer 6");
     if (map_->liveLayer->backUp) map_->liveLayer->backUp->supressClear = false;
     sharedFileLinks().onWinPick = [this](TObject* s) { doWinPick(s); };
+    if (session) session->writeLearnt();  // start-up has ended: before any question is asked
     recoverCrashCopies();
     log("timer end");
 }
@@ -121,13 +123,29 @@ void TQuorvaleForm::closeUnattended() {
     unattended_ = false;
 }
 
+void TQuorvaleForm::afterDraw(std::function<void()> work) {
+    afterDrawWork_.push_back(std::move(work));
+    afterDraw_.setEnabled(true);
+}
+
+void TQuorvaleForm::doAfterDraw() {
+    if (map_ && map_->drawing()) return;
+    if (closed_) afterDrawWork_.clear();
+    if (afterDrawWork_.empty()) {
+        afterDraw_.setEnabled(false);
+        return;
+    }
+    const std::function<void()> next = std::move(afterDrawWork_.front());
+    afterDrawWork_.erase(afterDrawWork_.begin());
+    next();
+}
+
 bool TQuorvaleForm::FormClose() {
     if (closed_) return true;
     // Served from the event loop of a draw (a box it shows, a macro or a signal meanwhile):
     // the draw still holds the map that closing frees.
     if (map_ && map_->drawing()) {
-        closeAfterDrawUnattended_ = unattended_;
-        closeAfterDraw_.setEnabled(true);
+        afterDraw([this, unattended = unattended_] { unattended ? closeUnattended() : plat::closeWindow(*this); });
         return false;
     }
     shownAtClose_ = visible();

@@ -28,6 +28,14 @@ void absent(const std::string& what) { log(what + ": not available in this build
 
 }  // namespace
 
+void TQuorvaleForm::runMacro(const std::string& text) {
+    if ((map_ && map_->drawing()) || !afterDrawWork_.empty()) {
+        afterDraw([this, text] { macro->processMacro(text); });
+        return;
+    }
+    macro->processMacro(text);
+}
+
 void TQuorvaleForm::closeMainWindow() { plat::closeWindow(*this); }
 
 void TQuorvaleForm::selectTool(int toolCode) {

@@ -207,7 +207,7 @@ void TdataHit2::forgetLiveSelection() {
     layer = nullptr;
     clearRecords();
     // The objects may go: the editing selection forgets them without touching them.
-    view_.ui->selection.a.clear();
+    view_.ui->selection.forget();
     view_.ui->hitChoice = -1;
     if (Tmap* map = view_.map()) map->liveLayer->hits().clear();
     if (view_.panels.hideSelection) view_.panels.hideSelection();
@@ -274,8 +274,9 @@ int TdataHit2::takeHits(Tview& view, int hitchoice, const Txyvalues& xy) {
             clickvalue = clicked->clickValue;
     } else {
         const TdataHits::Tarrays arrays{&live};
-        for (const Tgob* g : view_.ui->selection.a)
-            if (g->g == &live) hits.add(arrays, 0, static_cast<int>(g->index));
+        const Tselection& selection = view_.ui->selection;
+        for (int i = 0; i < selection.getcount(); ++i)
+            if (const Tgob* g = selection.getItem(i); g->g == &live) hits.add(arrays, 0, static_cast<int>(g->index));
         clickOption = live.clickOption;
         caption = word("general", "Live layer hits");
         if (clickOption >= Tlayer::clickExe && !hits.empty()) clickvalue = liveClickValue(live, *hits.at(0).ob);

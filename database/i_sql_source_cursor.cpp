@@ -144,14 +144,14 @@ void TsqlCursorSource::write(int col, int row, const std::string& value) {
 bool TsqlCursorSource::beginWrites() {
     TliteRead* c = cursor();
     if (!c || !c->db || c->db->inTransaction() || !c->db->beginUpdate()) return false;
-    c->writesJoinTransaction = true;
+    c->setWritesJoinTransaction(true);
     return true;
 }
 
 bool TsqlCursorSource::endWrites() {
     TliteRead* c = cursor();
     if (!c || !c->db) return false;
-    c->writesJoinTransaction = false;
+    c->setWritesJoinTransaction(false);
     return c->db->endUpdate();
 }
 

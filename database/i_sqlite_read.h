@@ -64,7 +64,8 @@ public:
     void setPlainTexts(bool value) { fplaintexts = value; }
     // Cell writes join the transaction open on the database (one their caller began for
     // them); otherwise a write is refused while any transaction is open.
-    bool writesJoinTransaction = false;
+    bool writesJoinTransaction() const { return fwritesJoin; }
+    void setWritesJoinTransaction(bool value) { fwritesJoin = value; }
     // The column, or the placeholder when out of range; sets its place in the current read.
     TLiteColumn& getItem(int index);
     TLiteColumn& getrawItem(int index);
@@ -250,6 +251,7 @@ private:
     int frowid = 0;
     bool fwithrowid = false;
     bool fplaintexts = false;
+    bool fwritesJoin = false;  // cell writes join the open transaction
     TLiteColumn dummycol;
     sqlite3_stmt* stmt = nullptr;
     // A cell as getstr read it: a real kept as a number, for the locale may change before

@@ -296,7 +296,7 @@ void TliteRead::setstr(int col, int row, const std::string& value) {
     if (!literal(column, value, sql)) return;
     // A transaction the caller opened for its writes is joined (a column set row by row
     // commits once); another one refuses the write.
-    const bool own = !(writesJoinTransaction && db->inTransaction());
+    const bool own = !(fwritesJoin && db->inTransaction());
     if (own && !db->beginUpdate()) return;
     db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + sql + " WHERE " +
                 rowidIs(id));

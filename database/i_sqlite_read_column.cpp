@@ -36,7 +36,7 @@ bool TliteRead::setColumnByRow(int col, const std::function<std::string(int row)
     for (std::size_t row = 0; row < list.size(); ++row) rows[row] = {list[row], static_cast<int>(row)};
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
-    const bool own = !(writesJoinTransaction && db->inTransaction());
+    const bool own = !(fwritesJoin && db->inTransaction());
     if (own && !db->beginUpdate()) return false;
     bool written = true;
     {

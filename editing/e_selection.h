@@ -32,6 +32,8 @@ public:
     void clear();
     // Outside the list nothing; the only object: clear(); else its state 0 and out of the list.
     void clear(int index);
+    // Empties the list without touching its objects, which may be gone; the mode stays.
+    void forget() { a.clear(); }
     // With two or more, all but the first get state 0 and leave the list.
     void clearAllButOne();
     // No range check.

@@ -19,8 +19,6 @@ namespace {
 using plat::ImagePixelFormat;
 using plat::PixelFormat;
 
-constexpr int kBandPixels = 2000000;
-
 // File-type codes of the five image formats and the encoder of each.
 const char* encoderOf(int fileType) {
     switch (fileType) {

@@ -35,8 +35,11 @@ public:
     plat::Bitmap* getAsBMP(const std::string& filename);
     bool getAsBMP(plat::Bitmap& bm, const std::string& filename);
     bool getAsBMP(plat::Bitmap& bm);
+    // The most source pixels of a band that Draw reads at a time; other work on an image in
+    // bands of rows (a merge) takes bands of this size too.
+    static constexpr int kBandPixels = 2000000;
     // The source rectangle of the image stretched into the target, in bands of at most
-    // two million source pixels.
+    // kBandPixels source pixels.
     void Draw(plat::Canvas& canvas, const plat::Rect& target, const plat::Rect& source);
     // The source rectangle, alone, scaled smoothly by target width / source width, drawn
     // from the target's top-left; nothing for a source not inside the image.

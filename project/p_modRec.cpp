@@ -6,8 +6,18 @@
 #include "project/p_styleLink.h"
 #include "style/i_colour_range.h"
 #include "style/i_style.h"
+#include "style/i_styledef.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
+
+const TmodSlot modSlots[kModSlots] = {
+    {"modify fill", "fill.colour", TcolourPart::fill},
+    {"modify hatch", "fill.hatch.spacing", {}},
+    {"modify line colour", "line.colour", TcolourPart::line},
+    {"modify line width", "line.width", {}},
+    {"modify symbol colour", "symbol.colour", TcolourPart::symbol},
+    {"modify symbol size", "symbol.size", {}},
+    {"modify hide edge", "line.type", {}}};
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Property modifiers (TmodRec): one style property of a layer's objects varied by data. A
-// style link owns seven slots, one per property (the slot table below); while a layer is
+// style link owns seven slots, one per property (the slot table modSlots); while a layer is
 // drawn the link asks each active modifier for the object's colour or size and writes it
 // into the style loaded for the object.
 //
@@ -21,8 +21,8 @@
 #include <string>
 
 #include "foundation/i_base_types.h"
-#include "style/i_styledef.h"
 
+enum class TcolourPart;  // style/i_styledef.h
 class Tgob;
 class TgobArray;
 class TcolourRange;
@@ -37,14 +37,7 @@ struct TmodSlot {
     std::optional<TcolourPart> colourPart;
 };
 inline constexpr int kModSlots = 7, kHideEdgeSlot = 6;
-inline constexpr TmodSlot modSlots[kModSlots] = {
-    {"modify fill", "fill.colour", TcolourPart::fill},
-    {"modify hatch", "fill.hatch.spacing", {}},
-    {"modify line colour", "line.colour", TcolourPart::line},
-    {"modify line width", "line.width", {}},
-    {"modify symbol colour", "symbol.colour", TcolourPart::symbol},
-    {"modify symbol size", "symbol.size", {}},
-    {"modify hide edge", "line.type", {}}};
+extern const TmodSlot modSlots[kModSlots];
 
 class TmodRec {
 public:

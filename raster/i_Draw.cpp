@@ -217,11 +217,10 @@ void TdrawFile::drawObject(Tgob& ob, Tstylesetrec* set) {
     const bool pixels = linework(type) && view->screenXY(highlightVertices ? pendingXY : ob.xy, a_, polys_);
     pendingstyle = ob.styleNumber;
     pendingcaption = ob.caption();
-    if (type != kPoint || onStyle) endPointRun();
-    pendingStyleDef = nullptr;
+    if (type != kPoint || onStyle || styleOf) endPointRun();
     if (onStyle) onStyle(&ob);
-    if (pendingStyleDef) {
-        useStyle(pendingStyleDef);
+    if (Tstyledef* own = styleOf ? styleOf(ob) : nullptr) {
+        useStyle(own);
         resolved_ = false;  // the next object resolves its own again
     } else if (set) {
         resolve(*set, type);

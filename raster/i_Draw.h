@@ -8,7 +8,7 @@
 //   the pass accumulate over its layers and stay until the next startDraw.
 // - A quick draw draws in one pen and one brush colour: points as circles, lines as
 //   polylines, polygons tinted at half strength, texts as text objects. It resolves no
-//   style, queues no caption and calls neither onStyle nor onPoint.
+//   style, queues no caption and calls none of onStyle, styleOf and onPoint.
 // - Draw with a bitmap places an image by its top-left map corner into the pass's view.
 //
 // Style numbers are put into the band of the object's type before lookup (points 20000 + n,
@@ -30,6 +30,7 @@
 // one's index are reported once, at the end of the pass (EndDraw, or the quick draw).
 // Coordinates that are not numbers give boxes that meet no view, and far ones are held to
 // the pixel range; a view or a fitted extent without size draws nothing.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,10 @@ public:
     TNotifyEvent onStyle;   // before the object's style is resolved; may set the pending values
     TNotifyEvent onObject;  // for each object that passed the visibility tests
     TcanvasEvent onPoint;   // draws a point at (pendingX, pendingY) in place of its symbol
+    // A style of the caller's own for the object (not owned), asked after onStyle: the object
+    // is drawn in it, none is resolved, and it becomes current as a resolved one does; with
+    // nullptr (or no hook) the object's style is resolved.
+    std::function<Tstyledef*(const Tgob&)> styleOf;
 
     // --- colours and switches ---
     TColor pencolour = 0;
@@ -169,9 +174,6 @@ public:
     int pendingstyle = 0;
     int pendingX = 0, pendingY = 0;
     std::string pendingcaption;
-    // A style of onStyle's own (not owned): the object is drawn in it, none is resolved, and it
-    // becomes current as a resolved one does. Cleared before each onStyle.
-    Tstyledef* pendingStyleDef = nullptr;
 
     // --- counted in the pass: objects that passed the state test, and their style numbers ---
     int polycnt = 0, linecnt = 0, pointcnt = 0, textcnt = 0;

@@ -178,13 +178,13 @@ bool TcalibImage::warpInBands(const TstretchSource& source, const TwarpPlan& pla
     const std::size_t stride = static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(copy.targetBytes());
     // a band and the source box it reads are held to a third of the image limit together
     const int budget = static_cast<int>(plat::kImageByteLimit / 4 / 3);
-    const int most = bandRows > 0         ? bandRows
+    const int most = forcedBandRows > 0 ? forcedBandRows
                      : source.whole ? TrasterSaving::bandRows(plan.width)
                                     : std::max(1, budget / plan.width);
     // From its file a band starts at some 1 MB of pixels, which the caches keep from its reading
     // to its writing; it is made taller, up to most, where its source box is much taller than
     // itself (a skewed or turned image), so that the rows the boxes share are read fewer times.
-    const int first = bandRows > 0 || source.whole ? most : std::clamp(kCachedBandPixels / plan.width, 1, most);
+    const int first = forcedBandRows > 0 || source.whole ? most : std::clamp(kCachedBandPixels / plan.width, 1, most);
     std::vector<TtriangleRows> spans;
     spans.reserve(plan.triangles.size());
     for (const TwarpTriangle& t : plan.triangles) spans.push_back(rowsOf(t));
@@ -278,7 +278,7 @@ bool TcalibImage::saveFourCorners(const std::string& image, const TcalibPts& pts
     const int bytes = source.format == plat::PixelFormat::pf24bit ? 3 : 1;
     if (!fourCornerPlan(pts, source.w, source.h, plan, why, bandable ? bytes : 0)) return refuse(why);
     if (bandable &&
-        (bandRows > 0 || !plat::fitsImageLimit(source.w, source.h) || !plat::fitsImageLimit(plan.width, plan.height))) {
+        (forcedBandRows > 0 || !plat::fitsImageLimit(source.w, source.h) || !plat::fitsImageLimit(plan.width, plan.height))) {
         const bool warped = warpInBands(source, plan, source.format, 0, target, ownRecord);
         waitMan()->quit();
         return warped;

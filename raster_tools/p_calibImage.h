@@ -34,7 +34,7 @@ public:
                     const std::string& target, bool ownRecord);
     // Method 5 into target. An 8- or 24-bit TIFF or BMP stretched into a TIFF is read and
     // written band by band of the target's rows when it or its stretch is beyond the image
-    // limit, or when bandRows is set: each band reads only the source box its triangles need
+    // limit, or when forcedBandRows is set: each band reads only the source box its triangles need
     // (in parts of its columns where one box would pass the limit, as for a much turned image),
     // and its pixels are those of the whole-image stretch; the image and its world file are
     // committed as one set (with the own record asked, it is written after, into a copy
@@ -54,7 +54,7 @@ public:
     // million pixels from an image held whole, and bands holding a third of the image limit
     // from an image read box by box. With it set, the four-corner stretches of 8- and 24-bit
     // TIFFs and BMPs into TIFFs go in bands.
-    int bandRows = 0;
+    int forcedBandRows = 0;
 
 private:
     // The triangles of the plan warped from source into a new bitmap of the format (8- and

@@ -84,8 +84,8 @@ struct TwarpPlan {
 // Asked before each step with the percent done; false aborts.
 using TwarpProgress = std::function<bool(double percent)>;
 
-// The most pixels (at 8 bits a pixel; a third of them at 24), and pixels a side, of a
-// stretched copy written in bands.
+// The most pixels (at 8 bits a pixel; a third of them at 24) of a stretched copy written in
+// bands, and the most pixels a side of any image written in bands (a TIFF of ours).
 constexpr double kBandedPixelLimit = 17179869184.0;  // 2^34
 constexpr double kLargestBandedSide = 2147483647.0;
 // Method 5 on an image of w x h pixels: the four points A to D near its corners. The output

@@ -150,7 +150,7 @@ bool TcalibPage::openFile(const std::string& filename) {
         reportError(why.empty() ? os->wd("general", kInvalidValues) : why);
         return false;
     };
-    if (!getWidthHeight(filename, fw, fh)) return refused(man.err());
+    if (!getWidthHeight(filename, fw, fh)) return refused("");  // the manager's last error is another file's
     TreducedView view;  // an image beyond the limit shown reduced
     const bool whole = plat::fitsImageLimit(fw, fh);
     if (whole ? !man.GetAsBmp(*loaded, filename) : !view.load(filename, *loaded))

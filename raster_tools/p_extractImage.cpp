@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/i_Edit.h"
+#include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -17,6 +18,7 @@
 #include "raster/i_wic.h"
 #include "raster/p_3d.h"
 #include "raster/p_3d_render.h"
+#include "raster_tools/p_calibMath.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -63,11 +65,6 @@ void paste(plat::Bitmap& out, const plat::Bitmap& part, int ox, int oy, int widt
         }
     }
 }
-
-// Pixels of one band of an image written in bands, as the image reader's strips.
-constexpr double kBandPixels = 2000000;
-// Sides a TIFF of ours may have.
-constexpr double kLargestSide = 2147483647.0;
 
 }  // namespace
 
@@ -157,7 +154,7 @@ bool TmergeImage::wholeImage(double width, double height) const { return width *
 
 bool TmergeImage::imageRefused(double width, double height, bool bandable) {
     const bool banded = bandable && !target.empty() && os->getFileType(target) == rasterType::tiff &&
-                        width <= kLargestSide && height <= kLargestSide;
+                        width <= kLargestBandedSide && height <= kLargestBandedSide;
     if (wholeImage(width, height) || banded) return false;
     setErr("too large");
     reportError(os ? os->wd("raster", "too large") : "too large");
@@ -247,7 +244,7 @@ bool TmergeImage::fillBand(Tplan& plan, int top, int rows, plat::Bitmap& band) {
 
 bool TmergeImage::mergeInBands(Tplan& plan) {
     // a band is held to the limit as whole images are
-    const double bandPixels = std::min(kBandPixels, imageLimit() / 3);
+    const double bandPixels = std::min(double(TBitmapRead::kBandPixels), imageLimit() / 3);
     const int rows = std::max(1, static_cast<int>(bandPixels / plan.width));
     plat::Bitmap band = plan.band(std::min(rows, plan.height));
     bool failedHere = false;  // else the save's reason stands

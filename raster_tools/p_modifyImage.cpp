@@ -93,7 +93,7 @@ bool TmodifyImage::sharpen(const std::string& grayFile) {
     plat::Bitmap colour;
     if (!load(colour)) return false;
     int gw = 0, gh = 0;
-    if (getWidthHeight(grayFile, gw, gh) && (bandRows > 0 || !plat::fitsImageLimit(gw, gh)))
+    if (getWidthHeight(grayFile, gw, gh) && (forcedBandRows > 0 || !plat::fitsImageLimit(gw, gh)))
         return sharpenReduced(colour, grayFile, gw, gh);
     *rawbm = colour;
     TbitMan& man = sharedBitman();
@@ -147,7 +147,7 @@ bool TmodifyImage::save(const std::string& target) {
     plat::Bitmap colour;
     const double georeference = isCalibrated ? mp : 0;
     const bool ok = inBands && option == 17
-                        ? load(colour) && man.sharpenInBands(colour, greyName, target, x1, y1, georeference, 50, bandRows)
+                        ? load(colour) && man.sharpenInBands(colour, greyName, target, x1, y1, georeference, 50, forcedBandRows)
                     : inBands      ? man.removeDots(fname, target, x1, y1, georeference, blocks)
                     : isCalibrated ? man.savetofile(*rawbm, target, x1, y1, mp)
                                    : man.savetofile(*rawbm, target);

@@ -19,7 +19,7 @@
 //   (TreducedView). Operation 15
 //   cleans it a band of rows at a time, and saving cleans it so again straight into the
 //   target, a TIFF alone (the same pixels: the file as stored, worked alike).
-// - Sharpening with a grey file beyond the image limit (or with bandRows set) shows the
+// - Sharpening with a grey file beyond the image limit (or with forcedBandRows set) shows the
 //   colour image sharpened with the grey file reduced; saving sharpens it again with the
 //   grey file itself a band of rows at a time, into a TIFF alone.
 #include <memory>
@@ -61,7 +61,7 @@ public:
     bool canSave = false;
     bool inBands = false;  // the file, or the sharpened image, is worked a band at a time, never held
     // The most rows of a band of a sharpen saved in bands; set, every sharpen is saved so.
-    int bandRows = 0;
+    int forcedBandRows = 0;
     std::string fname;
     std::string greyName;  // the grey file of a sharpen saved in bands
 

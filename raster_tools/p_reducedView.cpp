@@ -60,7 +60,9 @@ void addRow(TblockSums& sums, const std::uint8_t* row, int width, int factor, pl
 }  // namespace
 
 int TreducedView::factorFor(int w, int h) {
-    return 8 * ((std::max({w, h, 1}) + 8 * kReducedSide - 1) / (8 * kReducedSide));
+    // in 64 bits: a side may come within a block of 2^31
+    const std::int64_t side = std::max({w, h, 1}), block = 8 * kReducedSide;
+    return static_cast<int>(8 * ((side + block - 1) / block));
 }
 
 plat::Rect TreducedView::fileBox(const plat::Rect& shown) const {

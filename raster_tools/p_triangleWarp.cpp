@@ -79,6 +79,8 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
         const xyrec &p = *ends[k].first, &q = *ends[k].second;
         edges[k] = {p.x, p.y, q.x, std::min(p.y, q.y) - kEdge, std::max(p.y, q.y) + kEdge, q.x - p.x, q.y - p.y};
     }
+    // A band's row may pass 2^31 bytes.
+    const auto pixel = [](std::uint8_t* row, int x) { return row + static_cast<std::ptrdiff_t>(x) * Copy::out; };
     const auto at = [&](double px, double py) {
         return source.lines[static_cast<std::size_t>(static_cast<int>(py) - box.top)] +
                static_cast<std::ptrdiff_t>(static_cast<int>(px) - box.left) * Copy::in;
@@ -95,9 +97,12 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
             const double x = e.x + (yc - e.y) * e.runX / e.runY;
             xl = std::min(xl, x), xr = std::max(xr, x);
         }
-        const int first = std::max(target.left, static_cast<int>(std::ceil(xl - 0.5 - kEdge)));
-        const int last = std::min(target.right - 1, static_cast<int>(std::floor(xr - 0.5 + kEdge)));
-        if (first > last) continue;
+        // Cut to the columns written before they are whole numbers: a row no edge crosses has
+        // infinite ends, a triangle far off the band ends beyond 32 bits.
+        const double firstX = std::max<double>(target.left, std::ceil(xl - 0.5 - kEdge));
+        const double lastX = std::min<double>(target.right - 1, std::floor(xr - 0.5 + kEdge));
+        if (!(firstX <= lastX)) continue;
+        const int first = static_cast<int>(firstX), last = static_cast<int>(lastX);
         const double dx = first + 0.5 - t0.x, dy = yc - t0.y;
         double sx = s0.x + dx * m.sxdx + dy * m.sxdy, sy = s0.y + dx * m.sydx + dy * m.sydy;
         std::uint8_t* row = target.lines[static_cast<std::size_t>(y - top)];
@@ -109,13 +114,13 @@ void warpRows(const TsourceRows& source, TbandRows& target, const TwarpTriangle&
         if (std::min(sx, ex) >= box.left + margin && std::min(sy, ey) >= box.top + margin &&
             std::max(sx, ex) < right - margin && std::max(sy, ey) < lower - margin) {
             int x = first;
-            for (; x < last; ++x, sx += m.sxdx, sy += m.sydx) copy.wide(row + x * Copy::out, at(sx, sy));
-            copy(row + x * Copy::out, at(sx, sy));
+            for (; x < last; ++x, sx += m.sxdx, sy += m.sydx) copy.wide(pixel(row, x), at(sx, sy));
+            copy(pixel(row, x), at(sx, sy));
             continue;
         }
         for (int x = first; x <= last; ++x, sx += m.sxdx, sy += m.sydx) {
             // compared before the cast: the box starts at 0 or later, where truncating floors
-            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) copy(row + x * Copy::out, at(sx, sy));
+            if (sx >= box.left && sy >= box.top && sx < right && sy < lower) copy(pixel(row, x), at(sx, sy));
         }
     }
 }

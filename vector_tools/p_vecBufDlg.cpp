@@ -162,23 +162,22 @@ void TvecBuf::doDraw2(plat::Canvas&) {
     Tview* view = preview->View();
     if (!view || state.gb.getcount() == 0) return;
     df.directColour = false;
-    df.onStyle = [this](TObject* sender) { doStyle2(sender); };
+    df.styleOf = [this](const Tgob& zone) { return zoneStyle(zone); };
     df.startDraw(*view);
     df.Draw(state.gb, nullptr);
     df.EndDraw();
-    df.onStyle = nullptr;
+    df.styleOf = nullptr;
     styleman->setStyleDef(nullptr);
 }
 
-void TvecBuf::doStyle2(TObject* sender) {
-    const auto* zone = dynamic_cast<const Tgob*>(sender);
-    if (!zone || (zone->obType() != 2 && zone->obType() != 6)) return;
+Tstyledef* TvecBuf::zoneStyle(const Tgob& zone) {
+    if (zone.obType() != 2 && zone.obType() != 6) return nullptr;
     zoneStyle_.clear();
-    if (zone->obType() == 2)
+    if (zone.obType() == 2)
         zoneStyle_.setProperty("line.colour", "red");
     else
-        zoneStyle_.setProperty("fill.colour", zoneFill(zone->styleNumber));
-    df.pendingStyleDef = &zoneStyle_;
+        zoneStyle_.setProperty("fill.colour", zoneFill(zone.styleNumber));
+    return &zoneStyle_;
 }
 
 void TvecBuf::doSave() {

@@ -33,11 +33,12 @@ protected:
 private:
     void doClick2(TObject* sender);
     void doResize2();
-    // The zones over the source, each in the style doStyle2 gives it; the style manager's
+    // The zones over the source, each in the style zoneStyle gives it; the style manager's
     // current style is the default again after.
     void doDraw2(plat::Canvas& canvas);
-    // A line zone in red, a polygon zone filled by its style number; other objects as they are.
-    void doStyle2(TObject* sender);
+    // A line zone in red, a polygon zone filled by its style number; none for other objects,
+    // which keep their own.
+    Tstyledef* zoneStyle(const Tgob& zone);
     void doSave();
     void toLive(const std::string& word);
     void loaded();

@@ -299,11 +299,42 @@ TEST_F(MainFormCloseTest, ACloseAskedForDuringADrawWaitsForTheDrawToReturn) {
         }
         if (furniture) furniture(sender);
     };
-    project->fmap->Draw();
+    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
     ASSERT_TRUE(asked);
     EXPECT_NE(project, nullptr) << "the map stays while its draw runs";
     for (int i = 0; i < 100 && project; ++i) plat::Application::processEvents(10);
     EXPECT_EQ(project, nullptr) << "closed once the draw returned";
+}
+
+// Macros served while the map draws (a box the draw shows runs the event loop, where the
+// channel's messages arrive) wait until the draw has returned, then run in their order: a
+// project loaded meanwhile would free the map under the draw.
+TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
+    NoAnswers boxes;
+    start();
+    const std::string first = path("first.geo"), second = path("second.geo");
+    writeFileBytes(first, "[version 4 project]\n");
+    writeFileBytes(second, "[version 4 project]\n");
+    const auto furniture = project->onNeedFurniture;
+    bool asked = false;
+    project->onNeedFurniture = [&](TObject* sender) {
+        if (!asked) {
+            asked = true;
+            channel.onMacro("command=load project,filename=" + first);
+            channel.onMacro("command=load project,filename=" + second);
+        }
+        if (furniture) furniture(sender);
+    };
+    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(project->fname.empty()) << "the project stays while its map draws";
+    bool firstLoaded = false;
+    for (int i = 0; i < 200 && project->fname != second; ++i) {
+        plat::Application::processEvents(10);
+        firstLoaded = firstLoaded || project->fname == first;
+    }
+    EXPECT_TRUE(firstLoaded) << "the first macro ran before the second";
+    EXPECT_EQ(project->fname, second);
 }
 
 TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {

@@ -286,7 +286,7 @@ TEST_F(TliteReadTest, Cells) {
     db.endUpdate();
     EXPECT_EQ(cursor.getstr(1, 1), "");
     // Writes whose caller opened the transaction for them join it, and commit with it.
-    cursor.writesJoinTransaction = true;
+    cursor.setWritesJoinTransaction(true);
     ASSERT_TRUE(db.beginUpdate());
     {
         const TreportRecorder recorder;
@@ -294,7 +294,7 @@ TEST_F(TliteReadTest, Cells) {
         EXPECT_TRUE(recorder.reports.empty());
     }
     EXPECT_TRUE(db.endUpdate());
-    cursor.writesJoinTransaction = false;
+    cursor.setWritesJoinTransaction(false);
     EXPECT_EQ(cursor.getstr(1, 1), "joined");
 }
 

@@ -429,9 +429,7 @@ TEST_F(DrawFileTest, AStyleTheHookHandsOverDrawsItsObjectAndTheNextGoesBackToIts
         SCOPED_TRACE(drawnWith ? "a set" : "no set");
         Tscreen screen(100, 40, 50, 20, 1);
         TdrawFile drawer;
-        drawer.onStyle = [&](plat::Object* sender) {
-            if (static_cast<Tgob*>(sender)->caption() == "own") drawer.pendingStyleDef = &own;
-        };
+        drawer.styleOf = [&](const Tgob& ob) { return ob.caption() == "own" ? &own : nullptr; };
         Tstyledef* current = nullptr;
         drawer.onObject = [&](plat::Object*) { current = &styleman->styleDef(); };
         drawer.startDraw(screen.view);
@@ -446,7 +444,7 @@ TEST_F(DrawFileTest, AStyleTheHookHandsOverDrawsItsObjectAndTheNextGoesBackToIts
         EXPECT_EQ(at(80), at(20));  // the same style as before the hook's
         EXPECT_EQ(current, &own);   // current while the next object is handed over
         EXPECT_NE(&styleman->styleDef(), &own);
-        drawer.onStyle = nullptr;
+        drawer.styleOf = nullptr;
         drawer.onObject = nullptr;
         drawer.EndDraw();
     }

@@ -173,6 +173,21 @@ TEST_F(BitmapPagesTest, CollapsedCornersAndTypedNonsenseAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(path("scan.tfw")));
 }
 
+// A file whose image size cannot be read is refused as "Invalid values", not with what the
+// raster manager last said of another file.
+TEST_F(BitmapPagesTest, AFileOfNoImageSizeIsRefusedAsInvalidValuesWhateverTheManagerLastSaid) {
+    plat::Bitmap bm;
+    ASSERT_FALSE(sharedBitman().GetAsBmp(bm, path("missing.tif")));
+    ASSERT_FALSE(sharedBitman().err().empty());
+    writeFileBytes(path("notes.tif"), "no image here");
+    auto* page = new TcalibPage(false);
+    kept.reset(page->display());
+    TreportRecorder recorder;
+    EXPECT_FALSE(page->openFile(path("notes.tif")));
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "Invalid values");
+}
+
 TEST_F(BitmapPagesTest, InVectorModeADrawingIsOnlyRemembered) {
     auto* page = new TcalibPage(true);
     EXPECT_EQ(page->option, 3);
@@ -244,7 +259,7 @@ TEST_F(BitmapPagesTest, TheModifyPageSavesASharpenInBandsIntoATiffAlone) {
     kept.reset(page->display(17));
     ASSERT_TRUE(page->openFirst(colour));
     EXPECT_FALSE(page->saveFileBut->enabled());
-    page->work->bandRows = 16;
+    page->work->forcedBandRows = 16;
     ASSERT_TRUE(page->openGrey(greyFile));
     EXPECT_TRUE(page->work->inBands);
     EXPECT_TRUE(page->saveFileBut->enabled());

@@ -49,7 +49,7 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
         TcalibPts pts = placedPoints(5, 300, 200);
         pts[1].wx += shift, pts[2].wy -= shift;
         TcalibImage work;
-        work.bandRows = 8;
+        work.forcedBandRows = 8;
         return work.saveFourCorners(source.string(), pts, stretched.string(), false);
     };
     TkillSweep banded;
@@ -67,7 +67,7 @@ TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWho
         defaultMapPositions(pts, 200);
         pts[2].wx += shift;
         TcalibImage work;
-        work.bandRows = 8;
+        work.forcedBandRows = 8;
         return work.saveManyPoints(source.string(), pts, many.string(), false);
     };
     // the stretch is shown in the image viewer once saved: not here

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "controls/i_waitstate.h"
 #include "foundation/testing/kill_sweep.h"
 #include "gdal_check.h"
 #include "image_readings.h"
 #include "platform/process.h"
+#include "raster_tools/p_triangleWarp.h"
 #include "raster_tools_fixture.h"
 
 namespace {
@@ -164,6 +167,56 @@ TEST_F(CalibImageTest, EightBitTrianglesAreCopiedPixelByPixelUnderTheirAffineMap
     }
 }
 
+// A triangle reaching past 2^31 columns either way is cut to the band before its ends become
+// whole numbers (as are the rows of a triangle's span that no edge crosses): the pixels under
+// it are copied.
+TEST_F(CalibImageTest, ATriangleReachingPastTwoToTheThirtyOneColumnsCopiesThePixelsUnderIt) {
+    const plat::Bitmap source = paletteImage(6, 4);
+    plat::Bitmap out = paletteImage(6, 4);
+    for (int y = 0; y < 4; ++y) std::memset(out.scanLine(y), 255, 6);
+    const xyrec a{-3e9, -10}, b{3e9, -10}, c{0, 1e9};
+    warpIndexed(source, out, {{a, b, c}, {a, b, c}});
+    int wrong = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) wrong += out.scanLine(y)[x] != source.scanLine(y)[x];
+    EXPECT_EQ(wrong, 0);
+}
+
+// A band of a stretch may be over 715 million pixels wide (a side of the banded limit runs to
+// 2^31 - 1), where its 24-bit rows pass 2^31 bytes: pixels that far out land in their place.
+// Only the columns written are held, the row reached from before its start.
+TEST_F(CalibImageTest, TwentyFourBitPixelsPastTwoGigabytesOfABandsRowLandInTheirPlace) {
+    constexpr int kLeft = 800'000'000, kColumns = 5;
+    const plat::Bitmap colour = colourImage(kColumns, 1), palette = paletteImage(kColumns, 1);
+    const xyrec a{0, 0}, b{kColumns, 0}, c{kColumns, 1}, d{0, 1};
+    const auto out = [](xyrec p) { return xyrec{p.x + kLeft, p.y}; };
+    const TwarpTriangle triangles[] = {{{a, b, c}, {out(a), out(b), out(c)}}, {{a, c, d}, {out(a), out(c), out(d)}}};
+    struct Case {
+        const plat::Bitmap* source;
+        const char* name;
+    };
+    for (const Case& k : {Case{&colour, "24-bit"}, Case{&palette, "8-bit through its palette"}}) {
+        SCOPED_TRACE(k.name);
+        TpixelCopy copy;
+        ASSERT_TRUE(TpixelCopy::of(k.source->pixelFormat(), plat::PixelFormat::pf24bit, k.source->colourTable(),
+                                   false, copy));
+        std::vector<std::uint8_t> held(3 * kColumns + 1, 0);
+        const auto rowStart = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(held.data()) -
+                                                              std::uintptr_t{3} * kLeft);
+        TbandRows band = TbandRows::of(rowStart, held.size(), kLeft + kColumns, 0, 1);
+        band.left = kLeft;
+        const TsourceRows rows(*k.source, {0, 0, kColumns, 1});
+        for (const TwarpTriangle& t : triangles) warpTriangle(rows, band, t, copy);
+        for (int x = 0; x < kColumns; ++x) {
+            const int want = k.source->pixel(x, 0);  // red in the low byte; the band blue first
+            EXPECT_EQ(held[3 * x] | held[3 * x + 1] << 8 | held[3 * x + 2] << 16,
+                      (want >> 16 & 0xFF) | (want & 0xFF00) | (want & 0xFF) << 16)
+                << "column " << x;
+        }
+        EXPECT_EQ(held.back(), 0) << "nothing past the band's end";
+    }
+}
+
 TEST_F(CalibImageTest, FourCornersOnAnEightBitImageKeepItsPaletteAndPixels) {
     const plat::Bitmap source = paletteImage(300, 200);
     const std::string image = saved(source, "grey.tif");
@@ -200,7 +253,7 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
     std::vector<std::filesystem::path> files{path("whole.tif")};
     for (const int rows : {1, 7, 64, 1000}) {
         const std::string name = "bands" + std::to_string(rows) + ".tif";
-        work.bandRows = rows;
+        work.forcedBandRows = rows;
         ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
         EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
         const plat::Bitmap banded = loaded(name);
@@ -215,7 +268,7 @@ TEST_F(CalibImageTest, FourCornersInBandsGiveTheWholeImageStretchPixelForPixel) 
         files.push_back(path(name));
     }
     // with the own record, written after into the banded image
-    work.bandRows = 16;
+    work.forcedBandRows = 16;
     ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path("own.tif"), true)) << work.err();
     double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0, wmp = 0, ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0, omp = 0;
     ASSERT_TRUE(sharedBitman().calibrated(path("whole.tif"), wx1, wy1, wx2, wy2, wmp));
@@ -262,7 +315,7 @@ TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageS
     std::vector<std::filesystem::path> files{path("whole.tif")};
     for (const int rows : {1, 7, 64}) {
         const std::string name = "bands" + std::to_string(rows) + ".tif";
-        work.bandRows = rows;
+        work.forcedBandRows = rows;
         ASSERT_TRUE(work.saveFourCorners(image, skewedCorners(300, 200), path(name), false)) << rows << work.err();
         const plat::Bitmap banded = loaded(name);
         ASSERT_EQ(banded.pixelFormat(), plat::PixelFormat::pf24bit);
@@ -275,7 +328,7 @@ TEST_F(CalibImageTest, FourCornersOfATwentyFourBitImageInBandsGiveTheWholeImageS
         files.push_back(path(name));
     }
     // as placed, each pixel is the image's own, moved by the margin
-    work.bandRows = 5;
+    work.forcedBandRows = 5;
     ASSERT_TRUE(work.saveFourCorners(image, placedPoints(5, 300, 200), path("placed.tif"), false)) << work.err();
     const plat::Bitmap placed = loaded("placed.tif");
     int moved = 0;
@@ -319,7 +372,7 @@ TEST_F(CalibImageTest, FourCornersOnAnImageBeyondTheLimitAreWrittenInBands) {
 
 TEST_F(CalibImageTest, AnAbortedBandedStretchWritesNothing) {
     const std::string image = saved(paletteImage(300, 200), "grey.tif");
-    work.bandRows = 10;
+    work.forcedBandRows = 10;
     waitMan()->faborted = true;
     EXPECT_FALSE(work.saveFourCorners(image, skewedCorners(300, 200), path("aborted.tif"), false));
     EXPECT_TRUE(work.aborted);
@@ -419,13 +472,13 @@ TEST_F(CalibImageTest, ManyPointsInBandsOfAnyHeightGiveTheWholeImagesPixels) {
         const plat::Bitmap whole = loaded(stem + ".bmp");
         for (const int rows : {1, 7, 64}) {
             const std::string name = stem + std::to_string(rows) + ".tif";
-            work.bandRows = rows;
+            work.forcedBandRows = rows;
             ASSERT_TRUE(work.saveManyPoints(image, pts, path(name), false)) << rows << work.err();
             EXPECT_EQ(waitMan()->percent(), 0) << "the wait manager cleared";
             EXPECT_EQ(differing(loaded(name), whole), 0) << name;
             files.push_back(path(name));
         }
-        work.bandRows = 0;
+        work.forcedBandRows = 0;
         if (image != eight) continue;
         const std::vector<int> table = grey.colourTable();
         int foreign = 0;
@@ -464,7 +517,7 @@ TEST_F(CalibImageTest, ManyPointsAbortedBetweenBandsWriteNothing) {
     const std::string image = saved(paletteImage(240, 160), "grey.tif");
     ASSERT_TRUE(work.saveManyPoints(image, pointSets()[3].pts, path("kept.tif"), false)) << work.err();
     const std::string before = readFileBytes(path("kept.tif")), world = readFileBytes(path("kept.tfw"));
-    work.bandRows = 4;
+    work.forcedBandRows = 4;
     waitMan()->display = std::make_unique<TabortAt>(60);
     EXPECT_FALSE(work.saveManyPoints(image, pointSets()[2].pts, path("kept.tif"), false));
     waitMan()->display.reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "controls/i_button.h"
@@ -48,10 +49,10 @@ TEST(ReducedViewTest, BlocksAreMultiplesOfEightThatKeepBothSidesWithinTheLimit) 
         int w, h, factor;
     };
     for (const Case& c : {Case{1, 1, 8}, Case{6000, 6000, 8}, Case{16384, 100, 8}, Case{100, 16385, 16},
-                          Case{40000, 3000, 24}, Case{200000, 200000, 104}}) {
+                          Case{40000, 3000, 24}, Case{200000, 200000, 104}, Case{3, 2147483647, 1048576}}) {
         const int f = TreducedView::factorFor(c.w, c.h);
         EXPECT_EQ(f, c.factor) << c.w << " x " << c.h;
-        EXPECT_LE((std::max(c.w, c.h) + f - 1) / f, TreducedView::kReducedSide) << c.w << " x " << c.h;
+        EXPECT_LE((std::int64_t{std::max(c.w, c.h)} + f - 1) / f, TreducedView::kReducedSide) << c.w << " x " << c.h;
     }
     TreducedView view;
     view.factor = 16;

@@ -32,7 +32,7 @@ TEST_F(ModifyImageKillsTest, AKilledSharpenInBandsLeavesTheOldImageOrTheNew) {
     fs::create_directories(target.parent_path());
     const auto sharpen = [colour, target](const std::string& grey) {
         TmodifyImage work(17);
-        work.bandRows = 8;
+        work.forcedBandRows = 8;
         return work.open(colour) && work.sharpen(grey) && work.save(target.string());
     };
     TkillSweep sweep;

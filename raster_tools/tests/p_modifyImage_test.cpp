@@ -139,7 +139,7 @@ TEST_F(ModifyImageTest, SharpeningSavedInBandsWritesTheWholeSharpensPixels) {
     ASSERT_FALSE(whole.inBands);
     ASSERT_TRUE(whole.save(path("whole.tif"))) << whole.err();
     TmodifyImage banded(17);
-    banded.bandRows = 7;
+    banded.forcedBandRows = 7;
     ASSERT_TRUE(banded.open(colour));
     ASSERT_TRUE(banded.sharpen(greyFile)) << banded.err();
     EXPECT_TRUE(banded.inBands);
