@@ -13,7 +13,12 @@
 //   telling the pixels inside: the same pixels, without sorting (small shapes, most of a
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
-// - The lists kept between calls only grow; the grid is left all zero.
+// - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
+//   are made, without a list; a box of up to 64 columns marks each row's cells with
+//   crossings, so that a row's sum visits those alone.
+// - A fill and an outline over it may share one grid: the outline's windings times 2^16
+//   above the fill's count, each pixel set once in the colour that would show last.
+// - The lists kept between calls only grow; the grid and the masks are left all zero.
 #include <algorithm>
 #include <array>
 #include <cstddef>

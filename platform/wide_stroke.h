@@ -14,6 +14,8 @@
 // - The pixels set with mitred joins are the painter's to the pixel (the painter's tests
 //   compare); with round joins, the painter's but for a few on the rims of joins, where its
 //   curves are flattened otherwise.
+// - A ring's fill (the plain polygon fill's pixels) and its round-joined outline over it may
+//   be counted in one scan, the pixels of the two drawn one after the other.
 // - The lists kept between calls only grow.
 #include <QLineF>
 #include <QPointF>

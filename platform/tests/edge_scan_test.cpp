@@ -251,6 +251,61 @@ TEST(EdgeScan, RingsCountedIntoTheGridSetTheScansPixels) {
         }
 }
 
+// A fill under an outline counted in one grid sets each pixel once, in the outline's colour
+// where the outline's scan sets it, else in the fill's where the fill's scan does: each
+// case's rings filled, and outlined moved by a few pixels, over all rows and a band of them;
+// where the grid does not take them, nothing is drawn and the fill's edges are kept.
+TEST(EdgeScan, AFillUnderAnOutlineInOneGridSetsThePixelsOfBothScans) {
+    plat::EdgeScan both, apart;
+    apart.setGridded(false);
+    for (const ScanCase& c : scanTable())
+        for (const auto& [top, bottom] : {std::pair{-5000, 5000}, std::pair{3, 12}}) {
+            std::vector<Ring> moved = c.rings;
+            std::vector<plat::FixedPoint> points;
+            std::vector<std::size_t> counts;
+            for (Ring& ring : moved) {
+                for (Fixed& f : ring) {
+                    f = {f.x + 3 * kPixel + 17, f.y + 2 * kPixel - 9};
+                    points.push_back({f.x, f.y});
+                }
+                counts.push_back(ring.size());
+            }
+            const std::vector<plat::ScanEdge> fill = edgesOf(c.rings), outline = rowEdgesOf(moved, top, bottom);
+            std::vector<plat::ScanEdge> all = fill;
+            all.insert(all.end(), outline.begin(), outline.end());
+            Coverage want = coverageOf(all), got = want, outlined = want;
+            const std::string name = c.name + " rows " + std::to_string(top) + ".." + std::to_string(bottom);
+            bool outsideBox = false;
+            const auto mark = [&](Coverage& to, int value) {
+                return [&to, &outsideBox, value](int y, int first, int end) {
+                    for (int x = first; x < end; ++x)
+                        if (!to.holds(x, y)) outsideBox = true;
+                        else if (value == 0) ++to(x, y);
+                        else to(x, y) = value;
+                };
+            };
+            both.edges() = fill;
+            if (!both.fillUnderRings(points.data(), counts.data(), counts.size(), top, bottom, c.left, c.right,
+                                     mark(got, 2), mark(got, 1))) {
+                EXPECT_EQ(both.edges().size(), fill.size()) << name;
+                EXPECT_EQ(std::count(got.hits.begin(), got.hits.end(), 0), std::ptrdiff_t(got.hits.size())) << name;
+                both.edges().clear();
+                continue;
+            }
+            apart.edges() = fill;
+            apart.oddEven(mark(want, 1));
+            apart.edges() = outline;
+            apart.nonZero(c.left, c.right, mark(want, 2));
+            // Each pixel once: spans of one grid never overlap.
+            both.edges() = fill;
+            both.fillUnderRings(points.data(), counts.data(), counts.size(), top, bottom, c.left, c.right,
+                                mark(outlined, 0), mark(outlined, 0));
+            EXPECT_FALSE(outsideBox) << name;
+            EXPECT_TRUE(got.hits == want.hits) << name;
+            EXPECT_EQ(std::count_if(outlined.hits.begin(), outlined.hits.end(), [](int h) { return h > 1; }), 0) << name;
+        }
+}
+
 // An edge's step from the table of reciprocals is the painter's division in doubles, for
 // every run in the table and past it, rises of every size up to the table's bound and past
 // it, both ways.
