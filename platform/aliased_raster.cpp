@@ -32,50 +32,6 @@ int swapCaps(int caps) { return ((caps & 1) << 1) | ((caps & 2) >> 1); }
 
 }  // namespace
 
-namespace {
-
-// Bytes at .. at + size - 1 of a run copied to the same place after d.
-template <std::size_t size>
-void piece(std::uint8_t* d, const std::uint8_t* run, std::size_t at) {
-    std::memcpy(d + at, run + at, size);
-}
-
-// The first n bytes of a run (n up to a whole run) copied in at most three pieces of a size
-// fixed at compile time, the last overlapping those before at the same place in the run, in
-// place of a copy of a length known only now.
-void copyRunStart(std::uint8_t* d, const std::uint8_t* run, std::size_t n) {
-    if (n >= 32) {
-        piece<32>(d, run, 0);
-        if (n > 64) piece<32>(d, run, 32);
-        piece<32>(d, run, n - 32);
-    } else if (n >= 16) {
-        piece<16>(d, run, 0);
-        piece<16>(d, run, n - 16);
-    } else if (n >= 8) {
-        piece<8>(d, run, 0);
-        piece<8>(d, run, n - 8);
-    } else if (n >= 4) {
-        piece<4>(d, run, 0);
-        piece<4>(d, run, n - 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) d[i] = run[i];
-    }
-}
-
-}  // namespace
-
-void SolidPixels::span(int y, int first, int end) const {
-    std::uint8_t* row = bits + y * stride;
-    if (bytesPerPixel == 4) {
-        std::fill(reinterpret_cast<QRgb*>(row) + first, reinterpret_cast<QRgb*>(row) + end, pixel);
-        return;
-    }
-    std::uint8_t* d = row + 3 * first;
-    int n = end - first;
-    for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
-    if (n > 0) copyRunStart(d, run.data(), 3 * std::size_t(n));
-}
-
 SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
     const QImage::Format format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
@@ -96,18 +52,12 @@ SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
 
 // --- the fill ---
 
-// An edge over the rows whose centres lie in [a.y, b.y), x at each centre plus half a pixel,
-// so that a row's crossing x covers the pixels from x >> 16 on.
-void AliasedFill::addEdge(Point a, Point b) {
-    if (a.y == b.y) return;
-    if (a.y > b.y) std::swap(a, b);
-    const std::int32_t start = a.x * 65536 + 32768;
-    std::int32_t delta = 0, x = start;
-    if (a.x != b.x) {
-        delta = edgeStep(b.x - a.x, b.y - a.y);
-        x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
+void AliasedFill::addRing(EdgeScan& scan, const Point* ring, std::size_t n) {
+    ScanEdge e;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
+        if (pixelEdge(a.x, a.y, b.x, b.y, e)) scan.edges().push_back(e);
     }
-    scan_.edges().push_back({x, delta, a.y, b.y - 1});
 }
 
 void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
@@ -116,8 +66,7 @@ void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* co
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), pointCount - used);
         const Point* ring = points + used;
-        if (n >= 2)
-            for (std::size_t i = 0; i < n; ++i) addEdge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
+        if (n >= 2) addRing(scan_, ring, n);
         used += n;
     }
     scan_.oddEven([&](int y, int first, int end) { to.span(y, first, end); });

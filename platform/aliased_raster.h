@@ -12,6 +12,7 @@
 // - The lists kept between calls only grow.
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +34,51 @@ struct SolidPixels {
     static constexpr int kRun = 32;
     std::array<std::uint8_t, 3 * kRun> run{};
     // Sets pixels first .. end - 1 of row y.
-    void span(int y, int first, int end) const;
+    void span(int y, int first, int end) const {
+        std::uint8_t* row = bits + y * stride;
+        if (bytesPerPixel == 4) {
+            std::fill(reinterpret_cast<QRgb*>(row) + first, reinterpret_cast<QRgb*>(row) + end, pixel);
+            return;
+        }
+        std::uint8_t* d = row + 3 * first;
+        int n = end - first;
+        for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
+        if (n > 0) copyRunStart(d, run.data(), 3 * std::size_t(n));
+    }
     void dot(int x, int y) const {
         std::uint8_t* d = bits + y * stride + bytesPerPixel * x;
         if (bytesPerPixel == 4)
             std::memcpy(d, &pixel, 4);
         else
             std::memcpy(d, run.data(), 3);
+    }
+
+private:
+    // Bytes at .. at + size - 1 of a run copied to the same place after d.
+    template <std::size_t size>
+    static void piece(std::uint8_t* d, const std::uint8_t* run, std::size_t at) {
+        std::memcpy(d + at, run + at, size);
+    }
+    // The first n bytes of a run (n up to a whole run) copied in at most three pieces of a
+    // size fixed at compile time, the last overlapping those before at the same place in the
+    // run, in place of a copy of a length known only now.
+    static void copyRunStart(std::uint8_t* d, const std::uint8_t* run, std::size_t n) {
+        if (n >= 32) {
+            piece<32>(d, run, 0);
+            if (n > 64) piece<32>(d, run, 32);
+            piece<32>(d, run, n - 32);
+        } else if (n >= 16) {
+            piece<16>(d, run, 0);
+            piece<16>(d, run, n - 16);
+        } else if (n >= 8) {
+            piece<8>(d, run, 0);
+            piece<8>(d, run, n - 8);
+        } else if (n >= 4) {
+            piece<4>(d, run, 0);
+            piece<4>(d, run, n - 4);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) d[i] = run[i];
+        }
     }
 };
 
@@ -53,9 +92,10 @@ public:
     void fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
               std::size_t pointCount);
 
-private:
-    void addEdge(Point a, Point b);
+    // The edges of the ring of n points, closed back to its first, added to the scan's.
+    static void addRing(EdgeScan& scan, const Point* ring, std::size_t n);
 
+private:
     EdgeScan scan_;
 };
 

@@ -1133,6 +1133,27 @@ void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int
     fillPolygons(*impl_, points, counts);
 }
 
+bool Canvas::filledRingOutlined(const std::vector<Point>& ring) {
+    Impl& impl = *impl_;
+    const Pen& pen = impl.pen;
+    QImage* image = imageOf(impl);
+    if (impl.brushStyle != BrushStyle::Solid || ring.size() < 2 || pen.style != PenStyle::Solid || pen.cosmetic ||
+        pen.shape != PenShape::FlatRound || pen.width < 2 || !image || image->format() != QImage::Format_BGR888)
+        return false;
+    const std::optional<QRect> clip = plainClip(impl);
+    const QRect box = marginBox(ring.data(), ring.size());
+    if (!clip || box.isEmpty() || !clip->contains(box)) return false;
+    // The pixels of each colour made again only where the image or the colour changed.
+    const auto kept = [&](SolidPixels& pixels, int colour) -> const SolidPixels& {
+        const QRgb pixel = toQRgb(colour) | 0xFF000000u;
+        if (pixels.bits != image->bits() || pixels.stride != image->bytesPerLine() || pixels.pixel != pixel)
+            pixels = solidPixelsOf(*image, pixel);
+        return pixels;
+    };
+    return impl.wideStroke.strokeOverFill(kept(impl.ringOutline, pen.colour), kept(impl.ringFill, impl.brushColour),
+                                          *clip, ring.data(), ring.size(), pen.width);
+}
+
 void Canvas::ellipse(const Rect& rect) {
     DrawScope scope(*impl_, true);
     impl_->painter->drawEllipse(QRect(rect.left, rect.top, rect.width() - 1, rect.height() - 1));

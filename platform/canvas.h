@@ -136,6 +136,13 @@ public:
     // points into parts filled as one. Inside a path bracket they are added to the path instead.
     void polygon(const std::vector<Point>& points);
     void polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts);
+    // The ring filled with the brush as polygon fills it with no pen, then the polyline
+    // through it (not joined where it closes) stroked with the pen over it, the pixels of
+    // those two calls, in one pass: for a solid brush and a solid pen wider than a pixel with
+    // flat ends and round joins, on a 24-bit image (one that lends no directPixels) drawn on
+    // plainly within the one rectangle of its clip, the ring inside it. False, nothing drawn,
+    // otherwise.
+    bool filledRingOutlined(const std::vector<Point>& ring);
     // The rectangle filled with the brush and outlined with the pen along its inner edge.
     void rectangle(const Rect& rect);
     // The ellipse inside the rectangle, filled and outlined.

@@ -13,12 +13,18 @@
 //   telling the pixels inside: the same pixels, without sorting (small shapes, most of a
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
-// - The lists kept between calls only grow; the grid is left all zero.
+// - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
+//   are made, without a list; a box of up to 64 columns marks each row's cells with
+//   crossings, so that a row's sum visits those alone.
+// - A fill and an outline over it may share one grid: the outline's windings times 2^16
+//   above the fill's count, each pixel set once in the colour that would show last.
+// - The lists kept between calls only grow; the grid and the masks are left all zero.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -54,6 +60,52 @@ struct ScanEdge {
     int top = 0, bottom = 0;        // rows, both drawn
     int winding = 1;                // +1 downwards, -1 upwards (the non-zero rule's count)
 };
+
+// A point in 26.6.
+struct FixedPoint {
+    std::int32_t x = 0, y = 0;
+};
+
+// The edge from a to b over the rows whose centres lie in (a.y, b.y] and within top ..
+// bottom, x at each centre plus half a pixel in 16.16; false where it crosses no such row.
+// Its step by the painter's division if divide, else as edgeStep finds it.
+inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide, ScanEdge& e) {
+    e.winding = 1;
+    if (a.y > b.y) {
+        std::swap(a, b);
+        e.winding = -1;
+    }
+    e.top = std::max(top, (a.y + 32) >> 6);
+    e.bottom = std::min(bottom, (b.y - 32) >> 6);
+    if (e.top > e.bottom) return false;
+    const std::int32_t start = 32768 + a.x * 1024;
+    if (a.x == b.x) {
+        e.x = start;
+        e.delta = 0;
+        return true;
+    }
+    e.delta = divide ? static_cast<std::int32_t>((b.x - a.x) / double(b.y - a.y) * 65536.) : edgeStep(b.x - a.x, b.y - a.y);
+    e.x = start + static_cast<std::int32_t>((std::int64_t(e.delta) * (e.top * 65536 + 32768 - a.y * 1024)) >> 16);
+    return true;
+}
+
+// The edge from (ax, ay) to (bx, by), whole pixels, over the rows ay .. by - 1 (or the other
+// way round), x at each centre plus half a pixel in 16.16; false for a flat one. Its winding
+// is left at +1.
+inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
+    if (ay == by) return false;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const std::int32_t start = ax * 65536 + 32768;
+    e.delta = ax == bx ? 0 : edgeStep(bx - ax, by - ay);
+    e.x = start + static_cast<std::int32_t>((std::int64_t(e.delta) * 32768) >> 16);
+    e.top = ay;
+    e.bottom = by - 1;
+    e.winding = 1;
+    return true;
+}
 
 class EdgeScan {
 public:
@@ -98,64 +150,227 @@ public:
         });
     }
 
+    // nonZero(left, right, span) of the edges rowEdge makes of the closed rings of 26.6 points
+    // (parts of consecutive points, each closed back to its first) over the rows top ..
+    // bottom, counted straight into the grid without a list of edges; false, nothing done,
+    // where they would not be counted into it: the grid off, a box beyond kMostCells or points
+    // beyond kMostRingCoordinate.
+    template <class Span>
+    bool nonZeroRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
+                      int left, int right, Span&& span) {
+        Box box;
+        if (!gridded_ || !ringsBox(points, counts, parts, top, bottom, box)) return false;
+        if (box.top > box.bottom) return true;
+        box.first = std::clamp(box.first, left, right);
+        box.last = std::clamp(box.last, left, right);
+        if (box.cells() > kMostCells) return false;
+        const auto edges = [&](auto&& count) {
+            forRingEdges(points, counts, parts, box, [&](const ScanEdge& e) { count(e, e.winding); });
+        };
+        countAndSum<1>(
+            edges, box, right, [](std::int32_t sum) { return int(sum != 0); },
+            [&](int, int y, int first, int end) { span(y, first, end); });
+        return true;
+    }
+
+    // In one count, the odd-even fill of the edges given (edges(), which it uses up) and
+    // nonZeroRings' outline of the rings over it: outline(y, first, end) for each run of the
+    // outline's pixels, fill(y, first, end) for each run of the fill's outside it, the pixels
+    // oddEven and then nonZeroRings would leave. False, nothing done (the edges kept), where
+    // nonZeroRings would not count the rings, the two boxes together exceed kMostCells, the
+    // fill crosses rows beyond 32-bit steps or columns beyond left .. right, or either has
+    // 32768 edges or more.
+    template <class Outline, class Fill>
+    bool fillUnderRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
+                        int left, int right, Outline&& outline, Fill&& fill) {
+        Box rings, filled;
+        if (!gridded_ || edges_.empty() || edges_.size() >= kMostLayerEdges ||
+            !ringsBox(points, counts, parts, top, bottom, rings) || rings.points >= kMostLayerEdges ||
+            !edgesBox(filled) || filled.first < left || filled.last > right)
+            return false;
+        Box box = filled;
+        if (rings.top <= rings.bottom) {
+            box.first = std::min(filled.first, std::clamp(rings.first, left, right));
+            box.last = std::max(filled.last, std::clamp(rings.last, left, right));
+            box.top = std::min(filled.top, rings.top);
+            box.bottom = std::max(filled.bottom, rings.bottom);
+        }
+        if (box.cells() > kMostCells) return false;
+        // A cell holds the outline's winding times 2^16 and the fill's count of crossings
+        // (under 2^15) below it.
+        const auto edges = [&](auto&& count) {
+            for (const ScanEdge& e : edges_) count(e, 1);
+            if (rings.top <= rings.bottom)
+                forRingEdges(points, counts, parts, rings, [&](const ScanEdge& e) { count(e, e.winding * 65536); });
+        };
+        countAndSum<2>(
+            edges, box, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
+            [&](int layer, int y, int first, int end) {
+                if (layer == 2) outline(y, first, end);
+                else fill(y, first, end);
+            });
+        edges_.clear();
+        return true;
+    }
+
+    // The bound of nonZeroRings' coordinates, in 26.6: 16.16 x stays within 32 bits.
+    static constexpr std::int32_t kMostRingCoordinate = 1 << 20;
+
 private:
+    static constexpr std::size_t kMostLayerEdges = 1 << 15;
+
+    // The columns first .. last and rows top .. bottom of the crossings, and the points counted.
+    struct Box {
+        int first = 0, last = 0, top = 0, bottom = 0;
+        std::size_t points = 0;
+        std::int64_t columns() const { return std::int64_t(last) - first + 1; }
+        std::int64_t cells() const { return columns() * (std::int64_t(bottom) - top + 1); }
+    };
+
+    // The box of the rings' edges over the rows top .. bottom (none crosses a row where
+    // top > bottom); false for points beyond kMostRingCoordinate.
+    static bool ringsBox(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
+                         Box& box) {
+        for (std::size_t k = 0; k < parts; ++k) box.points += counts[k];
+        if (box.points == 0) {
+            box.top = 1;
+            return true;
+        }
+        std::int32_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (std::size_t i = 1; i < box.points; ++i) {
+            minX = std::min(minX, points[i].x);
+            maxX = std::max(maxX, points[i].x);
+            minY = std::min(minY, points[i].y);
+            maxY = std::max(maxY, points[i].y);
+        }
+        const auto beyond = [](std::int32_t v) { return v < -kMostRingCoordinate || v > kMostRingCoordinate; };
+        if (beyond(minX) || beyond(maxX) || beyond(minY) || beyond(maxY)) return false;
+        // The crossings' pixels: within the points' columns, but for a step's rounding at the ends.
+        box.first = ((32768 + minX * 1024) >> 16) - 1;
+        box.last = ((32768 + maxX * 1024) >> 16) + 1;
+        box.top = std::max(top, (minY + 32) >> 6);
+        box.bottom = std::min(bottom, (maxY - 32) >> 6);
+        return true;
+    }
+
+    // count(e) for each edge of the rings that crosses a row of the box.
+    template <class Count>
+    static void forRingEdges(const FixedPoint* points, const std::size_t* counts, std::size_t parts, const Box& box,
+                             Count&& count) {
+        const FixedPoint* ring = points;
+        ScanEdge e;
+        for (std::size_t k = 0; k < parts; ring += counts[k++])
+            for (std::size_t i = 0; i < counts[k]; ++i)
+                if (rowEdge(ring[i], ring[i + 1 == counts[k] ? 0 : i + 1], box.top, box.bottom, false, e)) count(e);
+    }
+
+    // The box of the given edges' crossings; false where an edge's steps would leave 32 bits.
+    bool edgesBox(Box& box) const {
+        box = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), edges_[0].top, edges_[0].bottom};
+        for (const ScanEdge& e : edges_) {
+            const std::int64_t end = std::int64_t(e.x) + std::int64_t(e.bottom - e.top) * e.delta;
+            if (end < std::numeric_limits<std::int32_t>::min() || end > std::numeric_limits<std::int32_t>::max())
+                return false;
+            const int a = e.x >> 16, b = static_cast<std::int32_t>(end) >> 16;
+            box.first = std::min({box.first, a, b});
+            box.last = std::max({box.last, a, b});
+            box.top = std::min(box.top, e.top);
+            box.bottom = std::max(box.bottom, e.bottom);
+        }
+        return true;
+    }
+
+    // The crossings of the edge, add each, counted into the grid of the box's rows and
+    // columns, and their columns marked in the rows' masks where there are masks.
+    template <bool masked>
+    void countEdge(const ScanEdge& e, int add, const Box& box) {
+        const std::int64_t columns = box.columns();
+        std::int32_t* cell = grid_.data() + std::ptrdiff_t(e.top - box.top) * columns - box.first;
+        std::uint64_t* mask = masked ? masks_.data() + (e.top - box.top) : nullptr;
+        std::int32_t x = e.x;
+        for (int y = e.top;; ++y, cell += columns) {
+            const int column = std::clamp(x >> 16, box.first, box.last);
+            cell[column] += add;
+            if constexpr (masked) *mask++ |= std::uint64_t(1) << (column - box.first);
+            if (y == e.bottom) break;
+            x += e.delta;  // within 32 bits up to the last row's x
+        }
+    }
+
+    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each)
+    // and the runs of its rows' layers made from it, cut at right (see sumRows).
+    template <int runsToRight, class Edges, class Layer, class Run>
+    void countAndSum(const Edges& edges, const Box& box, int right, Layer&& layer, Run&& run) {
+        const std::size_t cells = std::size_t(box.cells()), rows = std::size_t(box.bottom - box.top + 1);
+        if (grid_.size() < cells) grid_.resize(cells);
+        if (box.columns() <= 64) {
+            if (masks_.size() < rows) masks_.resize(rows);
+            edges([&](const ScanEdge& e, int add) { countEdge<true>(e, add, box); });
+            sumRows<true, runsToRight>(box, right, layer, run);
+        } else {
+            edges([&](const ScanEdge& e, int add) { countEdge<false>(e, add, box); });
+            sumRows<false, runsToRight>(box, right, layer, run);
+        }
+    }
+
+    // The grid's rows each summed from the left and left all zero: layer(sum) tells which
+    // layer a pixel belongs to (0 for none), run(layer, y, first, end) takes each run of one
+    // layer's pixels, cut at right. A row's run still open at its end reaches right if of the
+    // layer runsToRight, else is dropped (the odd-even rule's crossing without a partner).
+    // Masked, each row's cells are those its mask marks (and the mask is cleared); else every
+    // cell, those without a crossing passed over four at a time.
+    template <bool masked, int runsToRight, class Layer, class Run>
+    void sumRows(const Box& box, int right, Layer&& layer, Run&& run) {
+        const std::int64_t columns = box.columns();
+        std::int32_t* const grid = grid_.data();
+        for (int y = box.top; y <= box.bottom; ++y) {
+            std::int32_t* const row = grid + std::ptrdiff_t(y - box.top) * columns;
+            std::int32_t sum = 0;
+            int start = 0, open = 0;
+            const auto cell = [&](std::int64_t c) {
+                sum += row[c];
+                row[c] = 0;
+                const int now = layer(sum);
+                if (now == open) return;
+                const int x = box.first + int(c);
+                if (open != 0 && start < right) run(open, y, start, std::min(x, right));
+                start = x;
+                open = now;
+            };
+            if constexpr (masked) {
+                std::uint64_t& mask = masks_[std::size_t(y - box.top)];
+                for (std::uint64_t m = mask; m != 0; m &= m - 1) {
+                    const int c = __builtin_ctzll(m);
+                    if (row[c] != 0) cell(c);
+                }
+                mask = 0;
+            } else {
+                for (std::int64_t c = 0; c < columns; ++c) {
+                    while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
+                    if (c < columns && row[c] != 0) cell(c);
+                }
+            }
+            if (open != 0 && open == runsToRight && start < right) run(open, y, start, right);
+        }
+    }
+
     // The edges counted into the grid and their spans made from it, their crossings' pixels
     // held within left .. right as the non-zero rule holds them (the odd-even one passes the
     // least and greatest int); false, nothing done, for a box beyond kMostCells or an edge
     // whose steps would leave 32 bits.
     template <bool nonZero, class Span>
     bool counted(int left, int right, Span&& span) {
-        if (!gridded_ || edges_.empty()) return false;
-        int top = edges_[0].top, bottom = edges_[0].bottom, first = std::numeric_limits<int>::max(),
-            last = std::numeric_limits<int>::min();
-        for (const ScanEdge& e : edges_) {
-            const std::int64_t end = std::int64_t(e.x) + std::int64_t(e.bottom - e.top) * e.delta;
-            if (end < std::numeric_limits<std::int32_t>::min() || end > std::numeric_limits<std::int32_t>::max())
-                return false;
-            const int a = e.x >> 16, b = static_cast<std::int32_t>(end) >> 16;
-            first = std::min({first, a, b});
-            last = std::max({last, a, b});
-            top = std::min(top, e.top);
-            bottom = std::max(bottom, e.bottom);
-        }
-        const int lo = std::clamp(first, left, right), hi = std::clamp(last, left, right);
-        const std::int64_t columns = std::int64_t(hi) - lo + 1, cells = columns * (std::int64_t(bottom) - top + 1);
-        if (cells > kMostCells) return false;
-        if (grid_.size() < std::size_t(cells)) grid_.resize(std::size_t(cells));
-        std::int32_t* const grid = grid_.data();
-        for (const ScanEdge& e : edges_) {
-            std::int32_t* cell = grid + std::ptrdiff_t(e.top - top) * columns - lo;
-            const int add = nonZero ? e.winding : 1;
-            std::int32_t x = e.x;
-            for (int y = e.top;; ++y, cell += columns) {
-                cell[std::clamp(x >> 16, lo, hi)] += add;
-                if (y == e.bottom) break;
-                x += e.delta;  // within 32 bits up to the last row's x
-            }
-        }
-        for (int y = top; y <= bottom; ++y) {
-            std::int32_t* const row = grid + std::ptrdiff_t(y - top) * columns;
-            std::int32_t sum = 0;
-            int start = 0;
-            bool inside = false;
-            for (std::int64_t c = 0; c < columns; ++c) {
-                // Most cells hold no crossing: four at a time passed over.
-                while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
-                if (c == columns || row[c] == 0) continue;
-                sum += row[c];
-                row[c] = 0;
-                const bool now = nonZero ? sum != 0 : (sum & 1) != 0;
-                if (now == inside) continue;
-                const int x = lo + int(c);
-                if (now) start = x;
-                else if (x < right) span(y, start, x);
-                else if (start < right) span(y, start, right);
-                inside = now;
-            }
-            // A row still inside at its end: non-zero runs to the right, odd-even drops the
-            // crossing left without a partner.
-            if (nonZero && inside && start < right) span(y, start, right);
-        }
+        Box box;
+        if (!gridded_ || edges_.empty() || !edgesBox(box)) return false;
+        box.first = std::clamp(box.first, left, right);
+        box.last = std::clamp(box.last, left, right);
+        if (box.cells() > kMostCells) return false;
+        const auto edges = [&](auto&& count) {
+            for (const ScanEdge& e : edges_) count(e, nonZero ? e.winding : 1);
+        };
+        countAndSum<nonZero ? 1 : 0>(
+            edges, box, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
+            [&](int, int y, int first, int end) { span(y, first, end); });
         edges_.clear();
         return true;
     }
@@ -242,6 +457,7 @@ private:
     std::vector<ScanEdge*> active_;
     std::vector<std::size_t> starts_;  // by top: where the edges of each go
     std::vector<std::int32_t> grid_;   // rows of the box's cells, each the sum of its crossings
+    std::vector<std::uint64_t> masks_;  // by row of a box of up to 64 columns: its cells with crossings
     bool gridded_ = true;
 };
 

@@ -277,6 +277,7 @@ struct Canvas::Impl {
     TintRow tintRow;
     AxisStroke axisStroke;
     WideStroke wideStroke;
+    SolidPixels ringFill, ringOutline;  // the colours of the latest ring filled and outlined in one
     std::vector<QPoint> paintedRing;  // a ring handed to the painter
     // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.
     ScratchStroke scratchStroke;

@@ -47,30 +47,6 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
     return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
 }
 
-// An edge over the rows whose centres lie in (a.y, b.y] and within the clip, x at each
-// centre plus half a pixel in 16.16; its step by the painter's division if divide, else as
-// edgeStep finds it.
-void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
-             const QRect& clip, bool divide) {
-    int winding = 1;
-    if (ay > by) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-        winding = -1;
-    }
-    const int top = std::max(clip.top(), (ay + 32) >> 6), bottom = std::min(clip.bottom(), (by - 32) >> 6);
-    if (top > bottom) return;
-    const std::int32_t start = 32768 + ax * 1024;
-    if (ax == bx) {
-        edges.push_back({start, 0, top, bottom, winding});
-        return;
-    }
-    const std::int32_t delta =
-        divide ? static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.) : edgeStep(bx - ax, by - ay);
-    const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
-    edges.push_back({x, delta, top, bottom, winding});
-}
-
 }  // namespace
 
 // The next side's line joined to the outline so far: through the focal point where the two
@@ -212,18 +188,22 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     }
 }
 
-void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
-    if (outline_.empty()) return;
-    if (outline_.back() != outline_.front()) outline_.push_back(outline_.front());
-    const auto fixed = [](qreal v) { return qRound(v * 64); };
-    std::int32_t ax = fixed(outline_[0].x() + dx), ay = fixed(outline_[0].y() + dy);
-    for (std::size_t i = 1; i < outline_.size(); ++i) {
-        const std::int32_t bx = fixed(outline_[i].x() + dx), by = fixed(outline_[i].y() + dy);
-        addEdge(scan_.edges(), ax, ay, bx, by, clip, plain_);
-        ax = bx;
-        ay = by;
-    }
-    scan_.nonZero(clip.left(), clip.right() + 1, [&](int y, int first, int end) { to.span(y, first, end); });
+void WideStroke::roundOutline(int dx, int dy) {
+    fixed_.resize(outline_.size());
+    for (std::size_t i = 0; i < outline_.size(); ++i)
+        fixed_[i] = {qRound((outline_[i].x() + dx) * 64), qRound((outline_[i].y() + dy) * 64)};
+}
+
+void WideStroke::fill(const SolidPixels& to, const QRect& clip) {
+    const auto span = [&](int y, int first, int end) { to.span(y, first, end); };
+    const std::size_t count = fixed_.size();
+    if (scan_.nonZeroRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1, span))
+        return;
+    ScanEdge e;
+    for (std::size_t i = 0; i < count; ++i)
+        if (rowEdge(fixed_[i], fixed_[i + 1 == count ? 0 : i + 1], clip.top(), clip.bottom(), plain_, e))
+            scan_.edges().push_back(e);
+    scan_.nonZero(clip.left(), clip.right() + 1, span);
 }
 
 // The cosine and sine of a third of an angle of at most three chords (under 0.36 of a
@@ -249,8 +229,7 @@ void WideStroke::chordsFor(int width) {
     chordsWidth_ = width;
 }
 
-bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
-                        int dx, int dy, bool roundJoins) {
+bool WideStroke::outline(const Point* points, std::size_t count, int width, int dx, int dy, bool roundJoins) {
     if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
         return false;
     // Moved points within half of kMostCoordinate: the outline's 16.16 steps stay in 32 bits.
@@ -266,7 +245,29 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
     side(points, count, true, false, forwardStart);
     side(points, count, false, true, backwardStart);
     if (!forwardStart.isNull()) join(QPointF(points[0].x, points[0].y), forwardStart, Join::flat);
-    fill(to, clip, dx, dy);
+    roundOutline(dx, dy);
+    return true;
+}
+
+bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
+                        int dx, int dy, bool roundJoins) {
+    if (!outline(points, count, width, dx, dy, roundJoins)) return false;
+    fill(to, clip);
+    return true;
+}
+
+bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip,
+                                const Point* points, std::size_t count, int width) {
+    if (!outline(points, count, width, 0, 0, true)) return false;
+    AliasedFill::addRing(scan_, points, count);
+    const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };
+    const auto fillSpan = [&](int y, int first, int end) { filled.span(y, first, end); };
+    const std::size_t n = fixed_.size();
+    if (scan_.fillUnderRings(fixed_.data(), &n, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1,
+                             outlineSpan, fillSpan))
+        return true;
+    scan_.oddEven(fillSpan);
+    fill(outlined, clip);
     return true;
 }
 

@@ -14,6 +14,8 @@
 // - The pixels set with mitred joins are the painter's to the pixel (the painter's tests
 //   compare); with round joins, the painter's but for a few on the rims of joins, where its
 //   curves are flattened otherwise.
+// - A ring's fill (the plain polygon fill's pixels) and its round-joined outline over it may
+//   be counted in one scan, the pixels of the two drawn one after the other.
 // - The lists kept between calls only grow.
 #include <QLineF>
 #include <QPointF>
@@ -36,6 +38,13 @@ public:
     // or beyond kMostWidth, a move beyond kMostCoordinate or points moved beyond half of it.
     bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                 int dx, int dy, bool roundJoins = false);
+
+    // The ring of points (the polygon AliasedFill fills) filled in one pixels' colour and
+    // stroked with round joins in the other's over it, in one count where the scan's grid
+    // takes both: the pixels of the fill and then stroke. False, nothing drawn, where stroke
+    // would draw nothing. The ring lies inside the clip.
+    bool strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip, const Point* points,
+                        std::size_t count, int width);
 
     // Whether strokes take the plain way: every round join's turn worked from its lines'
     // angles, every edge's step divided in doubles, every outline scanned by its active
@@ -64,7 +73,12 @@ private:
     bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
     static void thirdOf(double& cosine, double& sine);
     void chordsFor(int width);
-    void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
+    // The outline of the polyline moved by (dx, dy), closed and rounded to 26.6 into fixed_;
+    // false, none made, where stroke refuses the polyline.
+    bool outline(const Point* points, std::size_t count, int width, int dx, int dy, bool roundJoins);
+    void roundOutline(int dx, int dy);
+    // The rounded outline's pixels within the clip by the non-zero rule.
+    void fill(const SolidPixels& to, const QRect& clip);
 
     double half_ = 0, mitreLimit_ = 0;
     Join inner_ = Join::mitre;  // the joins between segments
@@ -74,6 +88,7 @@ private:
     int chordsWidth_ = 0;  // the width they were worked out for
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
+    std::vector<FixedPoint> fixed_;  // the outline moved and rounded, closed back to its first
     EdgeScan scan_;
     bool plain_ = false;
 };

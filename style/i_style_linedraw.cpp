@@ -103,6 +103,12 @@ void TlineDraw::Draw(const TdrawContext& dc, plat::Canvas& target, const Tpoints
     }
 }
 
+bool TlineDraw::plainPen(const TdrawContext& dc, plat::Pen& pen) const {
+    const bool bare = centre.linetype == kNoLine && left.linetype == kNoLine && right.linetype == kNoLine &&
+                      centreeffect.effectType == 0 && lefteffect.effectType == 0 && righteffect.effectType == 0;
+    return bare && base.plainPen(dc, pen);
+}
+
 void TlineDraw::doLineSymbol(const TdrawContext& dc, TSimplelineDraw& sender) {
     if (!canvas) return;
     TsymbolDraw& symbol = sender.isSecondSymbol ? symbol2 : symbol1;

@@ -46,6 +46,9 @@ public:
     // manager's (TstyleMan::drawContext).
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy, bool closed);
     void Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed);
+    // The pen of a line whose Draw of a closed chain only strokes it with that one pen: a
+    // plain solid base line and no centre, sides or effects. False for other lines.
+    bool plainPen(const TdrawContext& dc, plat::Pen& pen) const;
 
     plat::Canvas* canvas = nullptr;  // the canvas of the latest Draw
     TSimplelineDraw base, left, right, centre;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_log.h"
@@ -73,6 +74,7 @@ public:
         if (needsFillDrawer(part)) {
             if (!fillDrawn(part)) return false;
         } else if (part.opacity > 0) {
+            if (outlinedInOne(part)) return true;
             solidFill(part);
         }
         outline();
@@ -162,12 +164,31 @@ private:
         return true;
     }
 
+    static TColor fillColour(const TFillData& part) {
+        return part.tint == 100 ? part.colour : Tos::FadeColour(0xFFFFFF, part.colour, part.tint);
+    }
+
+    // An unselected ring, filled opaque and solid and outlined by one plain pen, as the canvas
+    // fills and outlines it in one pass where it can; false, nothing drawn, where it cannot.
+    bool outlinedInOne(const TFillData& part) {
+        if (dc_.selected || dc_.editingVertices || dc_.showVertices == 3 || polys_.size() > 1) return false;
+        TlineDraw& line = drawers_.line;
+        line.load(dc_, &style_);
+        plat::Pen pen;
+        if (!line.plainPen(dc_, pen)) return false;
+        canvas_.setBrushStyle(plat::BrushStyle::Solid);
+        canvas_.setBrushColour(fillColour(part));
+        canvas_.setPen(pen);
+        platPoints(a_, drawers_.ring);
+        return canvas_.filledRingOutlined(drawers_.ring);
+    }
+
     // Opaque and solid: one polygon call with a clear pen, in the tint-faded colour.
     void solidFill(const TFillData& part) {
         plat::Pen pen = canvas_.pen();
         canvas_.setPen(plat::clearPen());
         canvas_.setBrushStyle(plat::BrushStyle::Solid);
-        canvas_.setBrushColour(part.tint == 100 ? part.colour : Tos::FadeColour(0xFFFFFF, part.colour, part.tint));
+        canvas_.setBrushColour(fillColour(part));
         plain(false);
         pen.style = plat::PenStyle::Solid;
         canvas_.setPen(pen);

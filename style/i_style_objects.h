@@ -8,9 +8,11 @@
 // Points are the view's screen points, drawn on its canvas; a holds the points of all rings
 // one after the other, polys the number of points of each ring.
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
+#include "platform/rect.h"
 #include "style/i_captiondraw.h"
 #include "style/i_filldraw.h"
 #include "style/i_style_linedraw.h"
@@ -34,6 +36,7 @@ struct TobjectDrawers {
     TtextDraw text;
     TrgnMake rm;
     TcaptionDraw caption;
+    std::vector<plat::Point> ring;  // a polygon's points as the canvas takes them
 };
 
 namespace styledObjects {

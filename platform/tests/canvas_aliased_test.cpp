@@ -466,3 +466,139 @@ TEST(CanvasAliasedScratch, LongGeometricLinesOnTwentyFourBitsAsOnThirtyTwo) {
 }
 
 }  // namespace canvas_aliased_test
+
+namespace canvas_aliased_test {
+
+// A ring drawn on a white picture of a format, optionally clipped to a box: in one call
+// (whether it drew) or by a polygon with no pen and then the polyline with the pen.
+struct RingDrawing {
+    plat::Bitmap bm;
+    bool drawn = false;
+};
+
+RingDrawing drawRing(const Ring& ring, int side, const plat::Rect* clip, const plat::Pen& pen, bool inOne) {
+    RingDrawing out;
+    out.bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    out.bm.setSize(side, side);
+    out.bm.fill(kWhite);
+    plat::Canvas canvas(out.bm);
+    if (clip) canvas.intersectClipRect(*clip);
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setBrushColour(kGreen);
+    if (inOne) {
+        canvas.setPen(pen);
+        out.drawn = canvas.filledRingOutlined(ring);
+        return out;
+    }
+    canvas.setPen(plat::clearPen());
+    canvas.polygon(ring);
+    canvas.setPen(pen);
+    canvas.polyline(ring);
+    return out;
+}
+
+// The pixels that differ, or (without b) that are not white.
+int differing(const plat::Bitmap& a, const plat::Bitmap* b) {
+    int wrong = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) wrong += a.pixel(x, y) != (b ? b->pixel(x, y) : kWhite);
+    return wrong;
+}
+
+// A ring filled and outlined in one call sets the pixels of the fill and then the wide
+// outline with round joins drawn apart, on 24-bit pixels, within the picture and within a
+// clip: the table's shapes of one ring and a map's closed fields, large ones past the grid's
+// box among them; where it does not take the ring, nothing.
+TEST(CanvasAliasedFilledRings, FillAndOutlineInOneAsDrawnApart) {
+    std::vector<Ring> rings;
+    for (const std::vector<Ring>& shape : shapeTable())
+        if (shape.size() == 1) rings.push_back(shape[0]);
+    for (int n = 0; n < 24; ++n) {  // closed fields of 20 corners, some wider than the grid takes
+        const double radius = 3 + n * 3.7, turn = n * 0.29, centre = radius + kMargin;
+        Ring ring;
+        for (int k = 0; k <= 19; ++k) {
+            const double a = turn + 2 * std::numbers::pi * (k % 19) / 19;
+            ring.push_back({int(std::lround(centre + radius * std::cos(a))), int(std::lround(centre + radius * std::sin(a)))});
+        }
+        rings.push_back(ring);
+    }
+    for (const bool clipped : {false, true})
+        for (const int width : {2, 3, 6, 9}) {
+            int drawnInOne = 0, wrong = 0;
+            std::string first;
+            for (const Ring& ring : rings) {
+                int side = 0;
+                for (const plat::Point& p : ring) side = std::max({side, p.x, p.y});
+                side += kMargin + width;
+                const plat::Rect clip{3, 4, side - 2, side - 5};
+                const plat::Pen pen = plat::flatRoundPen(kBlack, width);
+                const RingDrawing one = drawRing(ring, side, clipped ? &clip : nullptr, pen, true);
+                const RingDrawing apart = drawRing(ring, side, clipped ? &clip : nullptr, pen, false);
+                drawnInOne += one.drawn;
+                const int d = differing(one.bm, one.drawn ? &apart.bm : nullptr);
+                if (d && first.empty()) first = describe({ring}) + "(" + std::to_string(d) + " pixels)";
+                wrong += d > 0;
+            }
+            EXPECT_EQ(wrong, 0) << "width " << width << (clipped ? " clipped" : "") << " first: " << first;
+            EXPECT_GT(drawnInOne, int(rings.size()) * 9 / 10) << "width " << width << (clipped ? " clipped" : "");
+        }
+}
+
+// Where the one call cannot set the pixels itself it draws nothing and says so: a 32-bit
+// picture, a hatched brush, pens of one pixel, of round ends, dashed or cosmetic, a ring past
+// the clip or the picture, a clip of two rectangles.
+TEST(CanvasAliasedFilledRings, RefusedWhereItCannotSetThePixelsItself) {
+    constexpr int kSide = 60;
+    const Ring field{{10, 10}, {40, 12}, {45, 40}, {12, 44}, {10, 10}};
+    const plat::Rect inside{2, 2, 58, 58}, across{20, 2, 58, 58};
+    struct Case {
+        const char* name;
+        plat::PixelFormat format = plat::PixelFormat::pf24bit;
+        plat::BrushStyle brush = plat::BrushStyle::Solid;
+        plat::Pen pen = plat::flatRoundPen(kBlack, 4);
+        Ring ring;
+        const plat::Rect* clip = nullptr;
+        bool twoRectangles = false;
+        bool drawn = false;
+    };
+    const Ring pastThePicture{{-5, 10}, {40, 12}, {45, 40}, {12, 44}, {-5, 10}};
+    constexpr plat::PixelFormat b24 = plat::PixelFormat::pf24bit;
+    constexpr plat::BrushStyle solid = plat::BrushStyle::Solid;
+    const plat::Pen wide = plat::flatRoundPen(kBlack, 4);
+    const Case cases[] = {
+        {"plain", b24, solid, wide, field, &inside, false, true},
+        {"32 bits", plat::PixelFormat::pf32bit, solid, wide, field},
+        {"hatched", b24, plat::BrushStyle::Cross, wide, field},
+        {"one pixel", b24, solid, plat::flatRoundPen(kBlack, 1), field},
+        {"round ends", b24, solid, plat::roundPen(kBlack, 4), field},
+        {"dashed", b24, solid, plat::dashedPen(kBlack, 4, {6, 3}), field},
+        {"cosmetic", b24, solid, plat::solidPen(kBlack), field},
+        {"past the clip", b24, solid, wide, field, &across},
+        {"past the picture", b24, solid, wide, pastThePicture},
+        {"two rectangles", b24, solid, wide, field, nullptr, true},
+        {"one point", b24, solid, wide, {{20, 20}}},
+    };
+    for (const Case& c : cases) {
+        plat::Bitmap bm;
+        bm.setPixelFormat(c.format);
+        bm.setSize(kSide, kSide);
+        bm.fill(kWhite);
+        bool drawn = false;
+        {
+            plat::Canvas canvas(bm);
+            if (c.clip) canvas.intersectClipRect(*c.clip);
+            if (c.twoRectangles) canvas.excludeClipRect({28, 0, 30, 2});
+            canvas.setBrushStyle(c.brush);
+            canvas.setBrushColour(kGreen);
+            canvas.setPen(c.pen);
+            drawn = canvas.filledRingOutlined(c.ring);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        int inked = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) inked += bm.pixel(x, y) != kWhite;
+        EXPECT_EQ(inked > 0, c.drawn) << c.name;
+    }
+}
+
+}  // namespace canvas_aliased_test

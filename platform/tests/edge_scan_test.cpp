@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/edge_scan.h"
@@ -196,6 +197,114 @@ TEST_P(EdgeScanRules, SpansHoldThePixelsInsideOnceEach) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, EdgeScanRules,
                          ::testing::Combine(::testing::Values(Rule::oddEven, Rule::nonZero), ::testing::Bool()));
+
+// The rings' edges as rowEdge makes them over rows top .. bottom.
+std::vector<plat::ScanEdge> rowEdgesOf(const std::vector<Ring>& rings, int top, int bottom) {
+    std::vector<plat::ScanEdge> edges;
+    plat::ScanEdge e;
+    for (const Ring& ring : rings)
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Fixed a = ring[i], b = ring[(i + 1) % ring.size()];
+            if (plat::rowEdge({a.x, a.y}, {b.x, b.y}, top, bottom, false, e)) edges.push_back(e);
+        }
+    return edges;
+}
+
+// Rings counted straight into the grid set the pixels the scan of their edges by active
+// edges sets, over all rows and over a band of them, where the grid takes them; the small
+// boxes it takes, and no pixel where it does not.
+TEST(EdgeScan, RingsCountedIntoTheGridSetTheScansPixels) {
+    plat::EdgeScan rings, edges;
+    edges.setGridded(false);
+    for (const ScanCase& c : scanTable())
+        for (const auto& [top, bottom] : {std::pair{-5000, 5000}, std::pair{3, 12}}) {
+            std::vector<plat::FixedPoint> points;
+            std::vector<std::size_t> counts;
+            for (const Ring& ring : c.rings) {
+                for (const Fixed& f : ring) points.push_back({f.x, f.y});
+                counts.push_back(ring.size());
+            }
+            const std::vector<plat::ScanEdge> want = rowEdgesOf(c.rings, top, bottom);
+            if (want.empty()) continue;
+            Coverage got = coverageOf(want), scanned = got;
+            bool outsideBox = false;
+            const auto into = [&](Coverage& to) {
+                return [&](int y, int first, int end) {
+                    for (int x = first; x < end; ++x)
+                        if (to.holds(x, y)) ++to(x, y);
+                        else outsideBox = true;
+                };
+            };
+            const bool counted =
+                rings.nonZeroRings(points.data(), counts.data(), counts.size(), top, bottom, c.left, c.right, into(got));
+            const std::string name = c.name + " rows " + std::to_string(top) + ".." + std::to_string(bottom);
+            if (!counted) {
+                EXPECT_GT(std::int64_t(got.columns) * got.rows, plat::EdgeScan::kMostCells / 2) << name;
+                EXPECT_EQ(std::count(got.hits.begin(), got.hits.end(), 0), std::ptrdiff_t(got.hits.size())) << name;
+                continue;
+            }
+            edges.edges() = want;
+            edges.nonZero(c.left, c.right, into(scanned));
+            EXPECT_FALSE(outsideBox) << name;
+            EXPECT_TRUE(got.hits == scanned.hits) << name;
+            EXPECT_EQ(std::count_if(got.hits.begin(), got.hits.end(), [](int h) { return h > 1; }), 0) << name;
+        }
+}
+
+// A fill under an outline counted in one grid sets each pixel once, in the outline's colour
+// where the outline's scan sets it, else in the fill's where the fill's scan does: each
+// case's rings filled, and outlined moved by a few pixels, over all rows and a band of them;
+// where the grid does not take them, nothing is drawn and the fill's edges are kept.
+TEST(EdgeScan, AFillUnderAnOutlineInOneGridSetsThePixelsOfBothScans) {
+    plat::EdgeScan both, apart;
+    apart.setGridded(false);
+    for (const ScanCase& c : scanTable())
+        for (const auto& [top, bottom] : {std::pair{-5000, 5000}, std::pair{3, 12}}) {
+            std::vector<Ring> moved = c.rings;
+            std::vector<plat::FixedPoint> points;
+            std::vector<std::size_t> counts;
+            for (Ring& ring : moved) {
+                for (Fixed& f : ring) {
+                    f = {f.x + 3 * kPixel + 17, f.y + 2 * kPixel - 9};
+                    points.push_back({f.x, f.y});
+                }
+                counts.push_back(ring.size());
+            }
+            const std::vector<plat::ScanEdge> fill = edgesOf(c.rings), outline = rowEdgesOf(moved, top, bottom);
+            std::vector<plat::ScanEdge> all = fill;
+            all.insert(all.end(), outline.begin(), outline.end());
+            Coverage want = coverageOf(all), got = want, outlined = want;
+            const std::string name = c.name + " rows " + std::to_string(top) + ".." + std::to_string(bottom);
+            bool outsideBox = false;
+            const auto mark = [&](Coverage& to, int value) {
+                return [&to, &outsideBox, value](int y, int first, int end) {
+                    for (int x = first; x < end; ++x)
+                        if (!to.holds(x, y)) outsideBox = true;
+                        else if (value == 0) ++to(x, y);
+                        else to(x, y) = value;
+                };
+            };
+            both.edges() = fill;
+            if (!both.fillUnderRings(points.data(), counts.data(), counts.size(), top, bottom, c.left, c.right,
+                                     mark(got, 2), mark(got, 1))) {
+                EXPECT_EQ(both.edges().size(), fill.size()) << name;
+                EXPECT_EQ(std::count(got.hits.begin(), got.hits.end(), 0), std::ptrdiff_t(got.hits.size())) << name;
+                both.edges().clear();
+                continue;
+            }
+            apart.edges() = fill;
+            apart.oddEven(mark(want, 1));
+            apart.edges() = outline;
+            apart.nonZero(c.left, c.right, mark(want, 2));
+            // Each pixel once: spans of one grid never overlap.
+            both.edges() = fill;
+            both.fillUnderRings(points.data(), counts.data(), counts.size(), top, bottom, c.left, c.right,
+                                mark(outlined, 0), mark(outlined, 0));
+            EXPECT_FALSE(outsideBox) << name;
+            EXPECT_TRUE(got.hits == want.hits) << name;
+            EXPECT_EQ(std::count_if(outlined.hits.begin(), outlined.hits.end(), [](int h) { return h > 1; }), 0) << name;
+        }
+}
 
 // An edge's step from the table of reciprocals is the painter's division in doubles, for
 // every run in the table and past it, rises of every size up to the table's bound and past

@@ -2,6 +2,7 @@
 // clips, selection, vertex editing, ghosts, direction ticks and points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "foundation/testing/report_recorder.h"
 #include "platform/region.h"
 #include "platform/testing/colours.h"
+#include "style/i_style_frame.h"
+#include "style/i_style_linedraw.h"
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
 #include "style/i_symboldraw.h"
@@ -242,6 +245,71 @@ TEST_F(Objects, TranslucentFillsMatchOnSurfacesOfBothDepths) {
                     for (int x = 0; x < kWidth; ++x) differing += got.pixel(x, y) != want.pixel(x, y);
                 EXPECT_EQ(differing, 0) << opacity << " %, colour " << colour << (clip ? ", masked" : "");
             }
+}
+
+// A ring filled solid and opaque under a line sets the pixels of the fill with no pen and
+// then the line drawn along the ring on its own, on surfaces of both depths: wide plain lines
+// (which a 24-bit canvas fills and outlines in one pass), a hairline, dashes, a centre line,
+// and rings past the surface's edge.
+TEST_F(Objects, AFilledRingSetsThePixelsOfItsFillAndThenItsLine) {
+    using Lines = std::vector<std::pair<const char*, const char*>>;
+    const std::pair<const char*, Lines> lines[] = {
+        {"3 pixels", {{"line.width", "3"}}},
+        {"6 pixels", {{"line.width", "6"}, {"line.colour", "0,0,255"}}},
+        {"a hairline", {{"line.width", "1"}}},
+        {"dashed", {{"line.width", "4"}, {"line.type", "dashed"}}},
+        {"a centre line", {{"line.width", "6"}, {"line.centre.type", "solid"}, {"line.centre.width", "2"}}},
+    };
+    Tpoints field;
+    for (int k = 0; k <= 19; ++k) {
+        const double a = 2 * 3.14159265358979 * (k % 19) / 19;
+        field.push_back({int(std::lround(60 + 22 * std::cos(a))), int(std::lround(30 + 22 * std::sin(a)))});
+    }
+    const Tpoints rings[] = {
+        square,
+        field,
+        {{10, 5}, {70, 5}, {70, 50}, {50, 50}, {50, 20}, {30, 20}, {30, 50}, {10, 50}, {10, 5}},
+        {{5, 40}, {115, 58}, {115, 40}, {5, 58}, {5, 40}},
+        {{-15, -10}, {25, -10}, {35, 30}, {-15, 25}, {-15, -10}},
+    };
+    const auto drawn = [&](plat::PixelFormat format, const Tpoints& a, bool apart) {
+        bm.setPixelFormat(format);
+        bm.fill(kWhite);
+        if (!apart) {
+            polygon(a);
+            return bm;
+        }
+        boxOf(a);
+        onCanvas([&] {
+            plat::Canvas& canvas = *view->canvas;
+            canvas.setPen(plat::clearPen());
+            canvas.setBrushStyle(plat::BrushStyle::Solid);
+            canvas.setBrushColour(kGreen);
+            canvas.polygon(platPoints(a));
+            TlineDraw line;
+            line.load(&sd);
+            line.Draw(canvas, a, true);
+        });
+        return bm;
+    };
+    for (const auto& [name, line] : lines)
+        for (const plat::PixelFormat format : {plat::PixelFormat::pf24bit, plat::PixelFormat::pf32bit}) {
+            sd.clear();
+            style({{"fill.type", "solid"}, {"fill.colour", "0,255,0"}, {"fill.opacity", "100"}, {"line.colour", "0,0,0"}});
+            for (const auto& [key, value] : line) sd.setProperty(key, value);
+            for (const Tpoints& a : rings) {
+                const plat::Bitmap want = drawn(format, a, true), got = drawn(format, a, false);
+                int differing = 0, inked = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        differing += got.pixel(x, y) != want.pixel(x, y);
+                        inked += want.pixel(x, y) != kWhite;
+                    }
+                EXPECT_EQ(differing, 0) << name << (format == plat::PixelFormat::pf24bit ? ", 24" : ", 32") << " bits, ring from "
+                                        << a[0].x << "," << a[0].y;
+                EXPECT_GT(inked, 100) << name;
+            }
+        }
 }
 
 TEST_F(Objects, ASelectedLineHasAYellowBandUnderTheStyledLine) {
