@@ -328,3 +328,35 @@ TEST_F(GeomTest, AChainTestOfFewPairsFindsWhatTheRunsFind) {
         EXPECT_EQ(pi.overlaps.size(), overlaps);
     }
 }
+
+// Crossings are found along the chain, here from right to left along the probe, and recorded
+// in ascending position along the probe; of two at one position (the chain comes back through
+// its first crossing), the one found first. Few crossings and many.
+TEST_F(GeomTest, CrossingsFoundOutOfOrderAreRecordedAlongTheProbe) {
+    TpolyIntersect& pi = *man.polyIntersect;
+    for (const int count : {1, 5, 31, 32, 40}) {
+        SCOPED_TRACE(count);
+        // Upright segments across y = 0 at x = 119 - 2k (segment 2k of the chain), joined
+        // along y = 1 and y = -1, then back along one of them to cross at x = 119 again.
+        Txyvalues b;
+        double side = 1;
+        for (int k = 0; k < count; ++k, side = -side) {
+            b.push_back({119.0 - 2 * k, side});
+            b.push_back({119.0 - 2 * k, -side});
+        }
+        b.push_back({119, side});
+        b.push_back({119, -side});
+        ASSERT_TRUE(pi.intersects(0, 0, 128, 0, b));
+        Txyzvalues expected;
+        Txyvalues points;
+        Tdlist cuts;
+        for (int k = count; k-- > 0;) {
+            expected.push_back({(119.0 - 2 * k) / 128, 2 * k + 0.5, 0});
+            points.push_back({119.0 - 2 * k, 0});
+        }
+        for (int k = 0; k < count; ++k) cuts.push_back(2 * k + 0.5);
+        EXPECT_EQ(pi.results, expected);
+        EXPECT_EQ(pi.resultsXY, points);
+        EXPECT_EQ(pi.cutB, cuts);
+    }
+}
