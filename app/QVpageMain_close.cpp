@@ -10,6 +10,7 @@
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
+#include "app/p_session.h"
 #include "app/p_splash.h"
 #include "controls/i_wait.h"
 #include "exchange/p_vecFile_picker.h"
@@ -68,6 +69,7 @@ void TQuorvaleForm::Timer1Timer(TObject*) {
     log("timer 6");
     if (map_->liveLayer->backUp) map_->liveLayer->backUp->supressClear = false;
     sharedFileLinks().onWinPick = [this](TObject* s) { doWinPick(s); };
+    if (session) session->writeLearnt();  // start-up has ended: before any question is asked
     recoverCrashCopies();
     log("timer end");
 }

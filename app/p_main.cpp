@@ -61,6 +61,9 @@ void runMain(const std::vector<std::string>& args, const std::string& programFil
     startLogLine("session starting");
 
     if (session->continues) {
+        // The start-up's terms are written in one save once it has ended (the main window's
+        // first tick).
+        session->holdLearning();
         plat::Application::processEvents(0);
         if (runMainWindow) runMainWindow(channel);
     }

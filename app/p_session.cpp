@@ -261,6 +261,7 @@ void Tsession::closeexe() {
         }
         cleartemp(os->sessionID);
     }
+    writeLearnt();
     flingua.reset();
     fparam.clear();
     log("close exe 2");
@@ -286,15 +287,31 @@ void Tsession::doTranslation(TObject*) {
     const std::size_t first = term.find(key), last = first + key.size() - 1;
     std::string text = flingua->readString(group, key, "");
     if (text.empty()) {
-        // Written at once under the file's lock (another instance may have added terms), and
-        // kept in memory even when the write fails.
-        changeIniLocked(flinguaFile, [&](TQVini& ini) {
-            if (!ini.readString(group, key, "").empty()) return false;
-            ini.writestring(group, key, key);
-            return true;
-        });
+        // Kept in memory even when the write fails.
         flingua->writestring(group, key, key);
+        learnt_.emplace_back(group, key);
+        if (!holding_) writeTerms();
         text = key;
     }
     os->linguaTerm = term.substr(0, first) + text + term.substr(last + 1);
+}
+
+void Tsession::writeLearnt() {
+    holding_ = false;
+    writeTerms();
+}
+
+void Tsession::writeTerms() {
+    if (learnt_.empty()) return;
+    // Under the file's lock, read afresh: another instance may have added terms.
+    changeIniLocked(flinguaFile, [&](TQVini& ini) {
+        bool added = false;
+        for (const auto& [group, key] : learnt_) {
+            if (!ini.readString(group, key, "").empty()) continue;
+            ini.writestring(group, key, key);
+            added = true;
+        }
+        return added;
+    });
+    learnt_.clear();
 }

@@ -12,11 +12,16 @@
 // The file and the language file change under their lock files and are written whole
 // (p_fileLock), so two instances starting at once never take the same number.
 //
+// A term missing from the language file is written into it at once; while learning is held
+// (the main routine holds it over the start-up, which asks for some hundreds of terms on a
+// first start) the terms learnt are kept in memory and written together in one save.
+//
 // Calling order: constructor, makeRollBack, startexe, (main window only when `continues`),
 // closeexe, destructor.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_instances.h"
@@ -59,6 +64,11 @@ public:
     void cleartemp(std::uint32_t id);
     // The handler of os.onLingua.
     void doTranslation(TObject* sender);
+    // Terms learnt from now on are kept in memory until writeLearnt.
+    void holdLearning() { holding_ = true; }
+    // The terms learnt while held written in one save, under the file's lock (what another
+    // instance wrote meanwhile kept); each later term is written at once again.
+    void writeLearnt();
 
     const std::string& commandLine() const { return fcommand; }
     void setCommandLine(const std::string& value) { fcommand = value; }
@@ -85,6 +95,8 @@ private:
     void setDataFolder();
     std::string openLanguage() const;
     void applySingleInstanceRule();
+    // The learnt terms not yet in the file added to it in one save.
+    void writeTerms();
 
     TinstanceLink& link_;
     std::string programFile_;
@@ -95,6 +107,8 @@ private:
     std::string fcommand;
     std::string fswitch;
     bool registered_ = false;
+    bool holding_ = false;
+    std::vector<std::pair<std::string, std::string>> learnt_;  // group and term, not yet written
 };
 
 extern Tsession* session;

@@ -1,5 +1,6 @@
 // The first start with an empty language file: 500 interface texts looked up, each missing
-// term written into the file at once under its lock (a whole write, flushed, a term).
+// term written into the file at once under its lock (a whole write, flushed, a term), and
+// the same while learning is held, as over the program's start-up (one write for them all).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,7 +18,8 @@ public:
     void bringForward(const std::string&) override {}
 };
 
-void BM_FirstLookupsIntoAnEmptyLanguageFile(benchmark::State& state) {
+// held: the lookups made with learning held and the terms then written in one save.
+void firstLookups(benchmark::State& state, bool held) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "qv-bench-language";
     std::filesystem::create_directories(root / "bin");
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
@@ -35,7 +37,9 @@ void BM_FirstLookupsIntoAnEmptyLanguageFile(benchmark::State& state) {
         session.startexe();
         ++round;
         state.ResumeTiming();
+        if (held) session.holdLearning();
         for (int i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(os->wd("menu", "Term " + std::to_string(i)));
+        if (held) session.writeLearnt();
         state.PauseTiming();
         session.closeexe();
         state.ResumeTiming();
@@ -44,6 +48,9 @@ void BM_FirstLookupsIntoAnEmptyLanguageFile(benchmark::State& state) {
     std::filesystem::remove_all(root);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_FirstLookupsIntoAnEmptyLanguageFile(benchmark::State& state) { firstLookups(state, false); }
+void BM_FirstLookupsHeldOverTheStartUp(benchmark::State& state) { firstLookups(state, true); }
 BENCHMARK(BM_FirstLookupsIntoAnEmptyLanguageFile)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstLookupsHeldOverTheStartUp)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -140,6 +140,8 @@ private:
         const Tmeasure ours = bestOfAbove(3, [&] {
             chains = points = 0;
             ourLength = 0;
+            // A value stored again, so that every run finds the grid's block ranges anew.
+            grid.setItem(0, 0, grid.getItem(0, 0));
             for (const double level : levels) {
                 TpolyXyValues xy;
                 grid.GetContour(level, xy);

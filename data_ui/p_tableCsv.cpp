@@ -1,9 +1,5 @@
 #include "data_ui/p_tableCsv.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "foundation/i_base_savefile.h"
 
 namespace {
@@ -11,26 +7,18 @@ namespace {
 // Collects the text and writes it to the temporary in large blocks.
 class TblockWriter {
 public:
-    explicit TblockWriter(int fd) : fd_(fd) { buffer_.reserve(kBlock + 4096); }
+    explicit TblockWriter(TsaveTemporary& saving) : saving_(saving) { buffer_.reserve(kBlock + 4096); }
     std::string& text() { return buffer_; }
     bool flushIfFull() { return buffer_.size() < kBlock || flush(); }
     bool flush() {
-        const char* p = buffer_.data();
-        std::size_t left = buffer_.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        const bool written = saving_.write(buffer_);
         buffer_.clear();
-        return true;
+        return written;
     }
 
 private:
     static constexpr std::size_t kBlock = 1 << 20;
-    int fd_;
+    TsaveTemporary& saving_;
     std::string buffer_;
 };
 
@@ -69,7 +57,7 @@ bool saveCsvTable(const std::string& filename, const std::string& separator, con
                   int rows, const TcsvRowOf& rowOf) {
     TsaveTemporary temp(filename);
     if (!temp.claimed()) return false;
-    TblockWriter w(temp.handle());
+    TblockWriter w(temp);
     appendLine(w.text(), names, separator);
     std::vector<std::string> cells;
     for (int r = 0; r < rows; ++r) {

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <unistd.h>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -785,12 +784,7 @@ std::string TwriteDXF::ansi(const std::string& text) {
 
 bool TwriteDXF::flush(bool last) {
     if (!last && out.size() < kFlushSize) return true;
-    std::size_t done = 0;
-    while (!failed && done < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n <= 0) failed = true;
-        else done += static_cast<std::size_t>(n);
-    }
+    failed = failed || !saving->write(out);
     out.clear();
     return !failed;
 }
@@ -965,7 +959,7 @@ bool TwriteDXF::write(TgobArray& g, const std::string& filename) {
     failed = false;
     out.clear();
     TsaveTemporary temporary(filename);
-    fd = temporary.handle();
+    saving = &temporary;
     if (temporary.claimed()) {
         writeHeader(g);
         const int count = g.getcount();
@@ -979,7 +973,7 @@ bool TwriteDXF::write(TgobArray& g, const std::string& filename) {
         writeFooter();
     }
     const bool written = temporary.claimed() && flush(true) && temporary.commit();
-    fd = -1;
+    saving = nullptr;
     out.clear();
     setpercent(0);
     if (!written) {

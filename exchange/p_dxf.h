@@ -37,6 +37,7 @@
 
 class TgobArray;
 class Tgob;
+class TsaveTemporary;
 
 class TReadDxf : public TqvObject {
 public:
@@ -139,7 +140,7 @@ private:
 
     std::string out;
     std::string layer = "0";
-    int fd = -1;
+    TsaveTemporary* saving = nullptr;  // the temporary being written
     bool failed = false;
 };
 

@@ -230,8 +230,8 @@ bool TreadMapInfo::open(const std::string& filename) {
     // The fields the writer puts first are the caption and style number, not columns.
     const int lead = writtenHere(rt.columns) ? 2 : 0;
     for (int c = 0; c < lead; ++c) g->getColumns().Delete(0);
+    g->reserveObjects(static_cast<std::size_t>(rt.records));  // first: the slots then fit the room
     g->setlengthOfArray(rt.records);
-    g->reserveObjects(static_cast<std::size_t>(rt.records));
     while (!aborted && rt.getnext()) {
         if (rt.records > 0) {
             const int pc = static_cast<int>(static_cast<long long>(obCnt) * 100 / rt.records);

@@ -390,8 +390,8 @@ bool TReadShp::getnext() {
     if (!readRecord()) return false;
     const int shapeType = littleInt(mem, 8);
     if (index == 0 && shapeType % 10 != 8) {
+        g->reserveObjects(static_cast<std::size_t>(records));  // first: the slots then fit the room
         g->setlengthOfArray(records);
-        g->reserveObjects(static_cast<std::size_t>(records));
     }
     if (!readGeometry(shapeType)) return false;
     if (!storeRecord(shapeType)) {

@@ -1,5 +1,6 @@
 #include "exchange/p_vecFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr const char* kLatLong = "Lat/Long (WGS84)";
+// The objects a reader that does not know their number makes room for at a time, in its
+// layer's arena.
+constexpr int kObjectBlock = 4096;
 
 struct TopName {
     int code;
@@ -120,7 +124,10 @@ bool TreadGml::doImport() {
     std::set<std::string> seen;
     int count = 0;
     const auto store = [&](int type, const TpolyXyValues& xy) {
-        if (count >= g.getcount()) g.setlengthOfArray(g.getcount() + 2000);
+        if (count >= g.getcount()) {
+            g.reserveObjects(kObjectBlock);
+            g.setlengthOfArray(g.getcount() + kObjectBlock);
+        }
         Tgob& object = *g.getItem(g.add(count++, type, xy));
         object.setCaption(gml.caption);
         const std::vector<std::string> values =
@@ -177,6 +184,7 @@ bool TreadOsm::doImport() {
         setErr(osm.lastError());
         return false;
     }
+    g.reserveObjects(static_cast<std::size_t>(std::max(osm.records, 0)));
     g.setlengthOfArray(osm.records);
     std::set<std::string> seen;
     int count = 0;
@@ -244,6 +252,7 @@ bool TreadGpx::doImport() {
     std::set<std::string> seen;
     while (gpx.getnext()) {
         setpercent(static_cast<int>(gpx.percent()));
+        if (g.getcount() % kObjectBlock == 0) g.reserveObjects(kObjectBlock);
         const int at = g.add(-1, gpx.obType, gpx.xy);
         Tgob& object = *g.getItem(at);
         object.setCaption(gpx.obName);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -19,9 +20,10 @@ bool stillNamed(int fd, const std::string& path) {
            opened.st_ino == named.st_ino;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -71,7 +73,7 @@ int claimTemporary(const std::string& temp) {
 }
 
 TsaveTemporary::TsaveTemporary(const std::string& target)
-    : target_(target), temp_(target + ".saving"), fd_(claimTemporary(temp_)) {}
+    : target_(target), temp_(target + ".saving"), fd_(claimTemporary(temp_)), writeBack_(fd_) {}
 
 TsaveTemporary::~TsaveTemporary() {
     if (fd_ >= 0 && stillNamed(fd_, temp_)) ::unlink(temp_.c_str());
@@ -88,7 +90,18 @@ bool TsaveTemporary::flush() {
     return flushed_;
 }
 
-bool TsaveTemporary::write(const std::string& bytes) { return claimed() && !flushed_ && writeAll(fd_, bytes); }
+// In pieces of the write-back's interval, so that the disk writes one while the next is copied.
+bool TsaveTemporary::write(const void* bytes, std::size_t size) {
+    if (!claimed() || flushed_) return false;
+    const char* from = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min<std::size_t>(size - done, plat::WriteBack::kInterval);
+        if (!writeAll(fd_, from + done, piece)) return false;
+        done += piece;
+        if (const off_t end = ::lseek(fd_, 0, SEEK_CUR); end > 0) writeBack_.wrote(std::uint64_t(end));
+    }
+    return true;
+}
 
 bool TsaveTemporary::commit() {
     if (fd_ < 0) return false;
@@ -116,5 +129,5 @@ bool commitTemporary(int f, const std::string& temp, const std::string& target, 
 
 bool saveFileAtomically(const std::string& filename, const std::string& bytes) {
     TsaveTemporary temp(filename);
-    return temp.claimed() && writeAll(temp.handle(), bytes) && temp.commit();
+    return temp.write(bytes) && temp.commit();
 }

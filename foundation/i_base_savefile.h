@@ -8,7 +8,10 @@
 // this user, unlocked) is removed by the next save of that file; anything else at that
 // name is not ours and is left alone, and so is a running save's temporary: the save then
 // fails.
+#include <cstddef>
 #include <string>
+
+#include "platform/write_back.h"
 
 // False when the file could not be written; the target is then unchanged.
 bool saveFileAtomically(const std::string& filename, const std::string& bytes);
@@ -41,9 +44,11 @@ public:
     bool claimed() const { return fd_ >= 0; }
     int handle() const { return fd_; }
     const std::string& path() const { return temp_; }
-    // Appends the bytes to the temporary, for a writer that sends a large file in blocks;
-    // false when they could not all be written.
-    bool write(const std::string& bytes);
+    // Appends the bytes to the temporary, for a writer that sends a large file in blocks,
+    // starting the disk's write-back as the file grows (platform/write_back.h), so that the
+    // flush finds little left; false when they could not all be written.
+    bool write(const void* bytes, std::size_t size);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     // Gives the temporary the target's permission bits and flushes it to the disk, so that a
     // commit after it only renames: a writer of several files flushes them all before it
     // commits the first. False when that fails; the temporary is written no more after it.
@@ -58,5 +63,6 @@ private:
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    plat::WriteBack writeBack_;
     bool flushed_ = false;
 };

@@ -88,16 +88,9 @@ TsaveSet::~TsaveSet() = default;
 
 bool TsaveSet::write(std::size_t k, const std::string& bytes) {
     if (!claimed_ || k >= temps_.size()) return false;
-    const int fd = temps_[k]->handle();
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            failed_ = files_[k];
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    const bool written = temps_[k]->write(bytes);
+    if (!written) failed_ = files_[k];
+    return written;
 }
 
 bool TsaveSet::commit() {

@@ -1,6 +1,8 @@
 #include "geometry/i_LL_epsg.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/i_base_ini.h"
@@ -17,43 +19,55 @@ constexpr const char* kAiry = "6377563.396,299.3249646";
 constexpr const char* kTransverse = "Transverse_Mercator";
 constexpr const char* kTransverseSouth = "Transverse_Mercator_South_Orientated";
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The items of a WKT: the texts between commas outside double quotes, without the quotes,
-// trimmed.
-std::vector<std::string> wktItems(const std::string& s) {
-    std::vector<std::string> items;
-    std::string item;
-    bool quoted = false;
-    for (const char c : s) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            items.push_back(Tos::Trim(item));
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    items.push_back(Tos::Trim(item));
-    return items;
-}
-
-std::string withoutTrailing(std::string s, char c) {
-    while (!s.empty() && s.back() == c) s.pop_back();
+std::string_view trimmedView(std::string_view s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
 }
 
+// Each item of a WKT handed on in turn: the texts between commas outside double quotes,
+// without the quotes, trimmed. One buffer for all: regeneration reads thousands of codes.
+template <class Each>
+void forEachWktItem(const std::string& s, Each each) {
+    std::string item;
+    bool quoted = false;
+    for (std::size_t from = 0, at = 0;; from = ++at) {
+        while (at < s.size() && s[at] != '"' && (quoted || s[at] != ',')) ++at;
+        item.append(s, from, at - from);
+        if (at == s.size()) break;
+        if (s[at] == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        each(trimmedView(item));
+        item.clear();
+    }
+    each(trimmedView(item));
+}
+
+std::string_view withoutTrailing(std::string_view s, char c) {
+    while (!s.empty() && s.back() == c) s.remove_suffix(1);
+    return s;
+}
+
+std::string joined(std::string_view a, std::string_view b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    return out.append(a).append(b);
+}
+
 // The key line that a value makes of the element line it continues.
-std::string continuedLine(const std::string& line, const std::string& value) {
-    const std::string tail = line.substr(line.find('[') + 1);
+std::string continuedLine(const std::string& line, std::string_view value) {
     if (startsWith(line, "ANGLEUNIT["))
-        return "angle units=" + Tos::DoubleToStrUK(Tos::StrToDoubleUK(value) / kRadiansPerDegree, 8);
-    if (startsWith(line, "UNIT[")) return "units=" + value;
-    if (startsWith(line, "PRIMEM[")) return "meridian=" + value;
-    if (startsWith(line, "SPHEROID[")) return "spheroid=" + value;
-    if (startsWith(line, "PARAMETER[")) return tail + "=" + value;
-    return line + "," + value;
+        return "angle units=" + Tos::DoubleToStrUK(Tos::StrToDoubleUK(std::string(value)) / kRadiansPerDegree, 8);
+    if (startsWith(line, "UNIT[")) return joined("units=", value);
+    if (startsWith(line, "PRIMEM[")) return joined("meridian=", value);
+    if (startsWith(line, "SPHEROID[")) return joined("spheroid=", value);
+    if (startsWith(line, "PARAMETER[")) return joined(line.substr(line.find('[') + 1) + "=", value);
+    return joined(line + ",", value);
 }
 
 double readNumber(const TStringList& list, const std::string& key, double fallback) {
@@ -165,29 +179,27 @@ std::string Tepsg::writeKeyFile(const std::string& code, const std::string& wkt)
 
 std::string Tepsg::WKTtoList(const std::string& s, TStringList& a) {
     std::string name = "unknown";
-    bool angleUnitSeen = false;
+    bool angleUnitSeen = false, first = true;
     int last = -1;  // the line that plain values continue
-    const std::vector<std::string> items = wktItems(s);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string& item = items[i];
-        if (item.find('[') == std::string::npos && i > 0) {
+    forEachWktItem(s, [&](std::string_view item) {
+        const bool opens = item.find('[') != std::string_view::npos || first;
+        first = false;
+        if (!opens) {
             if (last >= 0) a.set(last, continuedLine(a[last], withoutTrailing(item, ']')));
-            continue;
-        }
-        if (startsWith(item, "PROJCS[")) {
-            name = item.substr(7);
+        } else if (startsWith(item, "PROJCS[")) {
+            name = std::string(item.substr(7));
             last = a.add("name=" + name);
         } else if (startsWith(item, "PROJECTION[")) {
-            last = a.add("projection=" + withoutTrailing(item.substr(11), ']'));
+            last = a.add(joined("projection=", withoutTrailing(item.substr(11), ']')));
         } else if (startsWith(item, "GEOGCS[") || startsWith(item, "DATUM[")) {
-            continue;
+            // no line of their own
         } else if (startsWith(item, "UNIT[") && !angleUnitSeen) {
             angleUnitSeen = true;
-            last = a.add("ANGLE" + item);
+            last = a.add(joined("ANGLE", item));
         } else {
-            last = a.add(item);
+            last = a.add(std::string(item));
         }
-    }
+    });
     return name;
 }
 

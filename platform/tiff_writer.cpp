@@ -11,18 +11,19 @@
 #include <cstring>
 
 #include "platform/windowed_image.h"
+#include "platform/write_back.h"
 
 namespace plat {
 
 namespace {
 
 // The file libtiff writes through: positioned reads and writes on one descriptor, so that a
-// strip costs one call, and the disk's write-back started every few megabytes, so that the
+// strip costs one call, and the disk's write-back started as the file grows, so that the
 // caller's flush at the end finds most of the file written.
 struct TiffSink {
-    static constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
     int fd = -1;
-    std::uint64_t at = 0, end = 0, writtenBack = 0;
+    std::uint64_t at = 0, end = 0;
+    WriteBack writeBack;
 
     static TiffSink& of(thandle_t handle) { return *static_cast<TiffSink*>(handle); }
 
@@ -43,7 +44,7 @@ struct TiffSink {
             from += put, left -= put, sink.at += std::uint64_t(put);
         }
         sink.end = std::max(sink.end, sink.at);
-        sink.startWriteBack();
+        sink.writeBack.wrote(sink.end);
         return size;
     }
 
@@ -58,12 +59,6 @@ struct TiffSink {
     static toff_t size(thandle_t handle) { return of(handle).end; }
     static int map(thandle_t, void**, toff_t*) { return 0; }
     static void unmap(thandle_t, void*, toff_t) {}
-
-    void startWriteBack() {
-        if (end - writtenBack < kWriteBackBytes) return;
-        ::sync_file_range(fd, off_t(writtenBack), off_t(end - writtenBack), SYNC_FILE_RANGE_WRITE);
-        writtenBack = end;
-    }
 };
 
 }  // namespace
@@ -177,6 +172,7 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
         TIFFOpenOptionsFree(options);
         return false;
     }
+    sink.writeBack = WriteBack(sink.fd);
     TIFF* tif = TIFFClientOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", &sink,
                                   TiffSink::read, TiffSink::write, TiffSink::seek, TiffSink::close, TiffSink::size,
                                   TiffSink::map, TiffSink::unmap, options);

@@ -252,8 +252,8 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
         return true;
     }
     rec.multiLine = linecnt > 1;
-    rec.blankSymbol = ob.farea < 0;
-    if (ob.farea < 0) ob.farea = 0;
+    rec.blankSymbol = ob.blankSymbol();
+    ob.setBlankSymbol(false);
     if (hasTip(ob)) {
         int tx = 0, ty = 0;
         on.screenXY(rec.capx + ob.tipx(), rec.capy + ob.tipy(), tx, ty);

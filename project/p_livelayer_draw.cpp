@@ -295,7 +295,7 @@ void Tlivelayer::drawStyled(Tpass& pass, Tgob& g, int index) {
             if (!view.screenXY(g.xy, xi, yi) || !isPlacedPixel(xi, yi)) break;
             const double ppmm = view.ppmm();
             if (!styleman->Point(view, xi, yi)) {
-                g.farea = -1;
+                g.setBlankSymbol(true);
             } else {
                 const plat::Rect extent = styleman->symbol().extent;
                 paintIndex(pass, index, extent, [&](Tview& on, int left, int top) {

@@ -123,8 +123,7 @@ bool TrasterSaving::saveBitmap(const plat::Bitmap& bm, const std::string& filena
         Twic wic;
         std::vector<std::uint8_t> bytes;
         if (!wic.encode(bm, filename, bytes, p.dpi)) return refuse(wic.err());
-        return os->FileWrite(temporary.handle(), bytes.data(), std::uint32_t(bytes.size())) ||
-               refuse("cannot write " + filename);
+        return temporary.write(bytes.data(), bytes.size()) || refuse("cannot write " + filename);
     });
 }
 

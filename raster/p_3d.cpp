@@ -23,6 +23,7 @@ void Tgrid::clearCells() {
     fmaxz = kStartMaxZ;
     hasnulls = false;
     g.reset();
+    fblocks.clear();
 }
 
 bool Tgrid::setSize(std::uint32_t cols, std::uint32_t rows) {
@@ -63,6 +64,7 @@ void Tgrid::setItem(std::int64_t col, std::int64_t row, double value) {
         if (value < fminz) fminz = value;
     }
     if (g) g->forget();
+    fblocks.clear();
 }
 
 void Tgrid::setRow(std::int64_t row, const double* values) {
@@ -82,6 +84,7 @@ void Tgrid::setRow(std::int64_t row, const double* values) {
     fminz = low, fmaxz = high;
     hasnulls = hasnulls || nulls;
     if (g) g->forget();
+    fblocks.clear();
 }
 
 void Tgrid::updateMinMax() {

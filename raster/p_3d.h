@@ -156,6 +156,17 @@ private:
     double edgeRowZ(std::int32_t col, std::int32_t row) const;
     TgridGeom& surface();
 
+    // The z range of the corners of each block of kBlockCols x kBlockRows cells, row of
+    // blocks by row of blocks; a block with a NaN corner spans every level. Made when first
+    // asked for, forgotten when a value is stored.
+    struct TzRange {
+        double low, high;
+    };
+    static constexpr std::int64_t kBlockCols = 64, kBlockRows = 8;
+    const std::vector<TzRange>& blockRanges();
+    bool blockUncrossed(std::int64_t col, std::int64_t row, double z) const;
+
     std::unique_ptr<TgridGeom> g;
+    std::vector<TzRange> fblocks;
     TplaneLite fPlane;
 };

@@ -3,12 +3,19 @@
 // (by y, then x), so the two triangles beside an edge find it bit for bit alike; segments
 // are joined through the points where exactly two of them meet, and the chains then
 // stitched with the toolbox like any others. On the stored values, the cells whose corners
-// all lie strictly on one side of the level are passed over from a side code of each value.
+// all lie strictly on one side of the level are passed over from side bits of each value,
+// 64 values a word, and unread where a whole block of cells lies on one side by the block
+// z ranges the grid keeps until a value is stored.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/i_Geom.h"
 #include "raster/p_3d.h"
@@ -146,31 +153,37 @@ void joinSegments(const std::vector<Tsegment>& segments, TpolyXyValues& into) {
         if (!used[s]) walk(2 * s);
 }
 
-// The side of z each of n values lies on: bit 1 below, bit 2 above, none on it (or NaN);
-// two values compared at once (the compilers' vector extension).
-void levelSides(const double* values, std::size_t n, double z, std::uint8_t* sides) {
-    using Tpair = double __attribute__((vector_size(16)));
-    using TpairMask = std::int64_t __attribute__((vector_size(16)));
-    const Tpair level = {z, z};
-    std::size_t k = 0;
-    for (; k + 2 <= n; k += 2) {
-        Tpair pair;
-        std::memcpy(&pair, values + k, sizeof pair);
-        const TpairMask side = ((pair < level) & 1) | ((pair > level) & 2);
-        sides[k] = std::uint8_t(side[0]);
-        sides[k + 1] = std::uint8_t(side[1]);
+// The side of z each of n values lies on, a bit a value from bit 0 of word 0: in below when
+// less than z, in above when greater, in neither when on it (or NaN).
+void levelSides(const double* values, std::size_t n, double z, std::uint64_t* below, std::uint64_t* above) {
+    for (std::size_t w = 0; w * 64 < n; ++w) {
+        const double* word = values + w * 64;
+        const std::size_t count = std::min<std::size_t>(64, n - w * 64);
+        std::uint64_t low = 0, high = 0;
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        const __m128d level = _mm_set1_pd(z);
+        for (; k + 4 <= count; k += 4) {
+            const __m128d a = _mm_loadu_pd(word + k), b = _mm_loadu_pd(word + k + 2);
+            low |= std::uint64_t(_mm_movemask_pd(_mm_cmplt_pd(a, level)) | _mm_movemask_pd(_mm_cmplt_pd(b, level)) << 2)
+                   << k;
+            high |= std::uint64_t(_mm_movemask_pd(_mm_cmpgt_pd(a, level)) | _mm_movemask_pd(_mm_cmpgt_pd(b, level)) << 2)
+                    << k;
+        }
+#endif
+        for (; k < count; ++k) {
+            low |= std::uint64_t(word[k] < z) << k;
+            high |= std::uint64_t(word[k] > z) << k;
+        }
+        below[w] = low;
+        above[w] = high;
     }
-    for (; k < n; ++k) sides[k] = std::uint8_t((values[k] < z) | (values[k] > z) << 1);
 }
 
-// Whether none of the 8 cells from shares[0] is crossed: each shares a side with the next.
-bool noneCrossed(const std::uint8_t* shares) {
-    std::uint64_t here = 0, east = 0;
-    std::memcpy(&here, shares, 8);
-    std::memcpy(&east, shares + 1, 8);
-    const std::uint64_t common = here & east;
-    // No byte of common is 0.
-    return ((common - 0x0101010101010101u) & ~common & 0x8080808080808080u) == 0;
+// The cells of a word of corner bits, bit k for the cell from corner k to corner k + 1,
+// whose corners all have the bit; next is the following word.
+std::uint64_t allCorners(std::uint64_t word, std::uint64_t next) {
+    return word & (word >> 1 | next << 63);
 }
 
 // Sample positions from `from` every `step` while below `to`, then `to`.
@@ -218,6 +231,44 @@ void joinLevels(std::vector<TtriangleTracer>& tracers, const std::vector<double>
 
 }  // namespace
 
+const std::vector<Tgrid::TzRange>& Tgrid::blockRanges() {
+    if (!fblocks.empty() || fcols < 2 || frows < 2) return fblocks;
+    const std::int64_t across = (fcols - 2) / kBlockCols + 1, up = (frows - 2) / kBlockRows + 1;
+    fblocks.assign(std::size_t(across * up), {INFINITY, -INFINITY});
+    std::vector<bool> nan(std::size_t(across), false);
+    for (std::int64_t by = 0; by < up; ++by) {
+        TzRange* ranges = &fblocks[std::size_t(by * across)];
+        nan.assign(std::size_t(across), false);
+        const std::int64_t lastRow = std::min<std::int64_t>((by + 1) * kBlockRows, frows - 1);
+        for (std::int64_t r = by * kBlockRows; r <= lastRow; ++r) {
+            const double* row = &cells[std::size_t(r * fcols)];
+            for (std::int64_t bx = 0; bx < across; ++bx) {
+                const std::int64_t lastCol = std::min<std::int64_t>((bx + 1) * kBlockCols, fcols - 1);
+                double low = ranges[bx].low, high = ranges[bx].high;
+                bool anyNaN = false;
+                for (std::int64_t c = bx * kBlockCols; c <= lastCol; ++c) {
+                    const double v = row[c];
+                    low = v < low ? v : low;
+                    high = v > high ? v : high;
+                    anyNaN |= v != v;
+                }
+                ranges[bx] = {low, high};
+                if (anyNaN) nan[std::size_t(bx)] = true;
+            }
+        }
+        for (std::int64_t bx = 0; bx < across; ++bx)
+            if (nan[std::size_t(bx)]) ranges[bx] = {-INFINITY, INFINITY};
+    }
+    return fblocks;
+}
+
+// Whether the cell's block lies wholly on one side of z, every cell of it not crossed.
+bool Tgrid::blockUncrossed(std::int64_t col, std::int64_t row, double z) const {
+    const std::int64_t across = (fcols - 2) / kBlockCols + 1;
+    const TzRange& block = fblocks[std::size_t(row / kBlockRows * across + col / kBlockCols)];
+    return block.high < z || block.low > z;
+}
+
 bool Tgrid::GetContour(double z, TpolyXyValues& xy) {
     return GetContour(z, 0, 0, std::int32_t(fcols) - 1, std::int32_t(frows) - 1, xy);
 }
@@ -249,33 +300,57 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
     xy.clear();
     TtriangleTracer tracer(z);
     if (n == 1) {
-        // Which side of the level each value of a row lies on, bit 1 below and bit 2 above;
-        // per column those both rows share, so that a cell with its four corners strictly on
-        // one side, not crossed, has a share in common with its eastern neighbour.
-        const std::size_t width = std::size_t(col2 - col1 + 1);
-        std::vector<std::uint8_t> south(width + 8), north(width + 8), shared(width + 8);
-        const auto sides = [&](std::int32_t r, std::vector<std::uint8_t>& side) {
-            levelSides(&cells[std::size_t(col1 + std::int64_t(r) * fcols)], width, z, side.data());
+        // Which side of the level each value of a row lies on, a bit a value, 64 values a
+        // word; a cell whose four corners all lie strictly below or all strictly above is
+        // not crossed. The words of cells of blocks the level does not cross are passed
+        // over unread, and with them the word before needs no look at the values after.
+        const std::size_t width = std::size_t(col2 - col1 + 1), words = (width + 63) / 64;
+        // A word's bits of a row, kept for the next row, whose south row it is.
+        struct Tbits {
+            std::int64_t row = -1;
+            std::uint64_t below = 0, above = 0;
         };
-        sides(row1, south);
+        std::vector<Tbits> southBits(words), northBits(words);
+        std::vector<std::uint64_t> bothBelow(words + 1, 0), bothAbove(words + 1, 0);
+        std::vector<bool> crossable(words + 1, false);
+        const auto bitsOf = [&](std::int64_t row, std::size_t w, Tbits& bits) {
+            if (bits.row == row) return;
+            const std::size_t count = std::min<std::size_t>(64, width - w * 64);
+            levelSides(&cells[std::size_t(col1 + std::int64_t(w * 64) + row * fcols)], count, z, &bits.below,
+                       &bits.above);
+            bits.row = row;
+        };
+        blockRanges();
         for (std::int32_t r = row1; r < row2; ++r) {
-            sides(r + 1, north);
-            for (std::size_t k = 0; k < width; ++k) shared[k] = south[k] & north[k];
+            bool any = false;
+            for (std::size_t w = 0; w < words; ++w) {
+                const std::int64_t first = col1 + std::int64_t(w * 64), last = std::min<std::int64_t>(first + 63, col2 - 1);
+                crossable[w] = first <= last && !(blockUncrossed(first, r, z) && blockUncrossed(last, r, z));
+                any = any || crossable[w];
+            }
+            if (!any) continue;
+            for (std::size_t w = 0; w < words; ++w) {
+                if (!crossable[w] && !(w > 0 && crossable[w - 1])) continue;
+                bitsOf(r, w, southBits[w]);
+                bitsOf(r + 1, w, northBits[w]);
+                bothBelow[w] = southBits[w].below & northBits[w].below;
+                bothAbove[w] = southBits[w].above & northBits[w].above;
+            }
             const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
-            for (std::int32_t c = col1; c < col2;) {
-                const std::size_t i = std::size_t(c - col1);
-                if (col2 - c >= 8 && noneCrossed(&shared[i])) {
-                    c += 8;
-                    continue;
-                }
-                if ((shared[i] & shared[i + 1]) == 0) {
+            for (std::size_t w = 0; w < words; ++w) {
+                if (!crossable[w]) continue;
+                const std::size_t inWord = std::min<std::size_t>(64, width - 1 - w * 64);
+                std::uint64_t crossed = ~(allCorners(bothBelow[w], bothBelow[w + 1]) |
+                                          allCorners(bothAbove[w], bothAbove[w + 1]));
+                if (inWord < 64) crossed &= (std::uint64_t(1) << inWord) - 1;
+                for (; crossed != 0; crossed &= crossed - 1) {
+                    const std::int32_t c = col1 + std::int32_t(w * 64) + std::countr_zero(crossed);
                     const double x = fminx + c * fstep, xe = fminx + (c + 1) * fstep;
                     tracer.cell({x, y, stored(c, r)}, {x, yn, stored(c, r + 1)}, {xe, yn, stored(c + 1, r + 1)},
                                 {xe, y, stored(c + 1, r)});
                 }
-                ++c;
             }
-            south.swap(north);
+            southBits.swap(northBits);
         }
     } else {
         // Rows of smooth heights, each evaluated once from west to east.

@@ -504,7 +504,7 @@ bool TpolyCut::Join(TgobArray& g, double x1, double y1, double x2, double y2) {
         for (std::size_t r = 1; r < p.xy.size(); ++r)
             if (man.inLoop(qx, qy, p.xy[r])) {
                 p.xy.erase(p.xy.begin() + static_cast<std::ptrdiff_t>(r));
-                p.farea = 0;
+                p.forgetMeasure();
                 p.seedx = Tgob::noSeed;
                 return true;
             }

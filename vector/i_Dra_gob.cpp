@@ -51,7 +51,8 @@ TgobText& TgobText::operator=(std::string_view value) {
 }
 
 void Tgob::setType(int value) {
-    fobtype = value;
+    if (value != fobtype) fmeasure = 0;  // an area is no length
+    fobtype = static_cast<std::int16_t>(value);
     if (drawsDataId(value) && dataid == 0 && g) dataid = ++g->highestDataId;
     if (value == 2) setTipx(50);
 }
@@ -60,7 +61,7 @@ namespace {
 constexpr TgobLabel plainLabel{}, halfwayLabel{.tipx = 50};
 }  // namespace
 
-const TgobLabel& Tgob::defaultLabel() const { return ftipHalfway ? halfwayLabel : plainLabel; }
+const TgobLabel& Tgob::defaultLabel() const { return marked(kTipHalfway) ? halfwayLabel : plainLabel; }
 
 template <class T>
 void Tgob::setLabel(T TgobLabel::*field, T value) {
@@ -82,7 +83,7 @@ void Tgob::setLabel(const TgobLabel& next) {
             r.label = std::make_unique<TgobLabel>(next);
         return;
     }
-    ftipHalfway = next == halfwayLabel;
+    setMark(kTipHalfway, next == halfwayLabel);
     if (!frare || !frare->label) return;
     frare->label.reset();
     dropRareIfEmpty();
@@ -171,14 +172,13 @@ void Tgob::updateBounds(bool changeLabel) {
             y2 = std::max(y2, p.y);
         }
     if (changeLabel) seedx = noSeed;
-    farea = 0;
-    flength = 0;
+    forgetMeasure();
 }
 
 double Tgob::area() {
     if (fobtype != 6) return 0;
-    if (farea > 0) return farea;
-    farea = 0;
+    if (fmeasure > 0) return fmeasure;
+    double sum = 0;
     bool reversed = false;
     TlineMan& man = sharedToolbox();
     for (std::size_t i = 0; i < xy.size(); ++i) {
@@ -188,18 +188,21 @@ double Tgob::area() {
             ring = -ring;
             reversed = true;
         }
-        farea += ring;
+        sum += ring;
     }
     if (reversed && g) g->fchanged = true;
-    return farea;
+    fmeasure = sum;
+    return sum;
 }
 
 double Tgob::lineLength() {
     if (fobtype != 2 && fobtype != 6) return 0;
-    if (flength != 0) return flength;
+    if (fobtype == 2 && fmeasure != 0) return fmeasure;
     TlineMan& man = sharedToolbox();
-    for (const Txyvalues& part : xy) flength += man.linelength(part);
-    return flength;
+    double sum = 0;
+    for (const Txyvalues& part : xy) sum += man.linelength(part);
+    if (fobtype == 2) fmeasure = sum;
+    return sum;
 }
 
 void Tgob::inherit(const Tgob& source) {
@@ -212,8 +215,7 @@ void Tgob::inherit(const Tgob& source) {
     next.labelx = own.labelx, next.labely = own.labely, next.tipx = own.tipx, next.tipy = own.tipy;
     setLabel(next);
     ftexts = source.ftexts;
-    farea = 0;
-    flength = 0;
+    forgetMeasure();
     dataList = source.dataList;
 }
 
@@ -228,7 +230,7 @@ void Tgob::assign(const Tgob& source) {
     z = source.z;
     inherit(source);
     setLabel(source.label());
-    farea = source.farea;
+    fmeasure = source.fmeasure;
     xy = source.xy;
     styleNumber = source.styleNumber;
 }

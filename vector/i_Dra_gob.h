@@ -15,22 +15,27 @@
 //   again; a missing entry reads empty. The caption and id share one such block, absent
 //   while both are empty.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
-//   area and length; seedx at noSeed means that the label seed is not computed yet.
+//   measure (a polygon's area, a line's length; a polygon's perimeter is summed anew at each
+//   read); seedx at noSeed means that the label seed is not computed yet.
 // - Members an object seldom has (its attachments, the file record of a lazily loaded
 //   object, the scratch style name, a label or text placement other than the default) share
 //   one side record, made when the first is set and freed when all are empty or default
 //   again, so that an object without them holds a single pointer. The placement is read and
 //   set through accessors (tipx, setTipx, ...); a setter that keeps the value makes nothing.
+// - The type, the file record's flag byte and the object's marks (arena slot, tip halfway,
+//   the draw's scratch) share one word, so that an object holds no padding.
 // - Threads: reading an object from several threads is safe; setting any member of the side
 //   record (attachments, file record, scratch style name, placement) while another thread
 //   reads or sets one of them on the same object is a race, as the record may be made or
-//   freed under it.
+//   freed under it; so is setting the draw's scratch marks (labelDrawn, blankSymbol) while
+//   another thread sets them or the placement on the same object, as they share a byte.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,13 +121,16 @@ public:
     Tgob(const Tgob&) = delete;
     Tgob& operator=(const Tgob&) = delete;
     // Every object, made by new or in a layer's arena, is freed by delete
-    // (i_Dra_gobarena.h).
+    // (i_Dra_gobarena.h), which reads the object's arena mark before it ends the object.
     static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    static void operator delete(Tgob* object, std::destroying_delete_t);
+    // Frees an allocation whose object was never made (its constructor threw).
+    static void operator delete(void* allocation);
 
     int obType() const { return fobtype; }
-    // Stores the type; a point, line or polygon without data id in a layer draws the
-    // layer's next data id; a line gets its label halfway along (tipx 50).
+    // Stores the type (-32768..32767) and forgets the cached measure when it changes; a point,
+    // line or polygon without data id in a layer draws the layer's next data id; a line gets
+    // its label halfway along (tipx 50).
     void setType(int value);
     std::string caption() const { return std::string(captionView()); }
     std::string_view captionView() const { return ftexts.empty() ? std::string_view() : ftexts.view(0); }
@@ -130,9 +138,9 @@ public:
     std::string id() const { return std::string(idView()); }
     std::string_view idView() const { return ftexts.empty() ? std::string_view() : ftexts.view(1); }
     void setId(std::string_view value) { setText(1, value); }
-    // The flag byte of the drawing-file record; the store does not read it.
+    // The flag byte of the drawing-file record (its low 8 bits kept); the store does not read it.
     std::int32_t flags() const { return fflags; }
-    void setFlags(std::int32_t value) { fflags = value; }
+    void setFlags(std::int32_t value) { fflags = static_cast<std::uint8_t>(value); }
     // Where a lazily loaded object lies in its drawing file; none once it is loaded.
     Tfilerec* filerec() const { return frare ? frare->filerec.get() : nullptr; }
     // The files attached to the object; none until the first attachment.
@@ -170,8 +178,12 @@ public:
     void setTipy(double value) { setLabel(&TgobLabel::tipy, value); }
 
     // Scratch of the live layer's draw: the object's caption or circle was drawn; never copied.
-    bool labelDrawn() const { return flabelDrawn; }
-    void setLabelDrawn(bool value) { flabelDrawn = value; }
+    bool labelDrawn() const { return marked(kLabelDrawn); }
+    void setLabelDrawn(bool value) { setMark(kLabelDrawn, value); }
+    // Scratch of the live layer's draw: the point's symbol could not be drawn, so that its
+    // caption goes without one; emptied with the cached measure.
+    bool blankSymbol() const { return marked(kBlankSymbol); }
+    void setBlankSymbol(bool value) { setMark(kBlankSymbol, value); }
 
     // The value of column value without its enclosing quotes; empty when there is none.
     std::string getcol(int value) const;
@@ -184,16 +196,22 @@ public:
     void setdata(const std::string& value, const std::string& s);
 
     // The box of all vertices (unchanged without parts); forgets the seed when changeLabel
-    // and always the cached area and length.
+    // and always the cached measure.
     void updateBounds() { updateBounds(true); }
     void updateBounds(bool changeLabel);
     // A polygon's area, outer ring less its holes, cached while above 0; orients the rings
     // and marks the layer changed (without event) when it turned one. 0 for other types.
     double area();
-    // The summed length of the parts of a line or polygon, cached while not 0.
+    // The summed length of the parts of a line (cached while not 0) or polygon; 0 for others.
     double lineLength();
+    // Empties the cached area or length (and the blank-symbol mark), so that the next read
+    // works it out from the parts.
+    void forgetMeasure() {
+        fmeasure = 0;
+        setMark(kBlankSymbol, false);
+    }
     // Copies uid, style, text and label sizes, justification, caption, id and values, and
-    // empties the cached area and length.
+    // empties the cached measure.
     void inherit(const Tgob& source);
     // A full copy of source but its place in a layer (index, g, state), seed, flags,
     // attachments, file record and scratch fields; the data id is the source's.
@@ -207,13 +225,25 @@ public:
     std::int32_t styleNumber = 0;
 
 private:
-    std::int32_t fobtype = 0;  // here, beside the other words, to leave no padding
+    friend class TgobArena;  // marks the objects it makes
+    // Bits of fmarks.
+    static constexpr std::uint8_t kTipHalfway = 1;  // without a placement of its own, tipx reads 50
+    static constexpr std::uint8_t kLabelDrawn = 2;
+    static constexpr std::uint8_t kBlankSymbol = 4;
+    static constexpr std::uint8_t kInArena = 8;  // the object lies in an arena slot
+    bool marked(std::uint8_t bit) const { return (fmarks & bit) != 0; }
+    void setMark(std::uint8_t bit, bool value) {
+        fmarks = static_cast<std::uint8_t>(value ? fmarks | bit : fmarks & ~bit);
+    }
+
+    // Here, beside the other words, to leave no padding.
+    std::int16_t fobtype = 0;
+    std::uint8_t fflags = 0;
+    std::uint8_t fmarks = 0;
 
 public:
     double z = 0;
     double seedx = noSeed, seedy = 0;
-    double farea = 0;    // cached area, 0 = not computed
-    double flength = 0;  // cached length, 0 = not computed
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     TpolyXyValues xy;
     TgobValues dataList;
@@ -226,7 +256,7 @@ private:
         std::unique_ptr<TgobLabel> label;  // none while the default one holds
         bool empty() const { return !attachments && !filerec && lastStyleName.empty() && !label; }
     };
-    // The default placement, with the tip halfway while ftipHalfway.
+    // The default placement, with the tip halfway while marked kTipHalfway.
     const TgobLabel& defaultLabel() const;
     template <class T>
     void setLabel(T TgobLabel::*field, T value);
@@ -236,10 +266,8 @@ private:
     Trare& rare();
     void dropRareIfEmpty();
 
+    double fmeasure = 0;  // a polygon's cached area or a line's cached length, 0 = not computed
     std::unique_ptr<Trare> frare;  // none while the object has none of its members
-    std::int32_t fflags = 0;
-    bool ftipHalfway = false;  // without a placement of its own, tipx reads 50 (a line's)
-    bool flabelDrawn = false;
     TgobValues ftexts;  // none, or the caption and the id
 };
 

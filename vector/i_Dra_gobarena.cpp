@@ -1,4 +1,4 @@
-// Object slots in blocks, and the allocation of every object with its arena word.
+// Object slots in blocks that name their arena, and the allocation of every object.
 #include "vector/i_Dra_gobarena.h"
 
 #include <algorithm>
@@ -10,47 +10,41 @@
 
 namespace {
 
-static_assert(TgobArena::headerSize % alignof(Tgob) == 0, "an object after its arena word keeps its alignment");
-
-constexpr std::size_t slotSize =
-    (TgobArena::headerSize + sizeof(Tgob) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
+constexpr std::size_t slotSize = (sizeof(Tgob) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
+// The arena's word at the start of a block, the first slot after it aligned.
+constexpr std::size_t blockHeader = (sizeof(TgobArena*) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
 
 // A full block fills one huge page of the system (platform/large_block.h).
-constexpr std::size_t blockSlots = plat::kHugePage / slotSize;
+constexpr std::size_t blockSlots = (plat::kHugePage - blockHeader) / slotSize;
 
-// Blocks of fewer slots come from the heap and reuse what earlier layers freed; none is
-// initialised: slots are filled when used.
-std::byte* newBlock(std::size_t slots) {
-    return slots == blockSlots ? static_cast<std::byte*>(plat::mapLargeBlock(plat::kHugePage))
-                               : static_cast<std::byte*>(::operator new(slots * slotSize));
-}
+std::size_t blockBytes(std::size_t slots) { return blockHeader + slots * slotSize; }
 
-void freeBlock(std::byte* bytes, std::size_t slots) {
-    if (slots == blockSlots)
-        plat::freeLargeBlock(bytes, plat::kHugePage);
-    else
-        ::operator delete(bytes);
+// The start of the block an arena object lies in: a block starts at a huge page's boundary
+// and ends within that page.
+TgobArena** blockWord(const void* object) {
+    const auto at = reinterpret_cast<std::uintptr_t>(object) & ~(std::uintptr_t{plat::kHugePage} - 1);
+    return reinterpret_cast<TgobArena**>(at);
 }
 
 }  // namespace
 
 TgobArena* TgobArena::make() { return new TgobArena; }
 
-TgobArena*& TgobArena::arenaOf(void* object) {
-    return *reinterpret_cast<TgobArena**>(static_cast<std::byte*>(object) - headerSize);
-}
+std::size_t TgobArena::slotBytes() { return slotSize; }
+
+TgobArena* TgobArena::arenaOf(const Tgob* object) { return *blockWord(object); }
 
 TgobArena::~TgobArena() {
-    for (const Tblock& block : blocks) freeBlock(block.bytes, block.slots);
+    for (const Tblock& block : blocks) plat::freeLargeBlock(block.bytes, blockBytes(block.slots));
 }
 
 void TgobArena::reserve(std::size_t count) {
     blocks.reserve(blocks.size() + (count + blockSlots - 1) / blockSlots);
     for (std::size_t left = count; left > 0;) {
         Tblock block;
-        // Whole blocks but for a small remainder, which takes a heap block of its size.
+        // Whole blocks but for a small remainder, which takes a block of its size.
         block.slots = left < blockSlots / 8 ? left : blockSlots;
-        block.bytes = newBlock(block.slots);
+        block.bytes = static_cast<std::byte*>(plat::mapLargeBlock(blockBytes(block.slots)));
         blocks.push_back(block);
         left -= std::min(left, block.slots);
     }
@@ -58,9 +52,11 @@ void TgobArena::reserve(std::size_t count) {
 
 Tgob* TgobArena::newGob() {
     Tblock& block = blocks[current];
-    std::byte* object = block.bytes + block.used * slotSize + headerSize;
-    Tgob* gob = ::new (object) Tgob;
-    arenaOf(object) = this;
+    // The word is written with the first object, so that a block reserved but never used is
+    // never touched and takes no memory.
+    if (block.used == 0) *reinterpret_cast<TgobArena**>(block.bytes) = this;
+    Tgob* gob = ::new (block.bytes + blockHeader + block.used * slotSize) Tgob;
+    gob->setMark(Tgob::kInArena, true);
     if (++block.used == block.slots) ++current;
     holds.fetch_add(1, std::memory_order_relaxed);
     return gob;
@@ -72,16 +68,16 @@ void TgobArena::release() {
 
 // ---------------------------------------------------------------- Tgob's allocation
 
-void* Tgob::operator new(std::size_t size) {
-    auto* object = static_cast<std::byte*>(::operator new(size + TgobArena::headerSize)) + TgobArena::headerSize;
-    TgobArena::arenaOf(object) = nullptr;
-    return object;
-}
+void* Tgob::operator new(std::size_t size) { return ::operator new(size); }
 
-void Tgob::operator delete(void* object) {
+void Tgob::operator delete(Tgob* object, std::destroying_delete_t) {
     if (!object) return;
-    if (TgobArena* arena = TgobArena::arenaOf(object))
+    TgobArena* arena = object->marked(kInArena) ? TgobArena::arenaOf(object) : nullptr;
+    object->~Tgob();
+    if (arena)
         arena->release();
     else
-        ::operator delete(static_cast<std::byte*>(object) - TgobArena::headerSize);
+        ::operator delete(object);
 }
+
+void Tgob::operator delete(void* allocation) { ::operator delete(allocation); }

@@ -233,7 +233,7 @@ int TgobArray::BackOne(int index) {
 
 void TgobArray::ChangeArea(int index) {
     Tgob* g = getItem(index);
-    g->farea = 0;
+    g->forgetMeasure();
     fire(onChangeArea, g);
 }
 

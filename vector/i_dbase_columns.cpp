@@ -110,10 +110,9 @@ bool Tdbf::replaceByCopy(std::string header, const std::function<bool(const Tcop
     TsaveTemporary saving(fname);
     if (os->readOnlyFile(fname) || !saving.claimed())
         return fail(operation + ": no new table could be made beside " + fname);
-    const int file = saving.handle();
     std::string block = std::move(header);
     const auto flush = [&] {
-        const bool written = os->FileWrite(file, block.data(), static_cast<std::uint32_t>(block.size()));
+        const bool written = saving.write(block);
         block.clear();
         return written || fail(operation + ": the new table could not be written");
     };

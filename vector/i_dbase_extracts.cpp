@@ -42,11 +42,10 @@ bool Tdbf::writeTable(const std::string& target, std::string header, const std::
     header.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(present.size())));
     TsaveTemporary saving(target);
     if (os->readOnlyFile(target) || !saving.claimed()) return fail(operation + ": " + target + " could not be created");
-    const int file = saving.handle();
     std::string block = std::move(header);
     bool ok = true;
     const auto flush = [&] {
-        ok = ok && os->FileWrite(file, block.data(), static_cast<std::uint32_t>(block.size()));
+        ok = ok && saving.write(block);
         block.clear();
     };
     for (int row : present) {

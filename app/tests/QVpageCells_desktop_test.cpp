@@ -63,8 +63,11 @@ protected:
         std::filesystem::create_directories(config);
     }
     // Utilities (right of Navigate) › the group's row › the utility's row: its dialog. The
-    // "DONE" flash of a save before is let go first.
-    Shown utility(int group, int row, const std::string& title) {
+    // "DONE" flash of a save before is let go first (a pop-up takes the click on the menu
+    // bar): the program answers a round trip once it has gone, as the flash holds it while
+    // it shows; and a pop-up still shown is waited for to go.
+    Shown utility(const std::string& channel, int group, int row, const std::string& title) {
+        if (send(channel, "") != 1) return {};
         for (int i = 0; i < 25 && !popups().empty(); ++i) xdotool("sleep 0.2 ");
         if (!chooseFromMenuBar(kBar + 91, {group, row})) return {};
         return windowNamed(title);
@@ -79,7 +82,7 @@ protected:
     // down rather than opening our picker at once), then the name typed in the picker; the
     // file once written.
     bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
-        xdotool(clickIn(page.id, x, y));
+        xdotool(tapIn(page.id, x, y));
         const auto until = Clock::now() + std::chrono::seconds(45);
         while (Clock::now() < until && xdotool("search --onlyvisible --name '^Save file as$'").empty()) {
             const std::vector<Popup> list = popups();
@@ -130,11 +133,11 @@ TEST_F(LatLongDesktopTest, ConversionAndWorldMapAreSaved) {
     ASSERT_FALSE(channel.empty()) << "the program did not start";
 
     // "Convert projection of file": the recent drawing, "Refresh preview", the result saved.
-    Shown page = utility(4, 1, "^Convert projection");
+    Shown page = utility(channel, 4, 1, "^Convert projection");
     ASSERT_FALSE(page.id.empty()) << "the Convert projection dialog did not show";
     chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
-    xdotool(clickIn(page.id, 40, page.height - 38) + "sleep 0.5 ");
+    EXPECT_TRUE(answered(channel, tapIn(page.id, 40, page.height - 38)));
     ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "bng", maps + "bng.dra")) << "no converted drawing saved";
     TgobArray bng;
     ASSERT_TRUE(readDra(bng, maps + "bng.dra"));
@@ -143,9 +146,9 @@ TEST_F(LatLongDesktopTest, ConversionAndWorldMapAreSaved) {
 
     // "Latitude and Longitude utilities" (the fifth row) › "Create projected outline world map";
     // "Mercator", the second of the projections' 18-pixel rows from 50.
-    page = utility(4, 0, "^Create projected outline world map");
+    page = utility(channel, 4, 0, "^Create projected outline world map");
     ASSERT_FALSE(page.id.empty()) << "the world map dialog did not show";
-    xdotool(clickIn(page.id, 60, 50 + 18 + 9) + "sleep 0.5 ");
+    EXPECT_TRUE(answered(channel, tapIn(page.id, 60, 50 + 18 + 9)));
     ASSERT_TRUE(saveResultAs(page, 40, page.height - 14, "world", maps + "world.dra")) << "no world map saved";
     TgobArray saved;
     ASSERT_TRUE(readDra(saved, maps + "world.dra"));
@@ -166,7 +169,7 @@ TEST_F(SurfaceDesktopTest, SurfaceAndReliefAreSaved) {
 
     // "3D surface utilities" (the sixth row) › "Create 3D surface from point heights" (its
     // fourth row): the recent points, the surface saved as a terrain file.
-    Shown page = utility(5, 3, "^Create surface from points");
+    Shown page = utility(channel, 5, 3, "^Create surface from points");
     ASSERT_FALSE(page.id.empty()) << "the surface dialog did not show";
     chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;
@@ -177,7 +180,7 @@ TEST_F(SurfaceDesktopTest, SurfaceAndReliefAreSaved) {
     EXPECT_LE(surface.maxz(), 6 + 1e-3);
 
     // "Create bitmap representaion of 3D surface" (its sixth row): the recent grid, a GeoTIFF.
-    page = utility(5, 5, "^Create bitmap representation of 3D surface");
+    page = utility(channel, 5, 5, "^Create bitmap representation of 3D surface");
     ASSERT_FALSE(page.id.empty()) << "the relief dialog did not show";
     chooseRecent(page, 40, 14, channel);
     if (HasFatalFailure()) return;

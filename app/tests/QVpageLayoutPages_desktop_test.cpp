@@ -80,21 +80,29 @@ protected:
         dialog = windowNamed("^Edit furniture: " + caption + "$");
         return !dialog.id.empty();
     }
+    // The Page tab, then its first tool, Furniture, each once the program has handled it.
+    bool furnitureTool() { return answered(channel, tapIn(window, 53, 13)) && answered(channel, tapIn(window, 50, 39)); }
     // With the Edit tool, a click inside the item opens its dialog.
     bool editItem(int x, int y, const std::string& caption) {
-        xdotool(click(50, 65) + click(x, y));
+        if (!answered(channel, tapIn(window, 50, 65))) return false;
+        xdotool(tapIn(window, x, y));
         dialog = windowNamed("^Edit furniture: " + caption + "$");
         return !dialog.id.empty();
     }
-    // The tab of the dialog's strip at x.
-    void tab(int x) { xdotool(clickIn(dialog.id, x, 14)); }
+    // The tab of the dialog's strip at x, its page built.
+    void tab(int x) { EXPECT_TRUE(answered(channel, tapIn(dialog.id, x, 14))) << "tab at " << x; }
+    // A click at (x, y) of the dialog (a box ticked, an edit entered) and the keys typed, handled.
+    void inDialog(int x, int y, const std::string& keys = "") {
+        EXPECT_TRUE(answered(channel, tapIn(dialog.id, x, y) + keys)) << "click at " << x << ", " << y;
+    }
     // OK at the dialog's bottom right; true once it has closed.
     bool ok() {
-        xdotool(clickIn(dialog.id, dialog.width - 14, dialog.height - 12));
+        xdotool(tapIn(dialog.id, dialog.width - 14, dialog.height - 12));
         return gone("^Edit furniture");
     }
 
     Shown dialog;
+    std::string channel;
 };
 
 TEST_F(LayoutPagesDesktopTest, AScaleBarsThirdDesignAndATwelvePointTextAreSavedAndTheBarPrinted) {
@@ -102,20 +110,20 @@ TEST_F(LayoutPagesDesktopTest, AScaleBarsThirdDesignAndATwelvePointTextAreSavedA
     ASSERT_TRUE(queue().started()) << queue().failure;
     fs::remove(queue().output());
     const std::string t = path("t.geo"), printed = path("printed.pdf");
-    const std::string channel = startPrinting({{"settings", "max printer dpi", "100"}});
+    channel = startPrinting({{"settings", "max printer dpi", "100"}});
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    // The Page tab, then its first tool, Furniture; the boxes inside the blank project's
-    // map box. The scale bar is the menu's second row, the text its third.
-    xdotool(click(53, 13) + click(50, 39));
+    // The Furniture tool; the boxes inside the blank project's map box. The scale bar is the
+    // menu's second row, the text its third.
+    ASSERT_TRUE(furnitureTool());
     const int x = width / 2 - 100, y = height / 3 - 50;
     ASSERT_TRUE(newItem(x, y, 1, "Scale bar"));
     // The Style tab's design list below the italic box, 60 pixels an entry: the third.
-    xdotool(clickIn(dialog.id, 200, 145 + 2 * 60 + 30));
+    inDialog(200, 145 + 2 * 60 + 30);
     ASSERT_TRUE(ok());
     ASSERT_TRUE(newItem(x, y + 150, 2, "Text"));
     // The Style tab's editor, then its size box's list, which opens on its 12 points.
-    xdotool(clickIn(dialog.id, 200, 200) + "type --delay 30 Hello");
+    inDialog(200, 200, "type --delay 30 Hello");
     ASSERT_NE(dropDown(dialog.id, 147, 61).id, 0) << "the size list did not drop down";
     xdotool("key Return");
     ASSERT_TRUE(ok());
@@ -167,10 +175,10 @@ TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOn
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string t = path("t.geo");
     startProgram(display.name());
-    const std::string channel = channelOfRunning();
+    channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    xdotool(click(53, 13) + click(50, 39));
+    ASSERT_TRUE(furnitureTool());
     const int x = width / 2 - 100, y = height / 3 - 50;
     // The legend, the menu's seventh row: its tabs Option, Legend items and Legend style.
     ASSERT_TRUE(newItem(x, y, 6, "Legend"));
@@ -178,23 +186,22 @@ TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOn
     ASSERT_TRUE(editItem(x + 100, y + 20, "Legend"));
     tab(23);  // Option: only the dynamic legend is open without predefined legends
     tab(82);
-    xdotool(clickIn(dialog.id, 12, 188));  // "Show text" off
+    inDialog(12, 188);  // "Show text" off
     // "Show only styles selected below", the open list's second row; then the polygon and
     // point styles ticked.
     ASSERT_TRUE(chooseFromDropDown(dialog.id, 200, 89, 16 + 8)) << "the option list did not drop down";
-    xdotool(clickIn(dialog.id, 250, 140) + clickIn(dialog.id, 250, 220));
+    inDialog(250, 140, tapIn(dialog.id, 250, 220));
     tab(152);
-    xdotool(clickIn(dialog.id, 115, 48) + "type --delay 30 Key");
-    xdotool("sleep 0.5");
+    inDialog(115, 48, "type --delay 30 Key");
     ASSERT_TRUE(ok());
     // The map box, clear of the legend: Collar, Grid and Margin text.
     ASSERT_TRUE(editItem(x + 300, y + 150, "Map"));
-    xdotool(clickIn(dialog.id, 30, 108));  // "Full collar with lat/long"
+    inDialog(30, 108);  // "Full collar with lat/long"
     tab(58);
-    xdotool(clickIn(dialog.id, 12, 34));  // "Show grid"
+    inDialog(12, 34);  // "Show grid"
     tab(107);
-    xdotool(clickIn(dialog.id, 124, 52) + "type --delay 30 North");
-    xdotool("sleep 0.8");
+    inDialog(124, 52, "type --delay 30 North");
+    xdotool("sleep 0.8");  // a margin text takes its change 500 ms after the last key
     ASSERT_TRUE(ok());
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=exit"), 1);

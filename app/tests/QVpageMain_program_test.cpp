@@ -1,5 +1,6 @@
 // The program itself, started offscreen in a home of the test's own and driven through its
-// channel and its files: a layer added, the project saved, loaded and saved again, exit; and
+// channel and its files: a first start's terms in the language file, a layer added, the
+// project saved, loaded and saved again, exit; and
 // a start killed with SIGKILL, after which the next start recovers.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ TEST_F(ProgramTest, ALayerAddedZoomedSavedLoadedAndSavedAgainThenExit) {
     startProgram();
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
+    // A first start: the start-up's terms are in the language file once it has ended.
+    TQVini english(config + "English.txt", true);
+    EXPECT_EQ(english.readString("menu", "Open project", ""), "Open project");
+    EXPECT_EQ(english.readString("menu", "Save project as", ""), "Save project as");
     EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
     const std::string t0 = path("t0.geo");
     EXPECT_EQ(send(channel, "command=save project,filename=" + t0), 1);

@@ -18,15 +18,15 @@ protected:
     // This run's continuous back-up copy of the live layer.
     std::string liveCopy() const { return config + "live layer " + std::to_string(counter()) + ".dra"; }
     // Two triangles drawn with the polygon tool in the middle of the map view (the live layer
-    // takes its change event once it has drawn an object: the second is its first change).
-    // A button never clicks one point twice, so only the closing right click waits out a
-    // double click.
+    // takes its change event once it has drawn an object: the second is its first change),
+    // each closed by a right click on its last corner. No button clicks one point twice, so
+    // no click waits out a double click.
     void drawTriangles(const std::string& channel) {
         EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
         const int cx = width / 2, cy = height / 2;
         for (int dy : {-80, 80})
-            xdotool(clickIn(window, cx - 100, cy + dy - 30) + clickIn(window, cx + 100, cy + dy - 30) +
-                    clickIn(window, cx, cy + dy + 30) + click(cx, cy + dy + 30, 3));
+            xdotool(tapIn(window, cx - 100, cy + dy - 30) + tapIn(window, cx + 100, cy + dy - 30) +
+                    tapIn(window, cx, cy + dy + 30) + tapIn(window, cx, cy + dy + 30, 3));
         EXPECT_EQ(send(channel, ""), 1);  // the clicks handled
     }
     // The window manager's close request (the close box) sent to the window: a
@@ -69,7 +69,9 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
     drawTriangles(channel);
-    EXPECT_TRUE(written(liveCopy())) << "the live layer is backed up while the preference is on";
+    // written as the change is handled
+    EXPECT_TRUE(std::filesystem::exists(liveCopy())) << "the live layer is backed up while the preference is on";
+    EXPECT_TRUE(written(liveCopy()));
 
     // File (right of the tool column), "Preferences": its seventeenth row, rows of 20 px and
     // five separators of 2 before it.
@@ -79,7 +81,7 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
     // "Continuously back up live layer" on the General page: the boxes' column 240 px from the
     // page's left (1 px in the window), the sixth box 220 px down the page, under the tab row
     // of 20 px.
-    xdotool(clickIn(prefs.id, 1 + 240 + 8, 20 + 220 + 8));
+    ASSERT_TRUE(answered(channel, tapIn(prefs.id, 1 + 240 + 8, 20 + 220 + 8)));
     closeBox(prefs.id);
     EXPECT_TRUE(gone("^Preferences$")) << "the close box hides the window";
     // Shown again from the menu: the same page, the box still cleared.
@@ -96,8 +98,7 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
     channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    drawTriangles(channel);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    drawTriangles(channel);  // the clicks handled: a copy would be there, as in the first run
     EXPECT_FALSE(std::filesystem::exists(liveCopy())) << "no back-up copy after the next start";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));

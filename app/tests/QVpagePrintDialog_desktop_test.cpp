@@ -20,7 +20,7 @@ namespace {
 class PrintDialogDesktopTest : public PrintingDesktopTest {
 protected:
     // A dialog's OK button: the rightmost of its bottom row.
-    std::string okOf(const Shown& dialog) const { return clickIn(dialog.id, dialog.width - 20, dialog.height - 12); }
+    static std::string okOf(const Shown& dialog) { return tapIn(dialog.id, dialog.width - 20, dialog.height - 12); }
     // The file's first value of the key in the output of the checker line.
     static std::string valueOf(const std::string& output, const std::string& key) {
         std::istringstream lines(output);
@@ -41,15 +41,16 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
     ASSERT_TRUE(findMainWindow());
     // The Page tab, "Page setup" and its eighth row, A3 landscape (rows of 20 pixels from the
     // printer's own paper both ways, A5 both ways, A4 both ways, A3 portrait).
-    xdotool(click(53, 13));
+    ASSERT_TRUE(answered(channel, tapIn(window, 53, 13)));
     ASSERT_NE(dropDown(window, 50, 157).id, 0) << "the page setup list did not drop down";
     ASSERT_TRUE(pointAtMenuRow(0, 7, true));
     // "Print": the print dialog, the page image fitted right of 300 pixels into 390 x 280 at
     // 0.93 pixels a millimetre: the middle pane alone between 210 and 400 mm of the page's 420.
-    xdotool(click(52, 285));
+    xdotool(tapIn(window, 52, 285));
     const Shown print = windowNamed("^Print map$");
     ASSERT_FALSE(print.id.empty());
-    xdotool(clickIn(print.id, 1 + 300 + 283, 2 + 150) + okOf(print));
+    ASSERT_TRUE(answered(channel, tapIn(print.id, 1 + 300 + 283, 2 + 150)));
+    xdotool(okOf(print));
     ASSERT_TRUE(gone("^Print map$"));
     ASSERT_TRUE(queue().waitForJobs());
     ASSERT_TRUE(written(queue().output()));
@@ -58,10 +59,11 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
     // The status bar's north arrow: right of the menu bar (141 pixels on this screen) and the
     // status bar's scale (320), 21 pixels square; then the dial: a click left of its centre
     // (100, 124 in the page) turns the map's left side up.
-    xdotool(click(kBar + 141 + 320 + 11, 10));
+    xdotool(tapIn(window, kBar + 141 + 320 + 11, 10));
     const Shown north = windowNamed("^Orientation$");
     ASSERT_FALSE(north.id.empty());
-    xdotool(clickIn(north.id, 1 + 40, 2 + 124) + okOf(north));
+    ASSERT_TRUE(answered(channel, tapIn(north.id, 1 + 40, 2 + 124)));
+    xdotool(okOf(north));
     ASSERT_TRUE(gone("^Orientation$"));
 
     // File's "Save current view as" (its fourteenth row, at 301 on this screen) and, on the
@@ -70,29 +72,26 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
     ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{13, 8}, 0})) << "the File menu did not show";
     const Shown size = windowNamed("^Define extent of image$");
     ASSERT_FALSE(size.id.empty());
-    xdotool(clickIn(size.id, 150, 18) + "key ctrl+a ");
-    xdotool("type --delay 20 2000");
+    ASSERT_TRUE(answered(channel, tapIn(size.id, 150, 18) + "key ctrl+a type --delay 20 2000"));
     xdotool(okOf(size));
     const Shown picker = windowNamed("^Save as bitmap image$");
     ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
     EXPECT_EQ(send(channel, ""), 1);  // answered once the dialogue's own loop runs
-    xdotool(clickIn(picker.id, 500, picker.height - 43));
-    xdotool("type --delay 20 page.bmp");
-    xdotool(clickIn(picker.id, picker.width - 30, picker.height - 13));
+    ASSERT_TRUE(answered(channel, tapIn(picker.id, 500, picker.height - 43) + "type --delay 20 page.bmp"));
+    xdotool(tapIn(picker.id, picker.width - 30, picker.height - 13));
     const std::string image = home + "/Documents/My Maps/page.bmp";
     ASSERT_TRUE(written(image));
 
     // "Page setup"'s list shows ten of its 25 rows; the wheel turned past its end shows the
-    // last, "Custom", as the tenth: the custom page size, 300 x 200 typed.
+    // last, "Custom", as the tenth (clicked once the program has handled the turns): the
+    // custom page size, 300 x 200 typed.
     ASSERT_NE(dropDown(window, 50, 157).id, 0) << "the page setup list did not drop down";
-    xdotool("mousemove --window " + window + " 80 300 sleep 0.3 click --repeat 20 --delay 100 5 sleep 0.5 " +
-            click(80, 169 + 9 * 20 + 10));
+    ASSERT_TRUE(answered(channel, "mousemove --window " + window + " 80 300 sleep 0.1 click --repeat 20 --delay 20 5 "));
+    xdotool(tapIn(window, 80, 169 + 9 * 20 + 10));
     const Shown custom = windowNamed("^Custom page size$");
     ASSERT_FALSE(custom.id.empty());
-    xdotool(clickIn(custom.id, 125, 18) + "key ctrl+a ");
-    xdotool("type --delay 20 300");
-    xdotool(clickIn(custom.id, 125, 42) + "key ctrl+a ");
-    xdotool("type --delay 20 200");
+    ASSERT_TRUE(answered(channel, tapIn(custom.id, 125, 18) + "key ctrl+a type --delay 20 300"));
+    ASSERT_TRUE(answered(channel, tapIn(custom.id, 125, 42) + "key ctrl+a type --delay 20 200"));
     xdotool(okOf(custom));
     ASSERT_TRUE(gone("^Custom page size$"));
 

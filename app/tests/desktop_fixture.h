@@ -183,6 +183,20 @@ protected:
         return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click " +
                std::to_string(button) + " sleep 0.3 ";
     }
+    // A click of the button at (x, y) of the window `in` after the pointer's briefest rest,
+    // for a step that then waits for the program's answer (answered): clicks at distinct
+    // points, which never make a double click.
+    static std::string tapIn(const std::string& in, int x, int y, int button = 1) {
+        return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05 click " +
+               std::to_string(button) + " ";
+    }
+    // The clicks and keys of `action` sent, then a round trip through the channel: true once
+    // the program answers, having handled them (a tab's page built, a tool chosen, a box
+    // ticked) before whatever comes next.
+    bool answered(const std::string& channel, const std::string& action) const {
+        xdotool(action);
+        return send(channel, "") == 1;
+    }
     // A double click at (x, y) of the window `in`, the pointer rested there first.
     static std::string doubleClickIn(const std::string& in, int x, int y) {
         return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +

@@ -245,6 +245,45 @@ TEST_F(SessionTest, TheLanguageFileAnswersAndLearnsMissingTermsAtOnce) {
     EXPECT_EQ(written.readString("general", "Loading", ""), "Llwytho");
 }
 
+// Held, the terms learnt are answered from memory and the file stays as it was; released
+// (by writeLearnt, or by closing), they go in together, beside what another instance wrote
+// meanwhile, and each later term is written at once again.
+TEST_F(SessionTest, HeldTermsAreWrittenTogetherWhenReleasedBesideAnotherInstancesTerms) {
+    const std::string file = config() + "English.txt";
+    const struct {
+        const char* what;
+        bool byClosing;
+    } cases[] = {{"released by writeLearnt", false}, {"released by closing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(file, "[general]\r\nLoading=Llwytho\r\n");
+        Tsession& s = start({});
+        s.startexe();
+        s.holdLearning();
+        EXPECT_EQ(os->wd("menu", "Open"), "Open");
+        EXPECT_EQ(os->wd("general", "Saving"), "Saving");
+        EXPECT_EQ(os->wd("menu", "Open"), "Open");
+        EXPECT_EQ(os->wd("general", "Loading"), "Llwytho");
+        EXPECT_EQ(readFileBytes(file), "[general]\r\nLoading=Llwytho\r\n") << "nothing written while held";
+        // another instance's terms, one of them learnt here too
+        writeFileBytes(file, "[general]\r\nLoading=Llwytho\r\nSaving=Cadw\r\n[layers]\r\nLayer=Haen\r\n");
+        if (c.byClosing) {
+            s.closeexe();
+        } else {
+            s.writeLearnt();
+        }
+        EXPECT_EQ(readFileBytes(file),
+                  "[general]\r\nLoading=Llwytho\r\nSaving=Cadw\r\n\r\n[layers]\r\nLayer=Haen\r\n\r\n"
+                  "[menu]\r\nOpen=Open\r\n\r\n");
+        if (!c.byClosing) {
+            EXPECT_EQ(os->wd("menu", "Close"), "Close");
+            EXPECT_EQ(TQVini(file, true).readString("menu", "Close", ""), "Close") << "written at once";
+            s.closeexe();
+        }
+        sessions.clear();
+    }
+}
+
 TEST_F(SessionTest, ALanguageThatComesWithTheProgramIsCopiedToTheUsersFolderAndUsed) {
     fs::create_directories(config());
     writeFileBytes(config() + "Quorvale4.ini", "[preferences]\r\nlanguage=Cymraeg\r\n");

@@ -35,8 +35,9 @@ const char* mainProgramFile();
 class ProgramRun : public AppTest {
 public:
     // The tests' folders (the program's home among them) in memory where the machine has a
-    // memory folder with room that runs programs: a first start saves its settings some 500
-    // times, each save flushed to the disk, which took a loaded machine's disk many seconds.
+    // memory folder with room that runs programs: a first start writes some 11,000 projection
+    // files and saves its settings some dozens of times, each save flushed to the disk, which
+    // took a loaded machine's disk many seconds.
     static void SetUpTestSuite() {
         struct statvfs room {};
         if (::statvfs(kMemoryFolder, &room) != 0 || room.f_bavail * room.f_frsize < (2ull << 30) ||

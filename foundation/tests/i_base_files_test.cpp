@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "foundation/i_base_savefile.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/system.h"
 
@@ -684,4 +686,56 @@ TEST_F(FoundationTest, ATemporaryWrittenInBlocksHoldsThemInOrder) {
     EXPECT_FALSE(saving.write("late"));
     ASSERT_TRUE(saving.commit());
     EXPECT_EQ(readFileBytes(file), "head" + std::string(3 << 20, 'r'));
+}
+
+// Blocks below, at and across the interval of the disk's write-back make the file as written,
+// whole saves included; a block the disk takes only in part fails its write, and the
+// temporary then dropped leaves the old file and nothing beside it.
+TEST_F(FoundationTest, BlocksAcrossTheWriteBackIntervalMakeTheFileOrFailTheWrite) {
+    constexpr std::size_t kStep = plat::WriteBack::kInterval;
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> blocks;
+        std::size_t limit;  // the file size the disk takes; 0: any
+        std::size_t failing;  // the block whose write fails; blocks.size(): none
+    };
+    const Case cases[] = {
+        {"below the interval", {kStep - 1}, 0, 1},
+        {"at the interval", {kStep}, 0, 1},
+        {"one block across it", {kStep + 1}, 0, 1},
+        {"blocks across it", {5, kStep - 3, kStep + 7, 2 * kStep + 1}, 0, 4},
+        {"one block over several intervals", {3 * kStep + 11}, 0, 1},
+        {"cut inside the second interval", {kStep / 2, 2 * kStep}, kStep + 100, 1},
+        {"cut at the interval", {kStep + 1}, kStep, 0},
+    };
+    const fs::path dir = root / "across", file = dir / "across.bin";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(file, "old");
+        std::string expected;
+        {
+            TsaveTemporary saving(file.string());
+            ASSERT_TRUE(saving.claimed());
+            std::optional<TfileSizeLimit> disk;
+            if (c.limit > 0) disk.emplace(c.limit);
+            for (std::size_t k = 0; k < c.blocks.size(); ++k) {
+                std::string block(c.blocks[k], '\0');
+                for (std::size_t i = 0; i < block.size(); ++i) block[i] = char((expected.size() + i) * 7 + k);
+                EXPECT_EQ(saving.write(block), k != c.failing) << k;
+                if (k == c.failing) break;
+                expected += block;
+            }
+            disk.reset();
+            if (c.failing == c.blocks.size()) {
+                ASSERT_TRUE(saving.commit());
+            }
+        }
+        EXPECT_TRUE(readFileBytes(file) == (c.failing == c.blocks.size() ? expected : "old"));
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"across.bin"});
+        if (c.blocks.size() == 1 && c.failing == 1) {  // the same bytes saved whole
+            ASSERT_TRUE(saveFileAtomically(file.string(), expected));
+            EXPECT_TRUE(readFileBytes(file) == expected);
+        }
+    }
 }

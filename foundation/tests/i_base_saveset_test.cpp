@@ -1,5 +1,6 @@
 // Sets of files saved together: a save cut at each step leaves the old set or, once
-// completeSavedSet has run, the new one; a running save's temporaries are left alone.
+// completeSavedSet has run, the new one; a running save's temporaries are left alone; a
+// write that fails fails the set.
 #include "foundation/i_base_saveset.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "foundation/i_base_savefile.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/testing/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,24 @@ TEST_F(SaveSetTest, ASetThatCannotBeSavedLeavesTheOldFiles) {
     fs::create_directory(file(".three"));
     EXPECT_FALSE(blocked.commit());
     EXPECT_EQ(blocked.failed(), file(".three"));
+}
+
+// A member the disk takes only in part fails its write and is named; the set then commits
+// nothing and the old files stay, with nothing beside them.
+TEST_F(SaveSetTest, AWriteTheDiskCutsFailsTheSet) {
+    ASSERT_TRUE(save("old"));
+    {
+        TsaveSet set(files());
+        ASSERT_TRUE(set.write(0, "new.one"));
+        {
+            TfileSizeLimit disk(plat::WriteBack::kInterval);
+            EXPECT_FALSE(set.write(1, std::string(plat::WriteBack::kInterval + 1, 'x')));
+        }
+        EXPECT_EQ(set.failed(), file(".two"));
+        EXPECT_TRUE(set.write(2, "new.three"));
+        EXPECT_FALSE(set.commit());
+    }
+    EXPECT_EQ(contents(), whole("old"));
 }
 
 }  // namespace

@@ -244,6 +244,99 @@ TEST_F(TgridTest, ContoursOfManyLevelsAtOnceAreEachLevelsOwn) {
     }
 }
 
+// A level's contours over the stored values, passing over the cells that lie wholly on one
+// side of it, are those of the pass that offers every cell to the level: over grids of no-data
+// values and NaN, plateaus at a level, saddles and peaks on the edges, as wide as a word of
+// cells and one more or less, and over windows that start or end off a word's bounds (grid
+// steps of whole numbers, so that a window copied to a grid of its own lies bit for bit alike).
+TEST_F(TgridTest, ContoursPassingOverUncrossedCellsAreThoseOfEveryCell) {
+    using Theight = std::function<double(int, int)>;
+    const Theight hills = [](int c, int r) {
+        return std::round((std::sin(c / 3.0) * std::cos(r / 4.0) * 20 + 0.3 * c) * 16) / 16;
+    };
+    struct Tcase {
+        const char* name;
+        std::uint32_t cols, rows;
+        Theight f;
+        std::vector<double> levels;
+        bool crossed = true;  // some level makes lines
+    };
+    const std::vector<Tcase> cases = {
+        {"hills with no-data and NaN", 66, 9,
+         [&](int c, int r) {
+             if ((c == 20 && r == 4) || (c == 63 && r == 2)) return -999.0;
+             if (c == 64 && r == 6) return std::nan("");
+             return hills(c, r);
+         },
+         {-12.5, 0, 3.0625, 15}},
+        {"plateau at a level across a word's bound", 65, 7,
+         [&](int c, int r) { return c > 55 && r > 1 && r < 5 ? 4.0 : hills(c, r); },
+         {4, 4.0625}},
+        {"saddles on the lattice", 64, 12, [](int c, int r) { return double((c % 13 - 6) * (r - 6)); }, {0, -3, 8}},
+        {"peaks on the edges", 63, 6,
+         [](int c, int r) { return (c == 0 && r == 2) || (c == 62 && r == 5) || (c == 31 && r == 0) ? 10.0 : 0.0; },
+         {0, 5, 10}},
+        {"two words and one value", 129, 5, [&](int c, int r) { return hills(c, r); }, {-8, 2.5, 19}},
+        {"all at the level", 70, 3, [](int, int) { return 2.0; }, {2}, false},
+        {"islands on the corners of blocks", 200, 41,
+         [](int c, int r) {
+             if (c == 130 && r == 33) return std::nan("");
+             const bool island = (c == 64 && r == 8) || (c == 128 && r == 16) || (c == 199 && r == 40) ||
+                                 (c == 0 && r == 0) || (c == 127 && r == 24);
+             return island ? 10.0 : 0.0;
+         },
+         {5, 10, 0}},
+    };
+    for (const Tcase& test : cases) {
+        auto grid = gridOf(test.cols, test.rows, 100, 200, 2, test.f);
+        const std::int32_t lastCol = std::int32_t(test.cols) - 1, lastRow = std::int32_t(test.rows) - 1;
+        struct Twindow {
+            std::int32_t col1, row1, col2, row2;
+        };
+        const std::vector<Twindow> windows = {
+            {0, 0, lastCol, lastRow}, {1, 1, lastCol, lastRow}, {3, 0, lastCol - 2, lastRow - 1}};
+        std::size_t traced = 0;
+        for (const Twindow& w : windows) {
+            auto copy = gridOf(std::uint32_t(w.col2 - w.col1 + 1), std::uint32_t(w.row2 - w.row1 + 1),
+                               100 + 2.0 * w.col1, 200 + 2.0 * w.row1, 2,
+                               [&](int c, int r) { return test.f(c + w.col1, r + w.row1); });
+            for (const double level : test.levels) {
+                SCOPED_TRACE(std::string(test.name) + " from column " + std::to_string(w.col1) + " at " +
+                             std::to_string(level));
+                std::vector<TpolyXyValues> everyCell;
+                copy->GetContours({level}, everyCell);
+                TpolyXyValues passing;
+                grid->GetContour(level, w.col1, w.row1, w.col2, w.row2, passing);
+                EXPECT_EQ(passing, everyCell[0]);
+                traced += passing.empty() ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(traced > 0, test.crossed) << test.name;
+    }
+}
+
+// Contours follow the values stored after earlier contours, one by one or a row at a time,
+// over the whole grid and a window.
+TEST_F(TgridTest, ContoursFollowTheValuesStoredSinceTheLast) {
+    auto grid = gridOf(150, 30, 0, 0, 1, [](int c, int r) { return c == 10 && r == 10 ? 10.0 : 0.0; });
+    const auto rings = [&](std::int32_t col1) {
+        TpolyXyValues xy;
+        grid->GetContour(5, col1, 0, 149, 29, xy);
+        return xy.size();
+    };
+    EXPECT_EQ(rings(0), 1u);
+    grid->setItem(100, 20, 10);
+    EXPECT_EQ(rings(0), 2u);
+    EXPECT_EQ(rings(50), 1u);
+    std::vector<double> row(150, 0.0);
+    row[140] = 10;
+    grid->setRow(3, row.data());
+    EXPECT_EQ(rings(0), 3u);
+    EXPECT_EQ(rings(50), 2u);
+    grid->setItem(10, 10, 0);
+    EXPECT_EQ(rings(0), 2u);
+}
+
 TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
     auto hills = gridOf(61, 47, 500, 700, 3, [](int c, int r) {
         return std::round((std::sin(c / 4.0) * std::cos(r / 5.0) * 30 + std::sin((c + r) / 3.0) * 6) * 64) / 64;

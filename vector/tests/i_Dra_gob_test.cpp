@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -158,18 +160,82 @@ TEST_F(GobTest, LengthOfLinesAndPolygonsIsCachedWhileNotZero) {
     EXPECT_DOUBLE_EQ(make(1, {ring({{1, 1}})}).lineLength(), 0);
 }
 
+// A polygon's area and a line's length are read again from the parts after each step that
+// forgets them, and never read as the other once the type changes.
+TEST_F(GobTest, TheCachedMeasureIsForgottenByEveryStepThatChangesIt) {
+    struct Case {
+        const char* step;
+        std::function<void(Tgob&)> forget;
+    };
+    const Case cases[] = {
+        {"updateBounds", [](Tgob& g) { g.updateBounds(false); }},
+        {"forgetMeasure", [](Tgob& g) { g.forgetMeasure(); }},
+        {"ChangeArea", [this](Tgob& g) { layer.ChangeArea(static_cast<int>(g.index)); }},
+        {"inherit", [](Tgob& g) { g.inherit(Tgob()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Tgob& polygon = make(6, {kOuterAnticlockwise});
+        Tgob& line = make(2, {ring({{0, 0}, {3, 4}})});
+        EXPECT_DOUBLE_EQ(polygon.area(), 100);
+        EXPECT_DOUBLE_EQ(line.lineLength(), 5);
+        line.setBlankSymbol(true);
+        polygon.xy[0] = ring({{0, 0}, {0, 2}, {2, 2}, {2, 0}, {0, 0}});
+        line.xy[0].push_back({3, 6});
+        EXPECT_DOUBLE_EQ(polygon.area(), 100);  // still the cache
+        EXPECT_DOUBLE_EQ(polygon.lineLength(), 8);  // a polygon's perimeter is never cached
+        c.forget(polygon);
+        c.forget(line);
+        EXPECT_DOUBLE_EQ(polygon.area(), 4);
+        EXPECT_DOUBLE_EQ(line.lineLength(), 7);
+        EXPECT_FALSE(line.blankSymbol());
+    }
+    Tgob& line = make(2, {kOuterAnticlockwise});
+    EXPECT_DOUBLE_EQ(line.lineLength(), 40);
+    line.setType(6);  // the length is no area
+    EXPECT_DOUBLE_EQ(line.area(), 100);
+    line.setType(2);
+    EXPECT_DOUBLE_EQ(line.lineLength(), 40);
+}
+
+// The type, the flag byte and the marks share a word: each reads back beside the others.
+TEST_F(GobTest, TypeFlagsAndMarksKeepApart) {
+    Tgob& g = make(2, {ring({{0, 0}, {1, 0}})});
+    g.setFlags(0xA5);
+    g.setLabelDrawn(true);
+    g.setBlankSymbol(true);
+    g.setType(-1);
+    EXPECT_EQ(g.obType(), -1);
+    EXPECT_EQ(g.flags(), 0xA5);
+    EXPECT_TRUE(g.labelDrawn());
+    EXPECT_TRUE(g.blankSymbol());
+    EXPECT_EQ(g.tipx(), 50);  // the line's halfway tip stays
+    g.setType(22);
+    g.setLabelDrawn(false);
+    EXPECT_EQ(g.obType(), 22);
+    EXPECT_FALSE(g.labelDrawn());
+    EXPECT_TRUE(g.blankSymbol());
+    EXPECT_EQ(g.flags(), 0xA5);
+    g.setFlags(0x1FF);  // the record's byte: the low 8 bits
+    EXPECT_EQ(g.flags(), 0xFF);
+    g.setTipx(0);
+    EXPECT_EQ(g.tipx(), 0);
+    EXPECT_TRUE(g.blankSymbol());
+}
+
 TEST_F(GobTest, UpdateBoundsSpansEveryPartAndForgetsTheSeedWhenAsked) {
     Tgob& g = make(2, {ring({{5, 5}, {6, -1}}), ring({{-2, 3}, {1, 9}})});
     g.x1 = g.y1 = g.x2 = g.y2 = 0;
     g.seedx = 1;
-    g.farea = 3;
+    g.lineLength();
+    g.xy.push_back(ring({{0, 0}, {0, 1}}));  // inside the box
     g.updateBounds(false);
     EXPECT_EQ(g.x1, -2);
     EXPECT_EQ(g.y1, -1);
     EXPECT_EQ(g.x2, 6);
     EXPECT_EQ(g.y2, 9);
     EXPECT_EQ(g.seedx, 1);
-    EXPECT_EQ(g.farea, 0);
+    EXPECT_DOUBLE_EQ(g.lineLength(), std::hypot(1, 6) + std::hypot(3, 6) + 1);  // the cache forgotten
     g.updateBounds();
     EXPECT_EQ(g.seedx, Tgob::noSeed);
 
@@ -197,8 +263,6 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     source.setLabelx(3);
     source.state = 3;
     Tgob target;
-    target.farea = 8;
-    target.flength = 9;
     target.inherit(source);
     EXPECT_EQ(target.uid, 40u);
     EXPECT_EQ(target.styleNumber, 20001);
@@ -212,8 +276,6 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     EXPECT_EQ(target.caption(), "Lake");
     EXPECT_EQ(target.id(), "L1");
     EXPECT_EQ(target.getcol(1), "deep");
-    EXPECT_EQ(target.farea, 0);
-    EXPECT_EQ(target.flength, 0);
     EXPECT_EQ(target.obType(), 0);
     EXPECT_TRUE(target.xy.empty());
     EXPECT_EQ(target.z, 0);
@@ -230,8 +292,8 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     source.setLabely(2);
     source.setTipx(30);
     source.setTipy(4);
-    source.farea = 100;
-    source.flength = 40;
+    source.area();
+    source.setBlankSymbol(true);
     source.seedx = 5;
     source.state = 3;
     source.setLastStyleName("lake");
@@ -251,8 +313,9 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.tipx(), 30);
     EXPECT_EQ(target.tipy(), 4);
     EXPECT_EQ(target.labely(), 2);
-    EXPECT_EQ(target.farea, 100);
-    EXPECT_EQ(target.flength, 0);
+    EXPECT_DOUBLE_EQ(target.area(), 100);
+    EXPECT_DOUBLE_EQ(target.lineLength(), 40);
+    EXPECT_FALSE(target.blankSymbol());  // the draw's scratch
     EXPECT_EQ(target.seedx, Tgob::noSeed);
     EXPECT_EQ(target.state, 1);
     EXPECT_EQ(target.g, &layer);

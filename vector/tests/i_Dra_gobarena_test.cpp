@@ -2,9 +2,13 @@
 // freed by a caller as any other object, the arena living as long as one of them does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "layer_fixture.h"
+#include "platform/large_block.h"
+#include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_gobarena.h"
 
 namespace {
@@ -82,4 +86,43 @@ TEST_F(LayerTest, CopiesOfArenaObjectsAreTheirOwn) {
         EXPECT_EQ(g->getItem(2)->xy[0], square(20, 0, 5));
         g->Delete(0);
     }
+}
+
+// Objects find their arena from the block they lie in, whatever their place in it: counts
+// below, at and above a full block, two arenas filled in turn, heap objects among them, each
+// freed in an order of its own (a wrong arena would be released too often or never).
+TEST(GobArenaTest, EveryObjectFindsItsArenaAcrossBlocks) {
+    const std::size_t perBlock = plat::kHugePage / TgobArena::slotBytes();
+    for (const std::size_t count : {std::size_t{1}, std::size_t{3}, perBlock / 8 + 1, perBlock - 1, perBlock,
+                                    perBlock + 1, 2 * perBlock + 7}) {
+        SCOPED_TRACE(count);
+        TgobArena* arenas[2] = {TgobArena::make(), TgobArena::make()};
+        for (TgobArena* arena : arenas) arena->reserve(count);
+        std::vector<Tgob*> objects;
+        for (std::size_t i = 0; i < count; ++i)
+            for (TgobArena* arena : arenas) {
+                ASSERT_TRUE(arena->hasRoom());
+                Tgob* gob = arena->newGob();
+                gob->uid = static_cast<std::uint32_t>(i);
+                gob->xy = {{{static_cast<double>(i), 1}}};
+                EXPECT_EQ(TgobArena::arenaOf(gob), arena);
+                objects.push_back(gob);
+            }
+        objects.push_back(new Tgob);
+        objects.insert(objects.begin(), new Tgob);
+        for (TgobArena* arena : arenas) arena->release();  // the objects hold them now
+        std::reverse(objects.begin() + static_cast<std::ptrdiff_t>(objects.size() / 2), objects.end());
+        for (Tgob* gob : objects) delete gob;
+    }
+}
+
+// An object deleted through its base frees its own allocation, arena or heap.
+TEST(GobArenaTest, ObjectsDeletedThroughTheirBase) {
+    TgobArena* arena = TgobArena::make();
+    arena->reserve(1);
+    std::unique_ptr<TObject> inArena(arena->newGob());
+    std::unique_ptr<TObject> onHeap(new Tgob);
+    arena->release();
+    inArena.reset();
+    onHeap.reset();
 }

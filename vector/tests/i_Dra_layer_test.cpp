@@ -154,13 +154,13 @@ TEST_F(LayerTest, ExchangeLeavesIndexesAndChangeAreaEmptiesTheCache) {
     EXPECT_EQ(uids(), (std::vector<std::uint32_t>{1, 0}));
     EXPECT_EQ(indexes(), (std::vector<std::uint32_t>{1, 0}));
     Tgob& polygon = item(0);
-    polygon.area();
-    polygon.lineLength();
+    EXPECT_DOUBLE_EQ(polygon.area(), 4);
+    polygon.xy[0] = square(0, 0, 3);
     const Tgob* changedArea = nullptr;
     layer.onChangeArea = [&](TObject* sender) { changedArea = static_cast<Tgob*>(sender); };
     layer.ChangeArea(0);
-    EXPECT_EQ(polygon.farea, 0);
-    EXPECT_EQ(polygon.flength, 8);
+    EXPECT_DOUBLE_EQ(polygon.area(), 9);
+    EXPECT_DOUBLE_EQ(polygon.lineLength(), 12);
     EXPECT_EQ(changedArea, &polygon);
 }
 
