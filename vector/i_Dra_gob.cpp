@@ -68,6 +68,13 @@ void Tgob::setLabel(T TgobLabel::*field, T value) {
     if (label().*field == value) return;
     TgobLabel next = label();
     next.*field = value;
+    setLabel(next);
+}
+
+template void Tgob::setLabel(std::int32_t TgobLabel::*, std::int32_t);
+template void Tgob::setLabel(double TgobLabel::*, double);
+
+void Tgob::setLabel(const TgobLabel& next) {
     if (next != plainLabel && next != halfwayLabel) {
         Trare& r = rare();
         if (r.label)
@@ -81,9 +88,6 @@ void Tgob::setLabel(T TgobLabel::*field, T value) {
     frare->label.reset();
     dropRareIfEmpty();
 }
-
-template void Tgob::setLabel(std::int32_t TgobLabel::*, std::int32_t);
-template void Tgob::setLabel(double TgobLabel::*, double);
 
 Tgob::Trare& Tgob::rare() {
     if (!frare) frare = std::make_unique<Trare>();
@@ -205,14 +209,11 @@ void Tgob::inherit(const Tgob& source) {
     if (&source == this) return;
     uid = source.uid;
     styleNumber = source.styleNumber;
-    const TgobLabel& from = source.label();
-    setTextheight(from.textheight);
-    setTextrotation(from.textrotation);
-    setLabelRotation(from.labelRotation);
-    setLabelFactor(from.labelFactor);
-    setLabelJustify(from.labelJustify);
-    setHjustify(from.hjustify);
-    setVjustify(from.vjustify);
+    // The source's label and text, at this object's own place.
+    TgobLabel next = source.label();
+    const TgobLabel& own = label();
+    next.labelx = own.labelx, next.labely = own.labely, next.tipx = own.tipx, next.tipy = own.tipy;
+    setLabel(next);
     ftexts = source.ftexts;
     forgetMeasure();
     dataList = source.dataList;
@@ -228,10 +229,7 @@ void Tgob::assign(const Tgob& source) {
     y2 = source.y2;
     z = source.z;
     inherit(source);
-    setLabelx(source.labelx());
-    setLabely(source.labely());
-    setTipx(source.tipx());
-    setTipy(source.tipy());
+    setLabel(source.label());
     fmeasure = source.fmeasure;
     xy = source.xy;
     styleNumber = source.styleNumber;

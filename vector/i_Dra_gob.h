@@ -260,6 +260,8 @@ private:
     const TgobLabel& defaultLabel() const;
     template <class T>
     void setLabel(T TgobLabel::*field, T value);
+    // The whole placement: in the side record unless it is a default one.
+    void setLabel(const TgobLabel& next);
     void setText(int slot, std::string_view value);
     Trare& rare();
     void dropRareIfEmpty();
