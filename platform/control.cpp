@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -537,12 +538,18 @@ int modalShowsRunning() { return modalShows; }
 
 void Control::runModal() {
     QWidget& widget = *impl_->widget;
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     ++modalShows;
     widget.setWindowModality(Qt::ApplicationModal);
     widget.show();
     while (widget.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     --modalShows;
     widget.setWindowModality(Qt::NonModal);
+    // The window active before the show gets the activation back, as an owner does when its
+    // modal window closes: else the program can be left with no active window, its dialogues
+    // hide till the next click activates it, and their showing again closes the menu that
+    // click opened.
+    if (owner && owner != &widget && owner->isVisible()) owner->activateWindow();
 }
 
 void Control::Paint(Canvas&) {}

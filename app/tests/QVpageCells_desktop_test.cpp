@@ -78,23 +78,6 @@ protected:
         ASSERT_TRUE(chooseFromDropDown(page.id, x, y, -10)) << "the file button's list did not drop down";
         EXPECT_EQ(send(channel, ""), 1);
     }
-    // "Save result as" at (x, y) of the page: Browse, the first row of its list (when it drops
-    // down rather than opening our picker at once), then the name typed in the picker; the
-    // file once written.
-    bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
-        xdotool(tapIn(page.id, x, y));
-        const auto until = Clock::now() + std::chrono::seconds(45);
-        while (Clock::now() < until && xdotool("search --onlyvisible --name '^Save file as$'").empty()) {
-            const std::vector<Popup> list = popups();
-            if (list.size() == 1u) {
-                if (!chooseRow(list[0], 10)) return false;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return saveAs(name) && written(file);
-    }
-
     // The world outline, a latitude-longitude line, points with heights and a terrain grid,
     // each the recent file of its utility; the program started on them: its channel, empty
     // when it did not start.

@@ -452,6 +452,23 @@ protected:
         }
         return false;
     }
+    // "Save result as" at (x, y) of the page: Browse, the first row of its list (when it drops
+    // down rather than opening our picker at once), then the name typed in the picker; the
+    // file once written.
+    bool saveResultAs(const Shown& page, int x, int y, const std::string& name, const std::string& file) const {
+        xdotool(tapIn(page.id, x, y));
+        const auto until = Clock::now() + std::chrono::seconds(45);
+        while (Clock::now() < until && xdotool("search --onlyvisible --name '^Save file as$'").empty()) {
+            const std::vector<Popup> list = popups();
+            if (list.size() == 1u) {
+                if (!chooseRow(list[0], 10)) return false;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return saveAs(name) && written(file);
+    }
+
     // The style set file written with the bytes and made the newest "style edit" recent file,
     // the program started, and the file opened from Utilities (right of Navigate), its fourth
     // row "Style utilities", then "Create or edit a style set": Browse, a separator, the recent
