@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -106,8 +107,28 @@ protected:
     }
 };
 
-// The single-file exports apart, so that the two sweeps' runs go side by side.
-class VecActExportKillsTest : public VecActKillsTest {};
+// The single-file exports apart, in two suites, so that the sweeps' runs go side by side.
+class VecActExportKillsTest : public VecActKillsTest {
+protected:
+    // A sweep a format, each file exported from the layer of the word.
+    void expectExportsWhole(std::initializer_list<const char*> extensions) {
+        std::vector<TkillSweep> sweeps;
+        for (const char* ext : extensions) {
+            const auto exportOf = [](const std::string& word) {
+                return [word](const std::string& file) {
+                    TgobArray g;
+                    fillLayer(g, word);
+                    return vecActor().ExportFile(g, file);
+                };
+            };
+            sweeps.push_back(sweepOf(std::string("export ") + ext, std::string("out.") + ext,
+                                     [exportOf](const std::string& file) { EXPECT_TRUE(exportOf("old")(file)) << file; },
+                                     exportOf("a new name")));
+        }
+        expectWhole(sweeps);
+    }
+};
+class VecActTextExportKillsTest : public VecActExportKillsTest {};
 
 TEST_F(VecActKillsTest, KilledWritesOfTheDispatcherAndTheFrameLeaveTheOldFileOrTheNew) {
     if (plat::findExecutable("ogrinfo").empty()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
@@ -151,20 +172,12 @@ TEST_F(VecActKillsTest, KilledWritesOfTheDispatcherAndTheFrameLeaveTheOldFileOrT
 
 TEST_F(VecActExportKillsTest, KilledExportsLeaveTheOldFileOrTheNew) {
     if (plat::findExecutable("ogrinfo").empty()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
-    std::vector<TkillSweep> sweeps;
-    for (const char* ext : {"dra", "csv", "dxf", "kml", "gpx", "osm", "xy"}) {
-        const auto exportOf = [](const std::string& word) {
-            return [word](const std::string& file) {
-                TgobArray g;
-                fillLayer(g, word);
-                return vecActor().ExportFile(g, file);
-            };
-        };
-        sweeps.push_back(sweepOf(std::string("export ") + ext, std::string("out.") + ext,
-                                 [exportOf](const std::string& file) { EXPECT_TRUE(exportOf("old")(file)) << file; },
-                                 exportOf("a new name")));
-    }
-    expectWhole(sweeps);
+    expectExportsWhole({"dra", "dxf", "osm"});
+}
+
+TEST_F(VecActTextExportKillsTest, KilledTextExportsLeaveTheOldFileOrTheNew) {
+    if (plat::findExecutable("ogrinfo").empty()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    expectExportsWhole({"csv", "kml", "gpx", "xy"});
 }
 
 }  // namespace
