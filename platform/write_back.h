@@ -1,13 +1,13 @@
 #pragma once
 // The disk's write-back of a file started while the file is written, so that the flush that
 // ends a save finds little left: each time the file has grown by the interval past what was
-// sent, the new range is sent to the disk, and the writer waits until what was sent before
-// the last two ranges is written, so that at most two ranges are in flight and dirty pages
-// do not pile up however large the file.
+// sent, the new range is sent to the disk.
 //
 // It only starts work and never fails: a range that could not be sent (the handle is no
 // file, the system refuses) is written by the flush at the end, and that flush alone decides
-// whether the file is on the disk.
+// whether the file is on the disk. It never waits for a range: a wait reports a failed
+// write of the file's and takes it, so that the flush on the same handle would no longer see
+// it and a file the disk did not take whole would be committed.
 #include <cstdint>
 
 namespace plat {
@@ -23,14 +23,13 @@ public:
     // sent once it reaches the interval. Writes below what was sent may come at any time
     // (a header written last); they are left to the flush.
     void wrote(std::uint64_t end);
-    // Where the ranges sent so far end, and up to where their writing was waited for.
+    // Where the ranges sent so far end.
     std::uint64_t sent() const { return sent_; }
-    std::uint64_t waited() const { return waited_; }
 
 private:
     int fd_ = -1;
     std::uint64_t interval_ = kInterval;
-    std::uint64_t sent_ = 0, sentBefore_ = 0, waited_ = 0;
+    std::uint64_t sent_ = 0;
 };
 
 }  // namespace plat

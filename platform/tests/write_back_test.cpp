@@ -1,8 +1,8 @@
-// The disk's write-back started as a file grows: what is sent and waited for as the file
-// stays below the interval, reaches it, passes it in one write or interval by interval, and
-// when a write lands behind what was sent; on a disk, what was waited for is written (no
-// page of it dirty or being written), and the file holds what was written; a handle that is
-// no file goes through the same steps and fails nothing.
+// The disk's write-back started as a file grows: what is sent as the file stays below the
+// interval, reaches it, passes it in one write or interval by interval, and when a write
+// lands behind what was sent; on a disk, what was sent is being written or written (no page
+// of it left dirty), and the file holds what was written; a handle that is no file goes
+// through the same steps and fails nothing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 struct Step {
-    std::uint64_t end, sent, waited;  // the file written up to end, then what WriteBack holds
+    std::uint64_t end, sent;  // the file written up to end, then what WriteBack has sent
 };
 
 struct Case {
@@ -34,13 +34,12 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"below the interval", {{kMiB - 1, 0, 0}}},
-    {"at the interval", {{kMiB, kMiB, 0}}},
-    {"across it in one write", {{kMiB / 2, 0, 0}, {3 * kMiB + 5, 3 * kMiB + 5, 0}}},
-    {"interval by interval", {{kMiB, kMiB, 0}, {2 * kMiB, 2 * kMiB, 0}, {3 * kMiB, 3 * kMiB, kMiB},
-                              {4 * kMiB, 4 * kMiB, 2 * kMiB}, {6 * kMiB, 6 * kMiB, 3 * kMiB}}},
-    {"short of the next interval", {{kMiB, kMiB, 0}, {2 * kMiB - 1, kMiB, 0}, {2 * kMiB, 2 * kMiB, 0}}},
-    {"a header written last", {{kMiB, kMiB, 0}, {2 * kMiB, 2 * kMiB, 0}, {3 * kMiB, 3 * kMiB, kMiB}, {8, 3 * kMiB, kMiB}}},
+    {"below the interval", {{kMiB - 1, 0}}},
+    {"at the interval", {{kMiB, kMiB}}},
+    {"across it in one write", {{kMiB / 2, 0}, {3 * kMiB + 5, 3 * kMiB + 5}}},
+    {"interval by interval", {{kMiB, kMiB}, {2 * kMiB, 2 * kMiB}, {3 * kMiB, 3 * kMiB}, {4 * kMiB, 4 * kMiB}, {6 * kMiB, 6 * kMiB}}},
+    {"short of the next interval", {{kMiB, kMiB}, {2 * kMiB - 1, kMiB}, {2 * kMiB, 2 * kMiB}}},
+    {"a header written last", {{kMiB, kMiB}, {2 * kMiB, 2 * kMiB}, {3 * kMiB, 3 * kMiB}, {8, 3 * kMiB}}},
 };
 
 char patternAt(std::uint64_t at) { return char(at * 7 + at / 4096); }
@@ -52,9 +51,9 @@ void writePattern(int fd, std::uint64_t from, std::uint64_t to) {
     ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), off_t(from)), ssize_t(bytes.size()));
 }
 
-// Pages of [0, bytes) dirty or being written, as the system counts them; -1 where it cannot
-// tell (no such call, or a file system that keeps files in memory).
-long unwrittenPages(int fd, std::uint64_t bytes) {
+// Pages of [0, bytes) dirty, not yet sent to be written, as the system counts them; -1 where
+// it cannot tell (no such call, or a file system that keeps files in memory).
+long dirtyPages(int fd, std::uint64_t bytes) {
     struct statfs where {};
     if (::fstatfs(fd, &where) != 0 || where.f_type == TMPFS_MAGIC) return -1;
     struct {
@@ -65,7 +64,7 @@ long unwrittenPages(int fd, std::uint64_t bytes) {
     } stat{};
     constexpr long kCachestat = 451;
     if (::syscall(kCachestat, fd, &range, &stat, 0) != 0) return -1;
-    return long(stat.dirty + stat.writeback);
+    return long(stat.dirty);
 }
 
 class WriteBackTest : public ::testing::Test {
@@ -78,7 +77,7 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(WriteBackTest, RangesAreSentAndWaitedForAsTheFileGrows) {
+TEST_F(WriteBackTest, RangesAreSentAsTheFileGrows) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string file = (dir / "grown.bin").string();
@@ -94,10 +93,9 @@ TEST_F(WriteBackTest, RangesAreSentAndWaitedForAsTheFileGrows) {
             written = std::max(written, step.end);
             writeBack.wrote(step.end);
             EXPECT_EQ(writeBack.sent(), step.sent);
-            EXPECT_EQ(writeBack.waited(), step.waited);
-            const long unwritten = behind || step.waited == 0 ? -1 : unwrittenPages(fd, step.waited);
-            if (unwritten >= 0) {
-                EXPECT_EQ(unwritten, 0);
+            const long dirty = behind || step.sent == 0 ? -1 : dirtyPages(fd, step.sent);
+            if (dirty >= 0) {
+                EXPECT_EQ(dirty, 0);
             }
         }
         ::close(fd);
@@ -121,7 +119,6 @@ TEST_F(WriteBackTest, AHandleThatIsNoFileTakesTheSameStepsAndFailsNothing) {
             for (const Step& step : c.steps) {
                 writeBack.wrote(step.end);
                 EXPECT_EQ(writeBack.sent(), step.sent);
-                EXPECT_EQ(writeBack.waited(), step.waited);
             }
         }
     }
