@@ -330,13 +330,16 @@ private:
     void doMinimise();
     plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
     // Work asked for while the map draws (a close, a macro), done in order once the draw has
-    // returned, one piece a tick: the draw still holds the map that the work would change or
-    // free. A macro waits while work waits before it; none is done once the form has closed.
+    // returned, one piece a tick, each once the one before has returned: the draw still holds
+    // the map that the work would change or free. A macro waits while work waits before it; a
+    // close asked for again meanwhile is the same close; none is done once the form has closed.
     void afterDraw(std::function<void()> work);
     void doAfterDraw();
     void runMacro(const std::string& text);
     plat::Timer afterDraw_;
     std::vector<std::function<void()>> afterDrawWork_;
+    bool afterDrawRunning_ = false;  // a piece runs (a box it shows may run the event loop)
+    bool closeAfterDraw_ = false;    // a close waits among the work
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

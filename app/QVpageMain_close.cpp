@@ -129,7 +129,8 @@ void TQuorvaleForm::afterDraw(std::function<void()> work) {
 }
 
 void TQuorvaleForm::doAfterDraw() {
-    if (map_ && map_->drawing()) return;
+    // A box the piece running shows runs the event loop: the next piece waits for it.
+    if (afterDrawRunning_ || (map_ && map_->drawing())) return;
     if (closed_) afterDrawWork_.clear();
     if (afterDrawWork_.empty()) {
         afterDraw_.setEnabled(false);
@@ -137,7 +138,9 @@ void TQuorvaleForm::doAfterDraw() {
     }
     const std::function<void()> next = std::move(afterDrawWork_.front());
     afterDrawWork_.erase(afterDrawWork_.begin());
+    afterDrawRunning_ = true;
     next();
+    afterDrawRunning_ = false;
 }
 
 bool TQuorvaleForm::FormClose() {
@@ -145,7 +148,13 @@ bool TQuorvaleForm::FormClose() {
     // Served from the event loop of a draw (a box it shows, a macro or a signal meanwhile):
     // the draw still holds the map that closing frees.
     if (map_ && map_->drawing()) {
-        afterDraw([this, unattended = unattended_] { unattended ? closeUnattended() : plat::closeWindow(*this); });
+        if (!closeAfterDraw_) {  // asked again meanwhile: still one close
+            closeAfterDraw_ = true;
+            afterDraw([this, unattended = unattended_] {
+                closeAfterDraw_ = false;
+                unattended ? closeUnattended() : plat::closeWindow(*this);
+            });
+        }
         return false;
     }
     shownAtClose_ = visible();

@@ -56,6 +56,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/event_hooks.h"
+#include "platform/control.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -335,6 +336,44 @@ TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
     }
     EXPECT_TRUE(firstLoaded) << "the first macro ran before the second";
     EXPECT_EQ(project->fname, second);
+}
+
+// A piece of that work that runs an event loop (the close's question, shown modally) returns
+// before the next piece runs: a close asked for twice during the draw asks once, and the
+// project a macro loads is not loaded under the question.
+TEST_F(MainFormCloseTest, WorkWaitingForADrawRunsEachPieceOnceTheOneBeforeHasReturned) {
+    NoAnswers boxes;
+    start();
+    addLiveLine();  // a changed live layer: closing asks about it
+    const std::string second = path("second.geo");
+    writeFileBytes(second, "[version 4 project]\n");
+    std::vector<std::string> underQuestions;  // the project named while each question was up
+    std::function<void()> answer = [&] {
+        if (plat::modalShowsRunning() == 0) return;
+        for (int i = 0; i < 20; ++i) plat::Application::processEvents(10);  // ticks of the work
+        underQuestions.push_back(project ? project->fname : "(none)");
+        whenShown(answer);  // a second question, if one comes
+        plat::closeOtherWindows(*form);  // the question closed: the close is cancelled
+    };
+    const auto furniture = project->onNeedFurniture;
+    bool asked = false;
+    project->onNeedFurniture = [&](TObject* sender) {
+        if (!asked) {
+            asked = true;
+            plat::closeWindow(*form);
+            plat::closeWindow(*form);
+            channel.onMacro("command=load project,filename=" + second);
+            whenShown(answer);
+        }
+        if (furniture) furniture(sender);
+    };
+    form->mapPanel->doRedraw(form.get());
+    ASSERT_TRUE(asked);
+    for (int i = 0; i < 300 && project && project->fname != second; ++i) plat::Application::processEvents(10);
+    ASSERT_NE(project, nullptr) << "the close was cancelled";
+    EXPECT_EQ(project->fname, second);
+    ASSERT_EQ(underQuestions.size(), 1u) << "one close, one question";
+    EXPECT_NE(underQuestions.front(), second) << "the project was loaded under the close's question";
 }
 
 TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {
