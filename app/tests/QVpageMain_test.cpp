@@ -145,6 +145,22 @@ protected:
         map.liveLayer->setChanged(true);
         map.setChanged(true);
     }
+    // Draws the map through its view, whose canvas is set as the program sets it, running
+    // meanwhile once from inside the draw.
+    void drawRunning(const std::function<void()>& meanwhile) {
+        const auto furniture = project->onNeedFurniture;
+        bool ran = false;
+        project->onNeedFurniture = [&](TObject* sender) {
+            if (!ran) {
+                ran = true;
+                meanwhile();
+            }
+            if (furniture) furniture(sender);
+        };
+        form->mapPanel->doRedraw(form.get());
+        project->onNeedFurniture = furniture;  // nothing asked for meanwhile has run yet
+        EXPECT_TRUE(ran) << "the draw asked for no furniture";
+    }
 
     std::string config, temp, settingsFile;
     TinstanceChannel channel;
@@ -291,17 +307,7 @@ TEST_F(MainFormCloseTest, CloseRules) {
 TEST_F(MainFormCloseTest, ACloseAskedForDuringADrawWaitsForTheDrawToReturn) {
     NoAnswers boxes;
     start();
-    const auto furniture = project->onNeedFurniture;
-    bool asked = false;
-    project->onNeedFurniture = [&](TObject* sender) {
-        if (!asked) {
-            asked = true;
-            plat::closeWindow(*form);
-        }
-        if (furniture) furniture(sender);
-    };
-    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
-    ASSERT_TRUE(asked);
+    drawRunning([&] { plat::closeWindow(*form); });
     EXPECT_NE(project, nullptr) << "the map stays while its draw runs";
     for (int i = 0; i < 100 && project; ++i) plat::Application::processEvents(10);
     EXPECT_EQ(project, nullptr) << "closed once the draw returned";
@@ -316,18 +322,10 @@ TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
     const std::string first = path("first.geo"), second = path("second.geo");
     writeFileBytes(first, "[version 4 project]\n");
     writeFileBytes(second, "[version 4 project]\n");
-    const auto furniture = project->onNeedFurniture;
-    bool asked = false;
-    project->onNeedFurniture = [&](TObject* sender) {
-        if (!asked) {
-            asked = true;
-            channel.onMacro("command=load project,filename=" + first);
-            channel.onMacro("command=load project,filename=" + second);
-        }
-        if (furniture) furniture(sender);
-    };
-    form->mapPanel->doRedraw(form.get());  // the view's canvas set as the program sets it
-    ASSERT_TRUE(asked);
+    drawRunning([&] {
+        channel.onMacro("command=load project,filename=" + first);
+        channel.onMacro("command=load project,filename=" + second);
+    });
     EXPECT_TRUE(project->fname.empty()) << "the project stays while its map draws";
     bool firstLoaded = false;
     for (int i = 0; i < 200 && project->fname != second; ++i) {
@@ -355,20 +353,12 @@ TEST_F(MainFormCloseTest, WorkWaitingForADrawRunsEachPieceOnceTheOneBeforeHasRet
         whenShown(answer);  // a second question, if one comes
         plat::closeOtherWindows(*form);  // the question closed: the close is cancelled
     };
-    const auto furniture = project->onNeedFurniture;
-    bool asked = false;
-    project->onNeedFurniture = [&](TObject* sender) {
-        if (!asked) {
-            asked = true;
-            plat::closeWindow(*form);
-            plat::closeWindow(*form);
-            channel.onMacro("command=load project,filename=" + second);
-            whenShown(answer);
-        }
-        if (furniture) furniture(sender);
-    };
-    form->mapPanel->doRedraw(form.get());
-    ASSERT_TRUE(asked);
+    drawRunning([&] {
+        plat::closeWindow(*form);
+        plat::closeWindow(*form);
+        channel.onMacro("command=load project,filename=" + second);
+        whenShown(answer);
+    });
     for (int i = 0; i < 300 && project && project->fname != second; ++i) plat::Application::processEvents(10);
     ASSERT_NE(project, nullptr) << "the close was cancelled";
     EXPECT_EQ(project->fname, second);
