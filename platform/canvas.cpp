@@ -1133,12 +1133,17 @@ void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int
     fillPolygons(*impl_, points, counts);
 }
 
+bool Canvas::fillsRingsOutlined() const {
+    const QImage* image = imageOf(*impl_);
+    return image && image->format() == QImage::Format_BGR888;
+}
+
 bool Canvas::filledRingOutlined(const std::vector<Point>& ring) {
     Impl& impl = *impl_;
     const Pen& pen = impl.pen;
     QImage* image = imageOf(impl);
     if (impl.brushStyle != BrushStyle::Solid || ring.size() < 2 || pen.style != PenStyle::Solid || pen.cosmetic ||
-        pen.shape != PenShape::FlatRound || pen.width < 2 || !image || image->format() != QImage::Format_BGR888)
+        pen.shape != PenShape::FlatRound || pen.width < 2 || !fillsRingsOutlined())
         return false;
     const std::optional<QRect> clip = plainClip(impl);
     const QRect box = marginBox(ring.data(), ring.size());

@@ -143,6 +143,9 @@ public:
     // plainly within the one rectangle of its clip, the ring inside it. False, nothing drawn,
     // otherwise.
     bool filledRingOutlined(const std::vector<Point>& ring);
+    // Whether filledRingOutlined can draw on this canvas at all (a 24-bit image), so that a
+    // caller need not make its ring and pen for a canvas that refuses every one.
+    bool fillsRingsOutlined() const;
     // The rectangle filled with the brush and outlined with the pen along its inner edge.
     void rectangle(const Rect& rect);
     // The ellipse inside the rectangle, filled and outlined.

@@ -171,7 +171,9 @@ private:
     // An unselected ring, filled opaque and solid and outlined by one plain pen, as the canvas
     // fills and outlines it in one pass where it can; false, nothing drawn, where it cannot.
     bool outlinedInOne(const TFillData& part) {
-        if (dc_.selected || dc_.editingVertices || dc_.showVertices == 3 || polys_.size() > 1) return false;
+        if (dc_.selected || dc_.editingVertices || dc_.showVertices == 3 || polys_.size() > 1 ||
+            !canvas_.fillsRingsOutlined())
+            return false;
         TlineDraw& line = drawers_.line;
         line.load(dc_, &style_);
         plat::Pen pen;
