@@ -336,6 +336,28 @@ TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
     EXPECT_EQ(project->fname, second);
 }
 
+// A piece of that work that fails (its exception goes to the event loop's handler, and the
+// program carries on) leaves the work after it to run: the macro after it loads its project.
+TEST_F(MainFormTest, WorkWaitingForADrawGoesOnAfterAPieceThatThrew) {
+    NoAnswers boxes;
+    start();
+    std::vector<std::string> caught;
+    plat::setExceptionHook([&](plat::Object*, const std::string& error) { caught.push_back(error); });
+    const auto mapViewMacro = form->macro->onMapViewMacro;
+    form->macro->onMapViewMacro = [](int, const TStringList&) { throw std::runtime_error("the macro failed"); };
+    const std::string second = path("second.geo");
+    writeFileBytes(second, "[version 4 project]\n");
+    drawRunning([&] {
+        channel.onMacro("command=zoom,factor=2");
+        channel.onMacro("command=load project,filename=" + second);
+    });
+    for (int i = 0; i < 200 && project->fname != second; ++i) plat::Application::processEvents(10);
+    form->macro->onMapViewMacro = mapViewMacro;
+    plat::setExceptionHook(nullptr);
+    EXPECT_EQ(caught.size(), 1u) << "the failing macro ran";
+    EXPECT_EQ(project->fname, second) << "the macro after a failed one never ran";
+}
+
 // A piece of that work that runs an event loop (the close's question, shown modally) returns
 // before the next piece runs: a close asked for twice during the draw asks once, and the
 // project a macro loads is not loaded under the question.
