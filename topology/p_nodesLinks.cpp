@@ -345,8 +345,11 @@ void TnodesAndLinks::doCuts() {
                 }
                 splitLink(p, alongP);
                 splitLink(r, alongR);
-                refresh(p);
-                refresh(r);
+                for (const std::size_t cut : {p, r}) {
+                    refresh(cut);
+                    const Tnear& b = boxes[cut];
+                    grid.shrink(static_cast<std::int32_t>(cut), b.minx, b.miny, b.maxx, b.maxy);
+                }
                 listNew();
             } catch (const std::exception&) {
                 reportWarning(numbersText("", {static_cast<double>(p), static_cast<double>(r)}));

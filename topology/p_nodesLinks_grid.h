@@ -13,7 +13,8 @@
 // point it gives the one added first, as a scan of the node list in order would. TnodeGrid is the one of the light link topology.
 //
 // TboxGrid: items (chains, links) by their box, in the cells over the extent (places beyond
-// it in the border cells). An item is listed in every cell its box meets, and may grow (its box only widening); an item over too many cells is kept in a list
+// it in the border cells). An item is listed in every cell its box meets, and may grow (its
+// box widening) or shrink (its box kept within the one listed); an item over too many cells is kept in a list
 // that every query returns. A query gives every item whose box may meet the query box,
 // ascending and once each: a superset that the caller tests exactly, in the order of a
 // plain scan. The cells keep each item's box (rounded outwards to floats), so that a query
@@ -96,6 +97,9 @@ public:
 
     // Lists item id (ids count up from 0) under its box; a second add of an id widens it.
     void add(std::int32_t id, double x1, double y1, double x2, double y2);
+    // The item's box has shrunk to this one, inside the box it was listed with: its entries
+    // take it, so that meeting queries leave it out where it no longer reaches.
+    void shrink(std::int32_t id, double x1, double y1, double x2, double y2);
     // The items whose box may meet the box, ascending.
     void query(double x1, double y1, double x2, double y2, TiList& found) const;
     // Of those, the items whose box as listed meets the box (touching counts).

@@ -333,7 +333,7 @@ TEST_F(NodesLinksTest, CoordinatesThatAreNotNumbersAreRefused) {
 }
 
 // The box grid's items whose listed box meets a query box are those of a plain query that
-// meet it, boxes grown by later adds included.
+// meet it, boxes grown by later adds and shrunk since included.
 TEST_F(NodesLinksTest, TheBoxGridGivesTheItemsWhoseBoxesMeetAQuery) {
     std::mt19937_64 rng(20261220);
     std::uniform_real_distribution<double> place(-50, 150), size(0, 12);
@@ -356,6 +356,14 @@ TEST_F(NodesLinksTest, TheBoxGridGivesTheItemsWhoseBoxesMeetAQuery) {
     add(7, {1e-9, 0.1, 1e-9, 0.1});       // a point, and below a float's rounding
     add(8, {-1e6, -1e6, 1e6, 1e6});       // over every cell
     for (std::size_t k = 0; k < 40; ++k) add(k * 7 % 300, randomBox());  // widened
+    for (std::size_t k = 0; k < 60; ++k) {  // shrunk to a corner, a point, or kept whole
+        const std::size_t id = k * 11 % 300;
+        Tbox& kept = boxes[id];
+        if (k % 3 == 1) kept = {kept.x1, kept.y1, (kept.x1 + kept.x2) / 2, (kept.y1 + kept.y2) / 2};
+        if (k % 3 == 2) kept = {kept.x2, kept.y2, kept.x2, kept.y2};
+        grid.shrink(static_cast<std::int32_t>(id), kept.x1, kept.y1, kept.x2, kept.y2);
+    }
+    add(12, randomBox());  // widened after shrinking
     TiList plain, meeting;
     for (int q = 0; q < 200; ++q) {
         Tbox b = randomBox();
