@@ -115,11 +115,8 @@ void TboxGrid::queryMeeting(double x1, double y1, double x2, double y2, TiList& 
 template <class Wanted>
 void TboxGrid::collect(double x1, double y1, double x2, double y2, TiList& found, Wanted&& wanted) const {
     found.assign(wide.begin(), wide.end());
-    // Cells beyond the border are the border's.
-    const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
-    const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
-    const std::int64_t r0 = std::clamp<std::int64_t>(row(std::min(y1, y2)), 0, rows - 1);
-    const std::int64_t r1 = std::clamp<std::int64_t>(row(std::max(y1, y2)), 0, rows - 1);
+    const std::int64_t c0 = clampedColumn(std::min(x1, x2)), c1 = clampedColumn(std::max(x1, x2));
+    const std::int64_t r0 = clampedRow(std::min(y1, y2)), r1 = clampedRow(std::max(y1, y2));
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
             for (const Tentry& e : cells[index(c, r)])
