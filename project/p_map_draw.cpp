@@ -349,7 +349,8 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
     const bool boundaryFills = lay.boundaries && !lay.boundaries->useDefaultFills;
     const int n = g->getcount(), files = lay.getcount();
     // Room for every object at once, not grown by copies: pages not written stay unused.
-    if (d.keepDrawn) d.drawn.reserve(std::max(d.drawn.size() + static_cast<std::size_t>(n), 2 * d.drawn.capacity()));
+    const std::size_t wanted = d.drawn.size() + static_cast<std::size_t>(n);
+    if (d.keepDrawn && wanted > d.drawn.capacity()) d.drawn.reserve(std::max(wanted, 2 * d.drawn.capacity()));
     for (int i = 0; i < n; ++i) {
         if ((i & 255) == 255 && escaped()) {
             d.stopped = true;

@@ -200,6 +200,18 @@ TEST_F(MapDrawTest, TheLabelsOfADrawAreTheLastDrawnLayersOnesOrNone) {
     }
 }
 
+// The list of drawn objects is sized to the objects to come: a draw of many labelled layers
+// must not grow it past need at every layer (it doubled at each, out of memory by some 40).
+TEST_F(MapDrawTest, ADrawOfManyLabelledLayersLabelsTheLastOne) {
+    constexpr int kLayers = 48;
+    for (int i = 0; i < kLayers; ++i)
+        map->addLayer("", drawing("l" + std::to_string(i) + ".dra", {{10, 10, 30, 5, "n" + std::to_string(i)}}))
+            ->styleLink->setProperty("label option", "default");
+    map->Draw();
+    ASSERT_EQ(map->captions->captions.size(), 1u);
+    EXPECT_EQ(at(12, 88), kMapBlack);
+}
+
 TEST_F(MapDrawTest, ALatLongLayerDrawsItsCopyInTheMapsSystem) {
     map->addLayer("", drawing("grid.dra", {{0, 0, 1}}));
     shift = 0;
