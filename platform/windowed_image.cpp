@@ -237,9 +237,11 @@ bool TiffWindow::describe() {
         pieceRowBytes_ = static_cast<std::uint64_t>(TIFFScanlineSize64(tif_));
         pieceBytes_ = static_cast<std::uint64_t>(TIFFStripSize64(tif_));
         // libtiff would reverse the bits of other fill orders and swap the bytes of wider
-        // samples stored the other way round.
+        // samples stored the other way round; a row ending within a byte has its unused bits
+        // cleared by the decoding.
         storedAsRead_ = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB &&
-                        (bits <= 8 || !TIFFIsByteSwapped(tif_)) && pieceBytes_ == pieceRowBytes_ * pieceHeight_;
+                        (bits <= 8 || !TIFFIsByteSwapped(tif_)) && std::uint64_t(w) * bits * samples % 8 == 0 &&
+                        pieceBytes_ == pieceRowBytes_ * pieceHeight_;
     }
     // One strip or tile is decoded whole: it is held to the limit like a rectangle.
     if (pieceWidth_ == 0 || pieceHeight_ == 0 || pieceBytes_ == 0 || pieceBytes_ > kImageByteLimit ||

@@ -450,3 +450,27 @@ TEST_F(WindowedImages, ABmpBeyondTheImageLimitIsConvertedToTiffInBands) {
 }
 
 }  // namespace
+
+// A monochrome row ending within a byte, its file's unused bits set: the band holds them
+// cleared, as the decoding of any strip does.
+TEST_F(WindowedImages, ARowEndingWithinAByteHasItsUnusedBitsCleared) {
+    constexpr std::uint32_t kW = 30, kH = 4, kRowBytes = 4, kDataAt = 8 + 2 + 9 * 12 + 4 + 2 * 4 * kH;
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t r = 0; r < kH; ++r) offsets.push_back(kDataAt + kRowBytes * r);
+    TiffMaker tiff;
+    tiff.shorts(256, {kW}).shorts(257, {kH}).shorts(258, {1}).shorts(259, {1}).shorts(262, {1});
+    tiff.longs(273, offsets).shorts(277, {1}).shorts(278, {1}).longs(279, std::vector<std::uint32_t>(kH, kRowBytes));
+    Tbytes file = tiff.bytes();
+    ASSERT_EQ(file.size(), kDataAt);
+    file += Tbytes(kRowBytes * kH, char(0xFF));
+    Twic wic;
+    ASSERT_TRUE(wic.loadFromFile(save("mono30.tif", file))) << wic.err();
+    ASSERT_TRUE(wic.wic->isWindowed());
+    plat::ImageLock band;
+    ASSERT_TRUE(wic.lockRows(0, kH, band)) << wic.err();
+    for (std::uint32_t y = 0; y < kH; ++y) {
+        const std::uint8_t* row = band.data + std::size_t(band.stride) * y;
+        EXPECT_EQ(row[0] & row[1] & row[2], 0xFF) << y;
+        EXPECT_EQ(row[3], 0xFC) << y;
+    }
+}
