@@ -383,7 +383,7 @@ bool TpolyIntersect::intersects(int index, const Txyvalues& xy) {
     return !results.empty();
 }
 
-bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy) {
+bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, TpolyXyView xy) {
     clear();
     std::vector<const Txyvalues*> rings;
     for (const Txyvalues& ring : xy) rings.push_back(&ring);
@@ -399,7 +399,7 @@ void TpolyIntersect::probeChain(const Txyvalues& a, Ttarget& target) {
     record();
 }
 
-bool TpolyIntersect::intersects(const Txyvalues& a, const TpolyXyValues& xy) {
+bool TpolyIntersect::intersects(const Txyvalues& a, TpolyXyView xy) {
     clear();
     std::vector<const Txyvalues*> rings;
     for (const Txyvalues& ring : xy) rings.push_back(&ring);
@@ -501,7 +501,7 @@ bool lexicographic(const xyrec& a, const xyrec& b) { return a.x < b.x || (a.x ==
 
 // Every line cut at each vertex that is one of the nodes: the vertex ends one piece and
 // starts the next.
-TpolyXyValues breakAtNodes(const TpolyXyValues& lines, Txyvalues nodes) {
+TpolyXyValues breakAtNodes(TpolyXyView lines, Txyvalues nodes) {
     std::sort(nodes.begin(), nodes.end(), lexicographic);
     TpolyXyValues pieces;
     for (const Txyvalues& line : lines) {
