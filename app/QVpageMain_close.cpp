@@ -138,9 +138,14 @@ void TQuorvaleForm::doAfterDraw() {
     }
     const std::function<void()> next = std::move(afterDrawWork_.front());
     afterDrawWork_.erase(afterDrawWork_.begin());
+    // Ended however the piece ends: one that throws (to the event loop's handler) must not
+    // hold back the work after it.
+    struct Running {
+        bool& running;
+        ~Running() { running = false; }
+    } running{afterDrawRunning_};
     afterDrawRunning_ = true;
     next();
-    afterDrawRunning_ = false;
 }
 
 bool TQuorvaleForm::FormClose() {

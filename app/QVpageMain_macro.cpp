@@ -29,7 +29,7 @@ void absent(const std::string& what) { log(what + ": not available in this build
 }  // namespace
 
 void TQuorvaleForm::runMacro(const std::string& text) {
-    if ((map_ && map_->drawing()) || !afterDrawWork_.empty()) {
+    if ((map_ && map_->drawing()) || afterDrawRunning_ || !afterDrawWork_.empty()) {
         afterDraw([this, text] { macro->processMacro(text); });
         return;
     }

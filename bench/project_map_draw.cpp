@@ -143,9 +143,10 @@ void BM_mapDrawOnePercent(benchmark::State& state) {
 }
 BENCHMARK(BM_mapDrawOnePercent)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The million segments: the layer loaded from its file, then drawn; peak_MiB the high-water
-// mark of both above what was resident before, process_peak_MiB the process's (the file's
-// writing before excepted, its freed memory given back first).
+// The million segments: the layer loaded from its file, then drawn; before_MiB what was
+// resident before the load (the program and its libraries, the view's bitmap), peak_MiB the
+// high-water mark of both above it, process_peak_MiB the process's (the file's writing
+// before excepted, its freed memory given back first).
 void BM_mapDrawMillionSegments(benchmark::State& state) {
     MapScope scope(true, "lanes");
     writeSegments(scope.path("lanes.dra"), kSegments);
@@ -153,6 +154,7 @@ void BM_mapDrawMillionSegments(benchmark::State& state) {
     resetPeakResident();
     const double before = residentMiB(), start = processSeconds();
     scope.addLayer();
+    state.counters["before_MiB"] = before;
     state.counters["load_s"] = processSeconds() - start;
     state.counters["loaded_MiB"] = residentMiB() - before;
     for (auto _ : state) scope.map.Draw();

@@ -54,7 +54,26 @@ double projection(double px, double py, double ax, double ay, double bx, double 
 
 bool within(double a, double b, double snap) { return std::fabs(a - b) <= snap; }
 
+// A point's distance from a line, worked out from the side test's product, is within this part
+// of the largest coordinate magnitude (plus one) of the distance from the foot.
+constexpr double kRoundingRoom = 1e-12;
+
 bool inUnit(double f) { return f >= 0 && f <= 1; }
+
+// Up to this many crossings found are sorted in place, not through a buffer.
+constexpr std::size_t kSortedInPlace = 16;
+
+// Ascending position along the probe, those of one position in the order found.
+template <class Found>
+void sortAlongProbe(std::vector<Found>& found) {
+    const auto before = [](const Found& a, const Found& b) { return a.x < b.x; };
+    if (found.size() > kSortedInPlace) {
+        std::stable_sort(found.begin(), found.end(), before);
+        return;
+    }
+    for (std::size_t k = 1; k < found.size(); ++k)
+        for (std::size_t j = k; j > 0 && before(found[j], found[j - 1]); --j) std::swap(found[j], found[j - 1]);
+}
 
 double fractionOf(double position) { return position - std::floor(position); }
 
@@ -105,8 +124,21 @@ double TlinesIntersect::getAngleB() {
     return fAngleB;
 }
 
+bool TlinesIntersect::clearlyApart() const {
+    const double dx = fx4 - fx3, dy = fy4 - fy3;
+    // As the side test reckons them.
+    const double c1 = (fy1 - fy3) * dx - (fx1 - fx3) * dy;
+    const double c2 = (fy2 - fy3) * dx - (fx2 - fx3) * dy;
+    if ((c1 < 0) != (c2 < 0)) return false;
+    const double magnitude = std::max({std::fabs(fx1), std::fabs(fy1), std::fabs(fx2), std::fabs(fy2), std::fabs(fx3),
+                                       std::fabs(fy3), std::fabs(fx4), std::fabs(fy4)});
+    const double reach = (snap + kRoundingRoom * (1 + magnitude)) * std::sqrt(dx * dx + dy * dy);
+    return std::fabs(c1) > reach && std::fabs(c2) > reach;
+}
+
 bool TlinesIntersect::intersects() {
     fcongruent = fendtoend = fInSameLine = fOverLap = false;
+    if (clearlyApart()) return false;
     const Tfoot f1 = footOn(fx1, fy1, fx3, fy3, fx4, fy4);
     const Tfoot f2 = footOn(fx2, fy2, fx3, fy3, fx4, fy4);
     ua = f1.u;
@@ -217,7 +249,7 @@ double TlinesIntersect::Distance() {
 class TpolyIntersect::Ttarget {
 public:
     // probes: the chain whose segments are probed in turn, or null for single segments.
-    Ttarget(std::vector<const Txyvalues*> rings, const Txyvalues* probes) : rings(std::move(rings)) {
+    Ttarget(const std::vector<const Txyvalues*>& rings, const Txyvalues* probes) : rings(rings) {
         if (!probes || probes->size() <= 2 || fewPairs(*probes)) return;
         int segments = 0;
         for (const Txyvalues* ring : this->rings) {
@@ -275,7 +307,7 @@ private:
         return finite(probes) && std::all_of(rings.begin(), rings.end(), [&](const Txyvalues* ring) { return finite(*ring); });
     }
 
-    std::vector<const Txyvalues*> rings;
+    const std::vector<const Txyvalues*>& rings;
     std::vector<int> firsts;  // the number of each ring's segment 0
     TboxTree tree;
     TiList found;
@@ -344,8 +376,19 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
     });
 }
 
+const std::vector<const Txyvalues*>& TpolyIntersect::ringsOf(const Txyvalues& xy) {
+    targetRings.assign(1, &xy);
+    return targetRings;
+}
+
+const std::vector<const Txyvalues*>& TpolyIntersect::ringsOf(TpolyXyView xy) {
+    targetRings.clear();
+    for (const Txyvalues& ring : xy) targetRings.push_back(&ring);
+    return targetRings;
+}
+
 void TpolyIntersect::record() {
-    std::stable_sort(found.begin(), found.end(), [](const Tfound& a, const Tfound& b) { return a.x < b.x; });
+    sortAlongProbe(found);
     for (std::size_t k = 0; k < found.size(); ++k) {
         const Tfound& f = found[k];
         if (k > 0 && found[k - 1].x == f.x) continue;  // another segment meeting at that point
@@ -359,7 +402,7 @@ void TpolyIntersect::record() {
 
 bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, const Txyvalues& xy, bool excludeEnds) {
     clear();
-    Ttarget target({&xy}, nullptr);
+    Ttarget target(ringsOf(xy), nullptr);
     probe(x1, y1, x2, y2, 0, target, {}, excludeEnds);
     record();
     return !results.empty();
@@ -375,7 +418,7 @@ bool TpolyIntersect::intersects(int index, const Txyvalues& xy) {
     if (index < 0 || index + 1 >= n) return false;
     Tskip skip{{index - 1, index, index + 1}};
     if (index == 0 && tools.closed(xy)) skip.segments[0] = n - 2;
-    Ttarget target({&xy}, nullptr);
+    Ttarget target(ringsOf(xy), nullptr);
     const xyrec& p = xy[static_cast<std::size_t>(index)];
     const xyrec& q = xy[static_cast<std::size_t>(index) + 1];
     probe(p.x, p.y, q.x, q.y, 0, target, skip, false);
@@ -385,9 +428,7 @@ bool TpolyIntersect::intersects(int index, const Txyvalues& xy) {
 
 bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, TpolyXyView xy) {
     clear();
-    std::vector<const Txyvalues*> rings;
-    for (const Txyvalues& ring : xy) rings.push_back(&ring);
-    Ttarget target(std::move(rings), nullptr);
+    Ttarget target(ringsOf(xy), nullptr);
     probe(x1, y1, x2, y2, 0, target, {}, false);
     record();
     return !results.empty();
@@ -401,9 +442,7 @@ void TpolyIntersect::probeChain(const Txyvalues& a, Ttarget& target) {
 
 bool TpolyIntersect::intersects(const Txyvalues& a, TpolyXyView xy) {
     clear();
-    std::vector<const Txyvalues*> rings;
-    for (const Txyvalues& ring : xy) rings.push_back(&ring);
-    Ttarget target(std::move(rings), &a);
+    Ttarget target(ringsOf(xy), &a);
     probeChain(a, target);
     return !results.empty();
 }
@@ -413,7 +452,7 @@ bool TpolyIntersect::intersects(const Txyvalues& a, const Txyvalues& b) {
     const bool endsExcluded = excludeends;
     {
         const TscopedValue<bool> allEnds(excludeends, false);
-        Ttarget target({&b}, &a);
+        Ttarget target(ringsOf(b), &a);
         probeChain(a, target);
     }
     if (endsExcluded && !results.empty()) {

@@ -75,6 +75,9 @@ private:
     bool fcongruent = false, fendtoend = false, fOverLap = false, fInSameLine = false;
 
     bool collinear();
+    // Segment 1 lies on one side of segment 2's line, both ends farther from it than snap by
+    // more than rounding: no crossing, told without the feet of the ends.
+    bool clearlyApart() const;
 };
 
 class TpolyIntersect {
@@ -146,6 +149,11 @@ private:
 
     TlineMan& tools;
     std::vector<Tfound> found;
+    std::vector<const Txyvalues*> targetRings;  // of the test running, kept for the next
+
+    // The rings of the second operand, listed in targetRings.
+    const std::vector<const Txyvalues*>& ringsOf(const Txyvalues& xy);
+    const std::vector<const Txyvalues*>& ringsOf(TpolyXyView xy);
 
     void clear();
     // The probe segment, at position vertex of its chain, against the target.

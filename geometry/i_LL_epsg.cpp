@@ -8,6 +8,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
 #include "geometry/i_LL_projman.h"
 #include "platform/text_encoding.h"
@@ -20,13 +21,6 @@ constexpr const char* kTransverse = "Transverse_Mercator";
 constexpr const char* kTransverseSouth = "Transverse_Mercator_South_Orientated";
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-std::string_view trimmedView(std::string_view s) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // Each item of a WKT handed on in turn: the texts between commas outside double quotes,
 // without the quotes, trimmed. One buffer for all: regeneration reads thousands of codes.

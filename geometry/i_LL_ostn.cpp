@@ -90,13 +90,14 @@ void Tostn02::openGrid() {
         f = -1;
         return;
     }
-    rows = static_cast<std::int32_t>(std::llround(double(os->filesize(f)) / kRowBytes));
-    // The whole grid is read once (7 MB), so that conversions read memory, not the file.
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(os->filesize(f)));
+    const std::int64_t size = os->filesize(f);
+    rows = static_cast<std::int32_t>(std::llround(double(size) / kRowBytes));
+    // The whole grid is read once (7 MB) straight into the shifts, each then put in the
+    // machine's order in place, so that conversions read memory, not the file.
+    shifts.resize(static_cast<std::size_t>(size) / 4);
     os->FileSeek(f, 0);
-    bytes.resize(os->FileRead(f, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-    shifts.resize(bytes.size() / 4);
-    for (std::size_t i = 0; i < shifts.size(); ++i) shifts[i] = littleEndian32(bytes.data() + 4 * i);
+    shifts.resize(os->FileRead(f, shifts.data(), static_cast<std::uint32_t>(4 * shifts.size())) / 4);
+    for (std::int32_t& shift : shifts) shift = littleEndian32(reinterpret_cast<const unsigned char*>(&shift));
 }
 
 bool Tostn02::node(std::int64_t e, std::int64_t n, double& dx, double& dy) {

@@ -96,10 +96,12 @@ QImage freshImage(int width, int height, QImage::Format format) {
 }
 
 // A white image of another format over the pixels of `old` (held alone and large enough),
-// which it keeps until it goes; none when the pixels cannot be taken over.
+// which it keeps until it goes, the pages past its own bytes given back; none when the
+// pixels cannot be taken over.
 QImage whiteOver(QImage& old, QImage::Format format) {
     const std::uint64_t bytesPerLine = (std::uint64_t(old.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    if (!old.isDetached() || bytesPerLine * std::uint64_t(old.height()) > std::uint64_t(old.sizeInBytes())) return {};
+    const std::uint64_t bytes = bytesPerLine * std::uint64_t(old.height()), held = std::uint64_t(old.sizeInBytes());
+    if (!old.isDetached() || bytes > held) return {};
     uchar* bits = old.bits();
     const int width = old.width(), height = old.height();
     auto* owner = new QImage(std::move(old));
@@ -111,6 +113,7 @@ QImage whiteOver(QImage& old, QImage::Format format) {
         return {};
     }
     image.fill(Qt::white);
+    releasePages(bits + bytes, static_cast<std::size_t>(held - bytes));
     return image;
 }
 

@@ -14,11 +14,11 @@
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
 // - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
-//   are made, without a list; a box of up to 64 columns marks each row's cells with
-//   crossings, so that a row's sum visits those alone.
+//   are made, without a list; a row's sum visits only its cells with crossings, found four
+//   at a time.
 // - A fill and an outline over it may share one grid: the outline's windings times 2^16
 //   above the fill's count, each pixel set once in the colour that would show last.
-// - The lists kept between calls only grow; the grid and the masks are left all zero.
+// - The lists kept between calls only grow; the grid is left all zero.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -26,6 +26,10 @@
 #include <limits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
@@ -280,18 +284,13 @@ private:
         return true;
     }
 
-    // The crossings of the edge, add each, counted into the grid of the box's rows and
-    // columns, and their columns marked in the rows' masks where there are masks.
-    template <bool masked>
+    // The crossings of the edge, add each, counted into the grid of the box's rows and columns.
     void countEdge(const ScanEdge& e, int add, const Box& box) {
         const std::int64_t columns = box.columns();
         std::int32_t* cell = grid_.data() + std::ptrdiff_t(e.top - box.top) * columns - box.first;
-        std::uint64_t* mask = masked ? masks_.data() + (e.top - box.top) : nullptr;
         std::int32_t x = e.x;
         for (int y = e.top;; ++y, cell += columns) {
-            const int column = std::clamp(x >> 16, box.first, box.last);
-            cell[column] += add;
-            if constexpr (masked) *mask++ |= std::uint64_t(1) << (column - box.first);
+            cell[std::clamp(x >> 16, box.first, box.last)] += add;
             if (y == e.bottom) break;
             x += e.delta;  // within 32 bits up to the last row's x
         }
@@ -301,25 +300,39 @@ private:
     // and the runs of its rows' layers made from it, cut at right (see sumRows).
     template <int runsToRight, class Edges, class Layer, class Run>
     void countAndSum(const Edges& edges, const Box& box, int right, Layer&& layer, Run&& run) {
-        const std::size_t cells = std::size_t(box.cells()), rows = std::size_t(box.bottom - box.top + 1);
+        // Room past the last row for the cells read beyond it in fours.
+        const std::size_t cells = std::size_t(box.cells()) + 3;
         if (grid_.size() < cells) grid_.resize(cells);
-        if (box.columns() <= 64) {
-            if (masks_.size() < rows) masks_.resize(rows);
-            edges([&](const ScanEdge& e, int add) { countEdge<true>(e, add, box); });
-            sumRows<true, runsToRight>(box, right, layer, run);
-        } else {
-            edges([&](const ScanEdge& e, int add) { countEdge<false>(e, add, box); });
-            sumRows<false, runsToRight>(box, right, layer, run);
-        }
+        edges([&](const ScanEdge& e, int add) { countEdge(e, add, box); });
+        sumRows<runsToRight>(box, right, layer, run);
+    }
+
+    // A bit for each of the n cells (1 to 64) that is not zero, the first cell's lowest; the
+    // cells are read in fours, up to three past the n.
+    static std::uint64_t crossed(const std::int32_t* cells, int n) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < n; i += 4) bits |= std::uint64_t(crossedOfFour(cells + i)) << i;
+        return n == 64 ? bits : bits & ((std::uint64_t(1) << n) - 1);
+    }
+
+    // A bit for each of the four cells that is not zero, the first cell's lowest.
+    static unsigned crossedOfFour(const std::int32_t* cells) {
+#if defined(__SSE2__)
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+        return ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128())))) & 15u;
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < 4; ++k) bits |= unsigned(cells[k] != 0) << k;
+        return bits;
+#endif
     }
 
     // The grid's rows each summed from the left and left all zero: layer(sum) tells which
     // layer a pixel belongs to (0 for none), run(layer, y, first, end) takes each run of one
     // layer's pixels, cut at right. A row's run still open at its end reaches right if of the
     // layer runsToRight, else is dropped (the odd-even rule's crossing without a partner).
-    // Masked, each row's cells are those its mask marks (and the mask is cleared); else every
-    // cell, those without a crossing passed over four at a time.
-    template <bool masked, int runsToRight, class Layer, class Run>
+    // Only the cells with a crossing are visited, found 64 at a time.
+    template <int runsToRight, class Layer, class Run>
     void sumRows(const Box& box, int right, Layer&& layer, Run&& run) {
         const std::int64_t columns = box.columns();
         std::int32_t* const grid = grid_.data();
@@ -327,29 +340,19 @@ private:
             std::int32_t* const row = grid + std::ptrdiff_t(y - box.top) * columns;
             std::int32_t sum = 0;
             int start = 0, open = 0;
-            const auto cell = [&](std::int64_t c) {
-                sum += row[c];
-                row[c] = 0;
-                const int now = layer(sum);
-                if (now == open) return;
-                const int x = box.first + int(c);
-                if (open != 0 && start < right) run(open, y, start, std::min(x, right));
-                start = x;
-                open = now;
-            };
-            if constexpr (masked) {
-                std::uint64_t& mask = masks_[std::size_t(y - box.top)];
-                for (std::uint64_t m = mask; m != 0; m &= m - 1) {
-                    const int c = __builtin_ctzll(m);
-                    if (row[c] != 0) cell(c);
+            for (std::int64_t base = 0; base < columns; base += 64)
+                for (std::uint64_t m = crossed(row + base, int(std::min<std::int64_t>(64, columns - base))); m != 0;
+                     m &= m - 1) {
+                    const std::int64_t c = base + __builtin_ctzll(m);
+                    sum += row[c];
+                    row[c] = 0;
+                    const int now = layer(sum);
+                    if (now == open) continue;
+                    const int x = box.first + int(c);
+                    if (open != 0 && start < right) run(open, y, start, std::min(x, right));
+                    start = x;
+                    open = now;
                 }
-                mask = 0;
-            } else {
-                for (std::int64_t c = 0; c < columns; ++c) {
-                    while (c + 4 <= columns && (row[c] | row[c + 1] | row[c + 2] | row[c + 3]) == 0) c += 4;
-                    if (c < columns && row[c] != 0) cell(c);
-                }
-            }
             if (open != 0 && open == runsToRight && start < right) run(open, y, start, right);
         }
     }
@@ -457,7 +460,6 @@ private:
     std::vector<ScanEdge*> active_;
     std::vector<std::size_t> starts_;  // by top: where the edges of each go
     std::vector<std::int32_t> grid_;   // rows of the box's cells, each the sum of its crossings
-    std::vector<std::uint64_t> masks_;  // by row of a box of up to 64 columns: its cells with crossings
     bool gridded_ = true;
 };
 

@@ -11,8 +11,10 @@ namespace plat {
 
 namespace {
 
+std::size_t pageBytes() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
+
 std::size_t wholePages(std::size_t bytes) {
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t page = pageBytes();
     return (bytes + page - 1) / page * page;
 }
 
@@ -34,6 +36,13 @@ void* mapLargeBlock(std::size_t bytes) {
 
 void freeLargeBlock(void* block, std::size_t bytes) {
     if (block) ::munmap(block, wholePages(bytes));
+}
+
+void releasePages(void* from, std::size_t bytes) {
+    const std::size_t page = pageBytes();
+    const auto start = reinterpret_cast<std::uintptr_t>(from), end = start + bytes;
+    const std::uintptr_t first = (start + page - 1) / page * page, last = end / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void releaseFreeMemory() { ::malloc_trim(0); }

@@ -6,6 +6,9 @@
 // - A block starts at a huge page's boundary; its whole huge pages are asked for as such (a
 //   hint: without them, small pages), a remainder below one huge page stays in small pages.
 // - The memory is zero until written; a block is given back by freeLargeBlock with its size.
+// - releasePages gives the system back the whole pages inside a range of memory of one's
+//   own (a block's or the heap's) whose bytes are no longer needed: they stay mapped and
+//   read zero when next touched; the bytes of part pages at the range's ends are kept.
 // - releaseFreeMemory gives the system back the whole pages of the heap that are free, such
 //   as those a reader's parse left below the objects it made: else they stay resident.
 #include <cstddef>
@@ -17,6 +20,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // bytes of fresh memory (more than 0); throws std::bad_alloc when the system has none.
 void* mapLargeBlock(std::size_t bytes);
 void freeLargeBlock(void* block, std::size_t bytes);
+void releasePages(void* from, std::size_t bytes);
 void releaseFreeMemory();
 
 }  // namespace plat

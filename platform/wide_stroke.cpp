@@ -29,6 +29,12 @@ bool inward(const QLineF& shortCut, const QLineF& before) {
     return angle > 90 && !qFuzzyCompare(angle, qreal(90));
 }
 
+// qFuzzyCompare of both coordinates, without a branch.
+bool fuzzyEqual(QPointF a, QPointF b) {
+    const auto near = [](double p, double q) { return std::abs(p - q) * 1e12 <= std::min(std::abs(p), std::abs(q)); };
+    return near(a.x(), b.x()) & near(a.y(), b.y());
+}
+
 enum class Meet { none, bounded, unbounded };
 
 // Where the lines through a and b cross, with the toolkit's arithmetic in its order: none
@@ -47,13 +53,41 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
     return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
 }
 
+// The quotients of unitNormal for whole sides up to kMostTabled.
+constexpr int kMostTabled = 16;
+struct UnitTable {
+    QPointF of[kMostTabled + 1][kMostTabled + 1];  // by |dy|, |dx|
+    UnitTable() {
+        for (int ay = 0; ay <= kMostTabled; ++ay)
+            for (int ax = 0; ax <= kMostTabled; ++ax) {
+                const double length = std::hypot(double(ay), double(ax));
+                of[ay][ax] = QPointF(ay / length, ax / length);
+            }
+    }
+};
+
+// The unit normal (dy, -dx) / its length of a segment of whole sides (dx, dy), not both
+// zero: from the table where both are small (the same quotients, their signs the operands'),
+// else divided.
+QPointF unitNormal(int dx, int dy) {
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    if (ax > kMostTabled || ay > kMostTabled) {
+        const double ndx = dy, ndy = -double(dx), length = std::hypot(ndx, ndy);
+        return QPointF(ndx / length, ndy / length);
+    }
+    static const UnitTable table;
+    const QPointF q = table.of[ay][ax];
+    // -dx of a zero dx is a negative zero, and so is its quotient.
+    return QPointF(dy < 0 ? -q.x() : q.x(), dx >= 0 ? -q.y() : q.y());
+}
+
 }  // namespace
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
-void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to) {
+void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to, std::uint64_t key) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
-    if (qFuzzyCompare(back1.x(), next.x1()) && qFuzzyCompare(back1.y(), next.y1())) return;
+    if (fuzzyEqual(back1, next.p1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
     const bool turnsIn = inward(QLineF(back1, next.p1()), QLineF(back2, back1));
     QPointF crossing;
@@ -64,7 +98,7 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
         return;
     }
     if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next, from, to);
+        arc(focal, QLineF(back2, back1), next, from, to, key);
         return;
     }
     if (kind == Join::mitre) {
@@ -85,17 +119,19 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
     outline_.push_back(next.p1());
 }
 
-void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to) {
+void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
+                     std::uint64_t key) {
     // The painter's sweep: clockwise (y up) from the normal of the line before by the
     // difference of the lines' angles, whichever way round that is. Each chord's end is the
     // one before turned by the chord's angle; the arc starts where the line before ends.
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
-    double turnCos = 0, turnSin = 0;
-    int chords = 0;
+    Turn turn;
+    if (!plain_) turn = turnOf(from, to, key);
+    double turnCos = turn.cos, turnSin = turn.sin;
+    int chords = turn.chords;
     // Swept by the turn itself, the last chord ends on the next line's start.
-    bool endsOnNext = true;
-    if (plain_ || !clockwiseTurn(from, to, chords, turnCos, turnSin)) {
-        endsOnNext = false;
+    const bool endsOnNext = turn.swept;
+    if (!endsOnNext) {
         const double start = (before.angle() + 90) * M_PI / 180;
         const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
         chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
@@ -111,6 +147,29 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
         outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
     }
     outline_.push_back(next.p1());
+}
+
+WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
+    Turn turn;
+    if (key == 0) {
+        turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
+        return turn;
+    }
+    Turn& kept = turns_[(key * 0x9E3779B97F4A7C15u) >> (64 - kTurnBits)];
+    if (kept.key != key) {
+        kept.key = key;
+        kept.swept = clockwiseTurn(from, to, kept.chords, kept.cos, kept.sin);
+    }
+    return kept;
+}
+
+std::uint64_t WideStroke::turnKey(Point before, Point after, bool forwards) const {
+    constexpr int kMost = 15;  // each step's sides in 5 bits
+    const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
+    if (!small(before) || !small(after)) return 0;
+    const auto bits = [](int v) { return std::uint64_t(v) & 31u; };
+    return std::uint64_t(chordsWidth_) << 21 | std::uint64_t(forwards) << 20 | bits(before.x) | bits(before.y) << 5 |
+           bits(after.x) << 10 | bits(after.y) << 15;
 }
 
 // A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
@@ -158,16 +217,17 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     std::size_t segment = normals_.size();
     bool first = true;
     QPointF lastUnit;
+    Point lastStep;
     for (std::size_t i = 1; i < count; ++i) {
         p += step;
         const Point e = *p;
         if (e == prev) continue;
+        const Point along{e.x - prev.x, e.y - prev.y};
         const double x1 = prev.x, y1 = prev.y, x2 = e.x, y2 = e.y;
         // The normal, (dy, -dx), of length one; going back, the same turned round.
         QPointF unit;
         if (forwards) {
-            const double ndx = y2 - y1, ndy = -(x2 - x1), length = std::hypot(ndx, ndy);
-            unit = QPointF(ndx / length, ndy / length);
+            unit = unitNormal(along.x, along.y);
             normals_.push_back(unit);
         } else {
             unit = -normals_[--segment];
@@ -180,9 +240,10 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_, lastUnit, unit);
+            join(QPointF(x1, y1), line, inner_, lastUnit, unit, turnKey(lastStep, along, forwards));
         }
         lastUnit = unit;
+        lastStep = along;
         outline_.push_back(line.p2());
         prev = e;
     }

@@ -16,11 +16,13 @@
 //   curves are flattened otherwise.
 // - A ring's fill (the plain polygon fill's pixels) and its round-joined outline over it may
 //   be counted in one scan, the pixels of the two drawn one after the other.
-// - The lists kept between calls only grow.
+// - The lists kept between calls only grow; the turns of round joins between short segments
+//   are kept from call to call by the segments' whole sides and the width, which tell them.
 #include <QLineF>
 #include <QPointF>
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -66,10 +68,24 @@ private:
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     // from and to: the unit normals of the segments before and after the focal point, for
     // round joins.
-    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {});
+    // key: the turn's turnKey, 0 for none.
+    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {}, std::uint64_t key = 0);
     // The arc of half the width about the focal point from the line before to the next, as
     // the painter sweeps it.
-    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to);
+    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to, std::uint64_t key);
+    // A round join's turn as clockwiseTurn works it out (swept: whether it takes it).
+    struct Turn {
+        std::uint64_t key = 0;
+        bool swept = false;
+        int chords = 0;
+        double cos = 0, sin = 0;
+    };
+    // The turn from the unit normal from to to, kept by its key (0: worked out afresh).
+    Turn turnOf(QPointF from, QPointF to, std::uint64_t key);
+    // The key of the turn from the step before to the step after (each the whole sides of a
+    // segment as a side meets it) on one side, with the chords' width: they tell the unit
+    // normals and the chords, and so the turn. 0 for steps too long to key.
+    std::uint64_t turnKey(Point before, Point after, bool forwards) const;
     bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
     static void thirdOf(double& cosine, double& sine);
     void chordsFor(int width);
@@ -86,6 +102,9 @@ private:
     // cos(k * chordAngle_) for k chords up to half a turn, the last less than any cosine.
     std::vector<double> chordCosines_;
     int chordsWidth_ = 0;  // the width they were worked out for
+    // Turns of short steps worked out, by a hash of their keys.
+    static constexpr int kTurnBits = 9;
+    std::array<Turn, std::size_t(1) << kTurnBits> turns_{};
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
     std::vector<FixedPoint> fixed_;  // the outline moved and rounded, closed back to its first

@@ -215,7 +215,7 @@ Tstyledef& Tcaptions::labelStyle(Tgob& ob) {
 }
 
 bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
-    if (styleLink && (!styleLink->getlabelvis() || styleLink->labelOption == 0)) return false;
+    if (styleLink && !styleLink->labelsShown()) return false;
     g = ob.g;
     view = &on;
     styleman->ppmm = on.ppmm();

@@ -89,7 +89,9 @@ struct Tmap::Tdraw {
     plat::Rect baseBox, renderBox, layerBox;
     std::unique_ptr<plat::Region> clip;
     bool stopped = false;
-    std::vector<ThitPair> drawn;  // the layer's drawn objects other than texts
+    // The layer's drawn objects other than texts, kept only when its labels need them.
+    bool keepDrawn = false, anyDrawn = false;
+    std::vector<ThitPair> drawn;
     Tpoints a;
     TiList polys;
     std::vector<std::string> failures;
@@ -279,6 +281,9 @@ void Tmap::drawLayerInto(Tdraw& d, Tlayer& lay, plat::Canvas& canvas, const plat
     log("Draw map");
     Tview& view = d.view;
     d.drawn.clear();
+    const TstyleLink& link = *lay.styleLink;
+    d.keepDrawn = !lay.boundaries && (link.labelStyleOption == TstyleLink::labelCircles || link.labelsShown());
+    d.anyDrawn = false;
     view.box = box;
     view.canvas = &canvas;
     d.layerBox = box;
@@ -306,7 +311,7 @@ void Tmap::drawLayerInto(Tdraw& d, Tlayer& lay, plat::Canvas& canvas, const plat
     }
     if (lay.boundaries) {
         if (!d.stopped) drawSmartBoundaries(lay.boundaries, view, true);
-    } else if (!d.drawn.empty() && !d.stopped) {
+    } else if (d.anyDrawn && !d.stopped) {
         drawLabels(d, lay);
     }
     if (d.clip) canvas.removeClip();
@@ -343,6 +348,8 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
     if (d.shadows) startShadows(d);
     const bool boundaryFills = lay.boundaries && !lay.boundaries->useDefaultFills;
     const int n = g->getcount(), files = lay.getcount();
+    // Room for every object at once, not grown by copies: pages not written stay unused.
+    if (d.keepDrawn) d.drawn.reserve(std::max(d.drawn.size() + static_cast<std::size_t>(n), 2 * d.drawn.capacity()));
     for (int i = 0; i < n; ++i) {
         if ((i & 255) == 255 && escaped()) {
             d.stopped = true;
@@ -366,7 +373,10 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
             if (type == 2 && d.a.size() < 2) continue;
         }
         if (!link.applyStyle(ob, false, true)) continue;
-        if (type != 20) d.drawn.push_back({f, i});
+        if (type != 20) {
+            d.anyDrawn = true;
+            if (d.keepDrawn) d.drawn.push_back({f, i});
+        }
         if (lay.hiddenObs) continue;
         switch (type) {
             case 1: styleman->Point(view, xi, yi); break;

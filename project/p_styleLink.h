@@ -75,6 +75,8 @@ public:
     void refreshExternalCaptions(TStringList& list, const std::string& labelField);
     // Labels show at the project map's scale: drop in <= scale < drop out, unless hidden.
     bool getlabelvis() const;
+    // The objects' own labels are drawn: visible at the scale, with a label option.
+    bool labelsShown() const { return getlabelvis() && labelOption != 0; }
     // The name of style number id in ssr; empty when the set has no such number.
     std::string stylename(int id) const;
     int getStyleNumber(Tgob& g);

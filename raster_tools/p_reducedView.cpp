@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,7 @@ struct TblockSums {
     void add(int width, int factor, ColourOf colourOf) {
         for (int column = 0, x = 0; x < width; ++column) {
             long long rs = 0, gs = 0, bs = 0;
-            for (const int end = std::min(width, x + factor); x < end; ++x) {
+            for (const int end = x + std::min(factor, width - x); x < end; ++x) {
                 const int c = colourOf(x);
                 rs += c & 0xFF, gs += c >> 8 & 0xFF, bs += c >> 16 & 0xFF;
             }
@@ -65,8 +66,16 @@ int TreducedView::factorFor(int w, int h) {
     return static_cast<int>(8 * ((side + block - 1) / block));
 }
 
+int TreducedView::shownSide(int side, int factor) {
+    return static_cast<int>((std::int64_t{side} + factor - 1) / factor);
+}
+
 plat::Rect TreducedView::fileBox(const plat::Rect& shown) const {
-    return {shown.left * factor, shown.top * factor, shown.right * factor, shown.bottom * factor};
+    // the last block's end may pass 2^31 - 1: held at it
+    const auto file = [this](int v) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} * factor, INT_MIN, INT_MAX));
+    };
+    return {file(shown.left), file(shown.top), file(shown.right), file(shown.bottom)};
 }
 
 plat::Rect TreducedView::shownBox(const plat::Rect& file) const {
@@ -82,7 +91,7 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
         return false;
     }
     const int fw = int(wic.fwid), fh = int(wic.fhei), f = factorFor(fw, fh);
-    const int ow = (fw + f - 1) / f, oh = (fh + f - 1) / f;
+    const int ow = shownSide(fw, f), oh = shownSide(fh, f);
     const plat::PixelFormat format = wic.format();
     const bool mono = format == plat::PixelFormat::pf1bit;
     const std::vector<int> colours = wic.fbm->colourTable();
@@ -94,7 +103,7 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
     shown.setPixelFormat(mono ? plat::PixelFormat::pf8bit : plat::PixelFormat::pf24bit);
     shown.setSize(ow, oh);
     TblockSums sums(ow);
-    std::vector<int> ones(static_cast<std::size_t>(ow));  // a monochrome file's pixels of index 1
+    std::vector<std::int64_t> ones(static_cast<std::size_t>(ow));  // a monochrome file's pixels of index 1
     const int band = TbitMan::bandRows(fw);
     plat::ImageLock lock;
     for (int top = 0; top < fh; top += band) {
@@ -106,8 +115,8 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
         for (int y = top; y < top + count; ++y) {
             const std::uint8_t* row = lock.data + std::size_t(y - top) * lock.stride;
             if (mono) {
-                for (int x = 0; x < fw; x += 8) {
-                    const unsigned byte = x + 8 <= fw ? row[x >> 3] : row[x >> 3] & (0xFF00u >> (fw - x) & 0xFF);
+                for (std::int64_t x = 0; x < fw; x += 8) {
+                    const unsigned byte = fw - x >= 8 ? row[x >> 3] : row[x >> 3] & (0xFF00u >> (fw - x) & 0xFF);
                     ones[x / f] += std::popcount(byte);
                 }
             } else {
@@ -116,7 +125,7 @@ bool TreducedView::load(const std::string& filename, plat::Bitmap& into) {
             if ((y + 1) % f != 0 && y + 1 != fh) continue;
             const int rowsIn = y % f + 1;
             for (int x = 0; x < ow; ++x) {
-                const int covered = std::min(f, fw - x * f) * rowsIn;
+                const std::int64_t covered = std::int64_t{std::min(f, fw - x * f)} * rowsIn;
                 if (mono) {
                     shown.scanLine(y / f)[x] =
                         static_cast<std::uint8_t>((ones[x] * grey(ends[1]) + (covered - ones[x]) * grey(ends[0])) / covered);

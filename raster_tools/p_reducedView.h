@@ -27,11 +27,14 @@ public:
 
     // The factor for a file of w x h pixels.
     static int factorFor(int w, int h);
+    // The shown pixels along a file's side of `side` pixels in blocks of `factor`.
+    static int shownSide(int side, int factor);
     // Reads the file reduced into `into` (left as it was on failure, with the reason in err).
     bool load(const std::string& filename, plat::Bitmap& into);
 
     // The file pixels that the shown pixels of `shown` cover, and the shown pixels that hold
-    // the file pixels of `file` (a partly covered block counts whole).
+    // the file pixels of `file` (a partly covered block counts whole; file positions past
+    // 2^31 - 1 held at it).
     plat::Rect fileBox(const plat::Rect& shown) const;
     plat::Rect shownBox(const plat::Rect& file) const;
 

@@ -316,7 +316,7 @@ void TnodesAndLinks::doCuts() {
         for (std::size_t k = 0; k < near.size(); ++k) {
             if (k + kFetchAhead < near.size() && static_cast<std::size_t>(near[k + kFetchAhead]) < n) {
                 const Tnear& ahead = boxes[static_cast<std::size_t>(near[k + kFetchAhead])];
-                __builtin_prefetch(ahead.link);
+                __builtin_prefetch(&ahead.link->xy);
                 __builtin_prefetch(ahead.points);
             }
             const std::size_t r = static_cast<std::size_t>(near[k]);
@@ -328,8 +328,9 @@ void TnodesAndLinks::doCuts() {
             if (!tr.BoxesIntersect(bp.minx - endSnap, bp.miny - endSnap, bp.maxx + endSnap, bp.maxy + endSnap, br.minx,
                                    br.miny, br.maxx, br.maxy))
                 continue;
-            Tlink& lp = *links[p];
-            Tlink& lr = *links[r];
+            // Reached through the boxes, already read, not through the table of links.
+            const Tlink& lp = *bp.link;
+            const Tlink& lr = *br.link;
             try {
                 if (!mayCross(lp, lr) || !crossings.intersects(lp.xy, lr.xy)) continue;
                 if (static_cast<double>(links.size() + 2 * crossings.results.size()) > mostPieces) {
@@ -345,8 +346,11 @@ void TnodesAndLinks::doCuts() {
                 }
                 splitLink(p, alongP);
                 splitLink(r, alongR);
-                refresh(p);
-                refresh(r);
+                for (const std::size_t cut : {p, r}) {
+                    refresh(cut);
+                    const Tnear& b = boxes[cut];
+                    grid.shrink(static_cast<std::int32_t>(cut), b.minx, b.miny, b.maxx, b.maxy);
+                }
                 listNew();
             } catch (const std::exception&) {
                 reportWarning(numbersText("", {static_cast<double>(p), static_cast<double>(r)}));

@@ -93,6 +93,16 @@ void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) 
     span = {nc0, nr0, nc1, nr1, false};
 }
 
+void TboxGrid::shrink(std::int32_t id, double x1, double y1, double x2, double y2) {
+    const Tspan& span = spans[static_cast<std::size_t>(id)];
+    if (span.wide) return;
+    const Tentry entry{id, down(std::min(x1, x2)), down(std::min(y1, y2)), up(std::max(x1, x2)), up(std::max(y1, y2))};
+    for (std::int64_t r = span.r0; r <= span.r1; ++r)
+        for (std::int64_t c = span.c0; c <= span.c1; ++c)
+            for (Tentry& e : cells[index(c, r)])
+                if (e.id == id) e = entry;
+}
+
 void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) const {
     collect(x1, y1, x2, y2, found, [](const Tentry&) { return true; });
 }
@@ -105,11 +115,8 @@ void TboxGrid::queryMeeting(double x1, double y1, double x2, double y2, TiList& 
 template <class Wanted>
 void TboxGrid::collect(double x1, double y1, double x2, double y2, TiList& found, Wanted&& wanted) const {
     found.assign(wide.begin(), wide.end());
-    // Cells beyond the border are the border's.
-    const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
-    const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
-    const std::int64_t r0 = std::clamp<std::int64_t>(row(std::min(y1, y2)), 0, rows - 1);
-    const std::int64_t r1 = std::clamp<std::int64_t>(row(std::max(y1, y2)), 0, rows - 1);
+    const std::int64_t c0 = clampedColumn(std::min(x1, x2)), c1 = clampedColumn(std::max(x1, x2));
+    const std::int64_t r0 = clampedRow(std::min(y1, y2)), r1 = clampedRow(std::max(y1, y2));
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
             for (const Tentry& e : cells[index(c, r)])

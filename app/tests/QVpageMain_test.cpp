@@ -336,6 +336,28 @@ TEST_F(MainFormTest, MacrosServedDuringADrawRunInOrderOnceTheDrawHasReturned) {
     EXPECT_EQ(project->fname, second);
 }
 
+// A piece of that work that fails (its exception goes to the event loop's handler, and the
+// program carries on) leaves the work after it to run: the macro after it loads its project.
+TEST_F(MainFormTest, WorkWaitingForADrawGoesOnAfterAPieceThatThrew) {
+    NoAnswers boxes;
+    start();
+    std::vector<std::string> caught;
+    plat::setExceptionHook([&](plat::Object*, const std::string& error) { caught.push_back(error); });
+    const auto mapViewMacro = form->macro->onMapViewMacro;
+    form->macro->onMapViewMacro = [](int, const TStringList&) { throw std::runtime_error("the macro failed"); };
+    const std::string second = path("second.geo");
+    writeFileBytes(second, "[version 4 project]\n");
+    drawRunning([&] {
+        channel.onMacro("command=zoom,factor=2");
+        channel.onMacro("command=load project,filename=" + second);
+    });
+    for (int i = 0; i < 200 && project->fname != second; ++i) plat::Application::processEvents(10);
+    form->macro->onMapViewMacro = mapViewMacro;
+    plat::setExceptionHook(nullptr);
+    EXPECT_EQ(caught.size(), 1u) << "the failing macro ran";
+    EXPECT_EQ(project->fname, second) << "the macro after a failed one never ran";
+}
+
 // A piece of that work that runs an event loop (the close's question, shown modally) returns
 // before the next piece runs: a close asked for twice during the draw asks once, and the
 // project a macro loads is not loaded under the question.
@@ -346,8 +368,11 @@ TEST_F(MainFormCloseTest, WorkWaitingForADrawRunsEachPieceOnceTheOneBeforeHasRet
     const std::string second = path("second.geo");
     writeFileBytes(second, "[version 4 project]\n");
     std::vector<std::string> underQuestions;  // the project named while each question was up
-    std::function<void()> answer = [&] {
-        if (plat::modalShowsRunning() == 0) return;
+    // the watch for a second question outlives the test: it ends with it
+    const auto watching = std::make_shared<bool>(true);
+    const std::unique_ptr<bool, std::function<void(bool*)>> endWatch(watching.get(), [](bool* w) { *w = false; });
+    std::function<void()> answer = [&, watching] {
+        if (!*watching || plat::modalShowsRunning() == 0) return;
         for (int i = 0; i < 20; ++i) plat::Application::processEvents(10);  // ticks of the work
         underQuestions.push_back(project ? project->fname : "(none)");
         whenShown(answer);  // a second question, if one comes
@@ -364,6 +389,30 @@ TEST_F(MainFormCloseTest, WorkWaitingForADrawRunsEachPieceOnceTheOneBeforeHasRet
     EXPECT_EQ(project->fname, second);
     ASSERT_EQ(underQuestions.size(), 1u) << "one close, one question";
     EXPECT_NE(underQuestions.front(), second) << "the project was loaded under the close's question";
+}
+
+TEST_F(MainFormCloseTest, AMacroArrivingUnderAWaitingPiecesQuestionRunsOnceItHasReturned) {
+    NoAnswers boxes;
+    start();
+    addLiveLine();
+    const std::string second = path("second.geo");
+    writeFileBytes(second, "[version 4 project]\n");
+    std::string underQuestion;  // the project named while the close's question was up
+    std::function<void()> answer = [&] {
+        if (plat::modalShowsRunning() == 0) return;
+        channel.onMacro("command=load project,filename=" + second);
+        for (int i = 0; i < 20; ++i) plat::Application::processEvents(10);
+        underQuestion = project ? project->fname : "(none)";
+        plat::closeOtherWindows(*form);  // the close is cancelled
+    };
+    drawRunning([&] {
+        plat::closeWindow(*form);
+        whenShown(answer);
+    });
+    for (int i = 0; i < 300 && project && project->fname != second; ++i) plat::Application::processEvents(10);
+    ASSERT_NE(project, nullptr) << "the close was cancelled";
+    EXPECT_EQ(project->fname, second);
+    EXPECT_NE(underQuestion, second) << "the macro ran under the close's question";
 }
 
 TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {

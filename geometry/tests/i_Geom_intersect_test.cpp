@@ -44,6 +44,15 @@ TEST_F(GeomTest, SegmentPairTable) {
         {"second strictly inside", {0, 0}, {10, 0}, {2, 0}, {6, 0}, false, 0, 0, false, false, true},
         {"partly overlapping", {0, 0}, {10, 0}, {5, 0}, {15, 0}, false, 0, 0, false, false, false},
         {"collinear end to end", {0, 0}, {10, 0}, {10, 0}, {20, 0}, false, 0, 0, false, false, false},
+        // Wholly to one side of the other's line, the nearer end just beyond snap or just within.
+        {"beside by a little more than snap", {0, 0.00011}, {10, 0.0003}, {0, 0}, {10, 0}, false, 0, 0, false, false,
+         false},
+        {"beside within snap at one end", {0, 0.00009}, {10, 3}, {0, 0}, {10, 0}, true, 0, 0, false, false, false},
+        {"far out, within snap beyond the end", {1e7, 1e7}, {1e7 + 10, 1e7}, {1e7 + 10.00005, 1e7 - 5},
+         {1e7 + 10.00005, 1e7 + 5}, true, 1, 0.5, false, false, false},
+        {"far out, beyond snap", {1e7, 1e7}, {1e7 + 10, 1e7}, {1e7 + 10.0002, 1e7 - 5}, {1e7 + 10.0002, 1e7 + 5},
+         false, 0, 0, false, false, false},
+        {"second of no length on the first", {0, 0}, {10, 0}, {5, 0}, {5, 0}, false, 0, 0, false, false, true},
     };
     for (const PairCase& c : cases) {
         TlinesIntersect li = segments(c.p1, c.p2, c.p3, c.p4);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -287,6 +289,29 @@ TEST(Bitmap, ABitmapWrittenAfterSetSizeConvertsItsPixels) {
     pixel.setPixel(3, 4, kYellow);
     pixel.setPixelFormat(plat::PixelFormat::pf24bit);
     EXPECT_EQ(pixel.pixel(3, 4), kYellow);
+}
+
+// A white bitmap that takes a format of fewer bytes over its own pixels gives the system back
+// the whole pages past them, and draws as before.
+TEST(Bitmap, AWhiteBitmapTakenOverByFewerBytesGivesBackThePagesPastThem) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    plat::Bitmap bm(1200, 900);
+    const std::uint8_t* start = bm.scanLine(0);
+    bm.setSize(1200, 900);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    ASSERT_EQ(bm.scanLine(0), start);
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + 3600 * 900 + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + 4800 * 900) / page * page;
+    std::vector<unsigned char> resident((to - from) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
+    for (const unsigned char flags : resident) EXPECT_EQ(flags & 1, 0);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setBrushColour(kBlue);
+        canvas.fillRect({0, 800, 1200, 900});
+    }
+    EXPECT_EQ(bm.pixel(1199, 899), kBlue);
+    EXPECT_EQ(bm.pixel(1199, 799), kWhite);
 }
 
 // A white bitmap held alone takes its new format over its own pixels, down a chain of

@@ -137,6 +137,9 @@ std::vector<ScanCase> scanTable() {
     cases.push_back({"box of the grid's most cells", {{at(0.5, 0.5), at(127.5, 0.5), at(127.5, 128.5), at(0.5, 128.5)}}, 0, 200});
     cases.push_back({"box just over the grid's most cells",
                      {{at(0.5, 0.5), at(128.5, 0.5), at(128.5, 128.5), at(0.5, 128.5)}}, 0, 200});
+    // Boxes about a word of 64 cells wide, the grid's rows read a word at a time.
+    for (const double side : {62.5, 63.5, 64.5, 65.5})
+        cases.push_back({"box about a word of cells wide", {{at(0.5, 0.5), at(side, 2.5), at(side - 3, 9.5), at(2.5, 6.5)}}, 0, 80});
     // Many rings: small random ones, crossing themselves and one another.
     std::mt19937 random(20261218);
     std::uniform_real_distribution<double> spot(0, 60), near(-4, 4);

@@ -125,3 +125,28 @@ TEST(WideStroke, QuickWaysSetThePlainWaysPixels) {
 }
 
 }  // namespace wide_stroke_test
+
+namespace wide_stroke_test {
+
+// One stroke taking ring after ring at widths 1 to 13 by turns, so that the turns it keeps
+// from one width meet rings of the others: each ring's pixels as a plain stroke sets them.
+TEST(WideStroke, WidthsByTurnsSetThePlainWaysPixels) {
+    const std::vector<Ring> rings = strokeTable();
+    plat::WideStroke quick, plain;
+    plain.setPlain(true);
+    const QRect clip(0, 0, kSide, kSide);
+    int differing = 0;
+    std::string first;
+    for (int round = 0; round < 13; ++round)
+        for (std::size_t n = 0; n < rings.size(); ++n) {
+            const int width = 1 + int((n + round) % 13);
+            const Stroked a = strokeOf(quick, rings[n], width, clip, true);
+            const Stroked b = strokeOf(plain, rings[n], width, clip, true);
+            const bool wrong = a.drawn != b.drawn || a.pixels != b.pixels;
+            if (wrong && first.empty()) first = describe(rings[n]) + " width " + std::to_string(width);
+            differing += wrong;
+        }
+    EXPECT_EQ(differing, 0) << "first: " << first;
+}
+
+}  // namespace wide_stroke_test

@@ -180,6 +180,26 @@ TEST_F(MapDrawTest, APolygonOfThreeScreenPointsIsNeitherDrawnNorLabelled) {
     EXPECT_EQ(at(40, 55), kMapWhite);
 }
 
+// The labels after a draw are those of the last layer that drew objects: its own when its
+// label option shows them, none when it shows none, hidden at the scale too.
+TEST_F(MapDrawTest, TheLabelsOfADrawAreTheLastDrawnLayersOnesOrNone) {
+    map->addLayer("", drawing("first.dra", {{10, 10, 30, 5, "first"}}));
+    Tlayer& last = *map->addLayer("", drawing("last.dra", {{50, 50, 30, 6, "last"}, {10, 60, 20, 6, "other"}}));
+    struct Case {
+        const char* option;
+        bool hidden;
+        std::size_t labels;
+    };
+    for (const Case& c : {Case{"default", false, 2}, Case{"none", false, 0}, Case{"default", true, 0}}) {
+        SCOPED_TRACE(std::string(c.option) + (c.hidden ? " hidden" : ""));
+        last.styleLink->setProperty("label option", c.option);
+        last.styleLink->labelHidden = c.hidden;
+        map->Draw();
+        EXPECT_EQ(map->captions->captions.size(), c.labels);
+        EXPECT_EQ(at(52, 22), 0x0000FF);  // the layer drew its objects all the same
+    }
+}
+
 TEST_F(MapDrawTest, ALatLongLayerDrawsItsCopyInTheMapsSystem) {
     map->addLayer("", drawing("grid.dra", {{0, 0, 1}}));
     shift = 0;

@@ -4,6 +4,7 @@
 // and what the stretches cannot read refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -52,13 +53,17 @@ TEST(ReducedViewTest, BlocksAreMultiplesOfEightThatKeepBothSidesWithinTheLimit) 
                           Case{40000, 3000, 24}, Case{200000, 200000, 104}, Case{3, 2147483647, 1048576}}) {
         const int f = TreducedView::factorFor(c.w, c.h);
         EXPECT_EQ(f, c.factor) << c.w << " x " << c.h;
-        EXPECT_LE((std::int64_t{std::max(c.w, c.h)} + f - 1) / f, TreducedView::kReducedSide) << c.w << " x " << c.h;
+        EXPECT_LE(TreducedView::shownSide(std::max(c.w, c.h), f), TreducedView::kReducedSide) << c.w << " x " << c.h;
     }
+    EXPECT_EQ(TreducedView::shownSide(2147483647, 1048576), 2048);
+    EXPECT_EQ(TreducedView::shownSide(17, 8), 3);
     TreducedView view;
     view.factor = 16;
     EXPECT_EQ(view.shownBox({17, 0, 33, 15}), (plat::Rect{1, 0, 3, 1}));
     EXPECT_EQ(view.shownBox({-20, -1, 0, 16}), (plat::Rect{-2, -1, 0, 1}));
     EXPECT_EQ(view.fileBox({1, 0, 3, 1}), (plat::Rect{16, 0, 48, 16}));
+    view.factor = 1048576;  // a side within a block of 2^31: the last block's end held at 2^31 - 1
+    EXPECT_EQ(view.fileBox({2047, 0, 2048, 2048}), (plat::Rect{2047 * 1048576, 0, INT_MAX, INT_MAX}));
 }
 
 TEST_F(CalibPageLargeTest, TheReducedViewShowsEachBlocksMeanColour) {

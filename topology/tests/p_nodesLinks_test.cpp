@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -332,8 +333,45 @@ TEST_F(NodesLinksTest, CoordinatesThatAreNotNumbersAreRefused) {
     EXPECT_FALSE(nl.err().empty());
 }
 
+// The point grid gives the first node added within the tolerance in x and in y, as a scan of
+// the nodes in order does: at the tolerance exactly, across cell borders, beyond the extent,
+// far from the origin.
+TEST_F(NodesLinksTest, ThePointGridGivesTheFirstNodeAddedWithinTheTolerance) {
+    struct Tcase {
+        const char* name;
+        double x0, tolerance;
+    };
+    const Tcase cases[] = {{"near the origin", 0, 0.25}, {"far out", 1e7, 0.25}, {"no tolerance", 0, 0}};
+    for (const Tcase& c : cases) {
+        std::mt19937_64 rng(61);
+        // Places on a lattice of a quarter of the tolerance, so that many lie at it exactly.
+        std::uniform_int_distribution<int> step(-40, 440);
+        const auto place = [&] {
+            const double q = c.tolerance == 0 ? 0.5 : c.tolerance / 4;
+            return xyrec{c.x0 + step(rng) * q, c.x0 + step(rng) * q};
+        };
+        const double span = 100 * (c.tolerance == 0 ? 0.5 : c.tolerance);
+        TpointGrid<Tnode> grid(c.x0, c.x0, c.x0 + span, c.x0 + span, 400, c.tolerance);
+        std::vector<std::unique_ptr<Tnode>> nodes;
+        for (int k = 0; k < 4000; ++k) {
+            const xyrec p = place();
+            const Tnode* expected = nullptr;
+            for (const auto& n : nodes)
+                if (std::fabs(n->x - p.x) <= c.tolerance && std::fabs(n->y - p.y) <= c.tolerance) {
+                    expected = n.get();
+                    break;
+                }
+            ASSERT_EQ(grid.find(p), expected) << c.name << " " << k;
+            if (!expected) {
+                nodes.push_back(std::make_unique<Tnode>(p.x, p.y));
+                grid.add(*nodes.back());
+            }
+        }
+    }
+}
+
 // The box grid's items whose listed box meets a query box are those of a plain query that
-// meet it, boxes grown by later adds included.
+// meet it, boxes grown by later adds and shrunk since included.
 TEST_F(NodesLinksTest, TheBoxGridGivesTheItemsWhoseBoxesMeetAQuery) {
     std::mt19937_64 rng(20261220);
     std::uniform_real_distribution<double> place(-50, 150), size(0, 12);
@@ -356,6 +394,14 @@ TEST_F(NodesLinksTest, TheBoxGridGivesTheItemsWhoseBoxesMeetAQuery) {
     add(7, {1e-9, 0.1, 1e-9, 0.1});       // a point, and below a float's rounding
     add(8, {-1e6, -1e6, 1e6, 1e6});       // over every cell
     for (std::size_t k = 0; k < 40; ++k) add(k * 7 % 300, randomBox());  // widened
+    for (std::size_t k = 0; k < 60; ++k) {  // shrunk to a corner, a point, or kept whole
+        const std::size_t id = k * 11 % 300;
+        Tbox& kept = boxes[id];
+        if (k % 3 == 1) kept = {kept.x1, kept.y1, (kept.x1 + kept.x2) / 2, (kept.y1 + kept.y2) / 2};
+        if (k % 3 == 2) kept = {kept.x2, kept.y2, kept.x2, kept.y2};
+        grid.shrink(static_cast<std::int32_t>(id), kept.x1, kept.y1, kept.x2, kept.y2);
+    }
+    add(12, randomBox());  // widened after shrinking
     TiList plain, meeting;
     for (int q = 0; q < 200; ++q) {
         Tbox b = randomBox();
