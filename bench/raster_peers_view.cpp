@@ -12,7 +12,9 @@
 // the run. Each peer run is one child process timed whole (startup_ms: one run doing
 // nothing); its rows carry ours_over_peer, our time of the same case over theirs, and the
 // child's peak memory (peer_peak_MiB); ours carry the peak above what was resident before
-// (peak_MiB). Reports are recorded, not shown; the first one fails our row.
+// (peak_MiB). The conversions' rows also carry the processor time, user and system, of a
+// run (cpu_ms: ours of the call alone, the peer's of its child process). Reports are
+// recorded, not shown; the first one fails our row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_report.h"
@@ -223,6 +227,14 @@ struct ConversionCase {
     int side;
 };
 
+// This process's processor time so far, user and system, in milliseconds.
+double processorMs() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 +
+           double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-3;
+}
+
 std::string sourceOf(const ConversionCase& c) {
     return c.fromBmp ? inputs().bmp(c.side) : inputs().tif(c.side);
 }
@@ -232,13 +244,14 @@ void OurConversion(benchmark::State& state, const ConversionCase& c) {
     if (!made.ok) return state.SkipWithError(("inputs not made: " + made.error).c_str());
     const std::string target = made.dir + "ours.tif";
     const std::size_t reported = made.reports.size();
-    double total = 0, peakMiB = 0;
+    double total = 0, peakMiB = 0, cpuMs = 0;
     for (auto _ : state) {
         resetPeakResident();
-        const double before = residentMiB();
+        const double before = residentMiB(), cpuBefore = processorMs();
         const auto start = std::chrono::steady_clock::now();
         const bool converted = sharedBitman().convertFile(sourceOf(c), target);
         const double ms = msSince(start);
+        cpuMs += processorMs() - cpuBefore;
         peakMiB = std::max(peakMiB, peakResidentMiB() - before);
         std::filesystem::remove(target);
         std::filesystem::remove(made.dir + "ours.tfw");
@@ -249,6 +262,7 @@ void OurConversion(benchmark::State& state, const ConversionCase& c) {
     }
     made.oursMs[c.name] = total / double(state.iterations());
     state.counters["peak_MiB"] = peakMiB;
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
 }
 
 // With `flushed`, the peer's file is then flushed to the disk (sync FILE), as our save
@@ -260,15 +274,21 @@ void PeerConversion(benchmark::State& state, const ConversionCase& c, bool flush
                                 (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) +
                                 "' peer.tif" + (flushed ? " && sync peer.tif" : "");
     const double startup = c.fromBmp ? gdalStartupMs(state) : tiffcpStartupMs(state);
-    double total = 0, ms = 0;
+    double total = 0, cpuMs = 0;
     for (auto _ : state) {
-        const bool ran = timedShell(state, command, ms);
+        std::string output;
+        TchildUse use;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ran = runMeasuredShell(command, output, use);
+        const double ms = msSince(start);
         std::filesystem::remove(made.dir + "peer.tif");
-        if (!ran) return;
+        if (!ran) return state.SkipWithError(("peer failed: " + output).c_str());
         state.SetIterationTime(ms / 1000);
-        total += ms;
+        total += ms, cpuMs += use.seconds * 1e3;
+        state.counters["peer_peak_MiB"] = std::max<double>(state.counters["peer_peak_MiB"], use.peakMiB);
     }
     peerCounters(state, c.name, startup, total);
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
 }
 
 const ConversionCase kConversions[] = {

@@ -160,8 +160,10 @@ bool TlinesIntersect::intersects() {
 }
 
 // Both ends of segment 1 lie on segment 2's line: the same segment either way round is a
-// crossing; segment 2 strictly inside segment 1 is an overlap, not a crossing.
+// crossing; segment 2 strictly inside segment 1 is an overlap, not a crossing. A segment 2 of
+// no length has no line of its own: it must lie on segment 1's.
 bool TlinesIntersect::collinear() {
+    if (fx3 == fx4 && fy3 == fy4 && !within(footOn(fx3, fy3, fx1, fy1, fx2, fy2).distance, 0, snap)) return false;
     fInSameLine = true;
     const auto same = [this](double ax, double ay, double bx, double by) {
         return within(ax, bx, snap) && within(ay, by, snap);

@@ -55,6 +55,11 @@ struct TiffSink {
         return sink.at;
     }
 
+    // Takes the room of the file's first `bytes` on the disk at once, past its end, so that
+    // the filesystem need not find it block by block as the rows come and lays it out whole.
+    // Only a hint: where the filesystem takes none, or the disk is full, the writes decide.
+    void reserve(std::uint64_t bytes) const { ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes)); }
+
     static int close(thandle_t handle) { return ::close(of(handle).fd); }
     static toff_t size(thandle_t handle) { return of(handle).end; }
     static int map(thandle_t, void**, toff_t*) { return 0; }
@@ -173,6 +178,7 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
         return false;
     }
     sink.writeBack = WriteBack(sink.fd);
+    sink.reserve(bytes + 8);
     TIFF* tif = TIFFClientOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", &sink,
                                   TiffSink::read, TiffSink::write, TiffSink::seek, TiffSink::close, TiffSink::size,
                                   TiffSink::map, TiffSink::unmap, options);

@@ -4,7 +4,8 @@
 // table (a black-and-white table as a bilevel image) or of 24-bit red, green and blue.
 // The resolution may be given at any time before the file ends. Whole strips of rows stored
 // as they come are written straight from the caller's rows, one call a strip, and the
-// disk's write-back starts while the file grows, so a flush after close waits less.
+// disk's write-back starts while the file grows, so a flush after close waits less. The room
+// of the pixels is taken on the disk when the file is opened.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -160,10 +161,17 @@ private:
     const std::vector<std::uint8_t>* piece(std::uint32_t index, Pieces& kept);
     // Whether the strip or tile of that index has pixels in the rectangle.
     bool covers(const Rect& rect, std::uint32_t index) const;
+    // Where the rows top .. bottom - 1 begin in the file when the strips holding them lie
+    // one after another there, each with all of its rows' bytes; 0 when they do not.
+    std::uint64_t rowsOffset(int top, int bottom) const;
+    // Whole rows of a file whose strips are stored as read, padding none, in one read
+    // straight from the file into `rows`; false when the rows are not read so.
+    bool readStraight(const Rect& rect, std::uint32_t stride, std::vector<std::uint8_t>& rows);
     void setResolution();
 
     TIFF* tif_;
     bool tiled_ = false;
+    bool storedAsRead_ = false;  // uncompressed strips whose bytes are the rows read
     std::uint32_t pieceWidth_ = 0, pieceHeight_ = 0;  // tile size, or width and rows per strip
     std::uint64_t pieceRowBytes_ = 0, pieceBytes_ = 0;
     Pieces pieces_;  // those of the last read
@@ -173,7 +181,8 @@ private:
 bool TiffWindow::describe() {
     std::uint32_t w = 0, h = 0;
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, sampleFormat = SAMPLEFORMAT_UINT,
-                  orientation = ORIENTATION_TOPLEFT, compression = COMPRESSION_NONE, extra = 0;
+                  orientation = ORIENTATION_TOPLEFT, compression = COMPRESSION_NONE, extra = 0,
+                  fillOrder = FILLORDER_MSB2LSB;
     std::uint16_t* extraKinds = nullptr;
     if (!TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) ||
         !TIFFGetField(tif_, TIFFTAG_PHOTOMETRIC, &photometric) || w == 0 || h == 0 || w > INT_MAX || h > INT_MAX)
@@ -184,6 +193,7 @@ bool TiffWindow::describe() {
     TIFFGetFieldDefaulted(tif_, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     TIFFGetFieldDefaulted(tif_, TIFFTAG_ORIENTATION, &orientation);
     TIFFGetFieldDefaulted(tif_, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif_, TIFFTAG_FILLORDER, &fillOrder);
     TIFFGetFieldDefaulted(tif_, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds);
     if (sampleFormat != SAMPLEFORMAT_UINT || orientation != ORIENTATION_TOPLEFT || extra != 0 ||
         compression == COMPRESSION_OJPEG || !TIFFIsCODECConfigured(compression) ||
@@ -226,6 +236,10 @@ bool TiffWindow::describe() {
         pieceHeight_ = std::min(pieceHeight_, h);
         pieceRowBytes_ = static_cast<std::uint64_t>(TIFFScanlineSize64(tif_));
         pieceBytes_ = static_cast<std::uint64_t>(TIFFStripSize64(tif_));
+        // libtiff would reverse the bits of other fill orders and swap the bytes of wider
+        // samples stored the other way round.
+        storedAsRead_ = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB &&
+                        (bits <= 8 || !TIFFIsByteSwapped(tif_)) && pieceBytes_ == pieceRowBytes_ * pieceHeight_;
     }
     // One strip or tile is decoded whole: it is held to the limit like a rectangle.
     if (pieceWidth_ == 0 || pieceHeight_ == 0 || pieceBytes_ == 0 || pieceBytes_ > kImageByteLimit ||
@@ -280,10 +294,40 @@ bool TiffWindow::covers(const Rect& rect, std::uint32_t index) const {
     return x0 < rect.right && x0 + pieceWidth_ > rect.left && y0 < rect.bottom && y0 + pieceHeight_ > rect.top;
 }
 
+std::uint64_t TiffWindow::rowsOffset(int top, int bottom) const {
+    const std::uint32_t first = std::uint32_t(top) / pieceHeight_;
+    const std::uint64_t start = TIFFGetStrileOffset(tif_, first) + (top - std::uint64_t(first) * pieceHeight_) * pieceRowBytes_;
+    std::uint64_t expected = TIFFGetStrileOffset(tif_, first);
+    for (std::uint32_t strip = first; std::uint64_t(strip) * pieceHeight_ < std::uint64_t(bottom); ++strip) {
+        const std::uint64_t rows = std::min<std::uint64_t>(pieceHeight_, std::uint64_t(height) - std::uint64_t(strip) * pieceHeight_);
+        if (TIFFGetStrileOffset(tif_, strip) != expected || TIFFGetStrileByteCount(tif_, strip) < rows * pieceRowBytes_)
+            return 0;
+        expected += rows * pieceRowBytes_;
+    }
+    return start;
+}
+
+bool TiffWindow::readStraight(const Rect& rect, std::uint32_t stride, std::vector<std::uint8_t>& rows) {
+    if (!storedAsRead_ || rect.left != 0 || rect.right != width || stride != pieceRowBytes_ ||
+        (redFirst_ && !keepStoredOrder_))
+        return false;
+    const std::uint64_t at = rowsOffset(rect.top, rect.bottom);
+    if (at == 0) return false;
+    rows.resize(static_cast<std::size_t>(stride) * rect.height());
+    for (std::size_t done = 0; done < rows.size();) {
+        const ssize_t got = ::pread(TIFFFileno(tif_), rows.data() + done, rows.size() - done, off_t(at + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += std::size_t(got);
+    }
+    return true;
+}
+
 bool TiffWindow::read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
     if (!withinLimit(rect)) return false;
     const int bits = storedBits(format);
     stride = paddedStride(rect.width(), bits);
+    if (readStraight(rect, stride, rows)) return true;
     sizeRows(rows, static_cast<std::size_t>(stride) * rect.height(), bits);
     // Pieces the rectangle does not cover lend their buffers to those it needs decoded.
     for (auto at = pieces_.begin(); at != pieces_.end();) {

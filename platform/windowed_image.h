@@ -7,6 +7,8 @@
 // Rules:
 // - Only the strips, tiles or rows a rectangle covers are read; the strips or tiles of the
 //   last rectangle are kept, so that bands of one view decode each of them once.
+// - Whole rows of uncompressed strips that lie one after another in the file, stored as
+//   they are read, come in one read straight into the caller's rows, no strip decoded.
 // - Opening checks that every strip or tile, or the rows of a BMP, lie within the file; the
 //   size of the image is not held to kImageByteLimit, the rectangle read is.
 // - Forms it does not read windowed (other photometrics, bit depths or sample forms, alpha,

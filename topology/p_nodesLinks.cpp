@@ -266,7 +266,8 @@ void TnodesAndLinks::doCuts() {
         x2 = std::max(x2, link->maxx);
         y2 = std::max(y2, link->maxy);
     }
-    TboxGrid grid(x1, y1, x2, y2, links.size(), endSnap);
+    // Cells of some four links each: a query reads fewer cells, more entries side by side.
+    TboxGrid grid(x1, y1, x2, y2, links.size() / 4, endSnap);
     // By link, what the candidates are tested by before their chains are read.
     struct Tnear {
         double minx, miny, maxx, maxy;

@@ -53,6 +53,7 @@ TEST_F(GeomTest, SegmentPairTable) {
         {"far out, beyond snap", {1e7, 1e7}, {1e7 + 10, 1e7}, {1e7 + 10.0002, 1e7 - 5}, {1e7 + 10.0002, 1e7 + 5},
          false, 0, 0, false, false, false},
         {"second of no length on the first", {0, 0}, {10, 0}, {5, 0}, {5, 0}, false, 0, 0, false, false, true},
+        {"second of no length beside the first", {0, 0}, {10, 0}, {5, 1}, {5, 1}, false, 0, 0, false, false, false},
     };
     for (const PairCase& c : cases) {
         TlinesIntersect li = segments(c.p1, c.p2, c.p3, c.p4);

@@ -3,6 +3,8 @@
 // and row strides making the same file; the resolution given last.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +184,40 @@ TEST(TiffStripWriter, AResolutionGivenAfterTheRowsIsKept) {
         EXPECT_NEAR(image.dpiX(), dpi, 0.01);
         EXPECT_NEAR(image.dpiY(), dpi, 0.01);
     }
+    std::filesystem::remove(file);
+}
+
+// Bytes the file holds on the disk, and its size.
+std::pair<std::uint64_t, std::uint64_t> diskAndSize(const std::string& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return {std::uint64_t(st.st_blocks) * 512, std::uint64_t(st.st_size)};
+}
+
+TEST(TiffStripWriter, ThePixelsRoomIsTakenOnTheDiskAsTheFileOpens) {
+    const std::string probe = tempFile("probe");
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    const bool reserves = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    ::close(fd);
+    std::filesystem::remove(probe);
+    if (!reserves) GTEST_SKIP() << "the temporary folder's filesystem takes no reservation";
+    constexpr int kSide = 1000;
+    constexpr std::uint64_t kPixelBytes = 3 * kSide * kSide;
+    const plat::Bitmap bm = patterned(kSide, kSide, PixelFormat::pf24bit);
+    const std::string file = tempFile("room.tif");
+    plat::TiffStripWriter writer;
+    ASSERT_TRUE(writer.open(file, kSide, kSide, PixelFormat::pf24bit, {}));
+    const auto [disk, size] = diskAndSize(file);
+    EXPECT_GE(disk, kPixelBytes);
+    EXPECT_LT(size, kPixelBytes);
+    ASSERT_TRUE(writer.writeRows(bm, kSide));
+    ASSERT_TRUE(writer.close());
+    // The file is its rows and directory alone, the room all used.
+    const auto [diskAfter, sizeAfter] = diskAndSize(file);
+    EXPECT_GT(sizeAfter, kPixelBytes);
+    EXPECT_LT(diskAfter, sizeAfter + 64 * 1024);
+    expectRowsOf(file, bm);
     std::filesystem::remove(file);
 }
 

@@ -66,6 +66,17 @@ const Layout kLayouts[] = {
     {"bw.tif", ""},
     {"bw_miniswhite.tif", "gdal_translate -q -co NBITS=1 -co PHOTOMETRIC=MINISWHITE bw.tif bw_miniswhite.tif"},
     {"bw_g4.tif", "tiffcp -c g4 bw.tif bw_g4.tif"},
+    // 200 pixels wide: rows of whole words, read straight from uncompressed strips unless
+    // libtiff must turn their bits or bytes.
+    {"grey8_200.tif", "gdal_translate -q -b 1 -srcwin 0 0 200 157 rgb.tif grey8_200.tif"},
+    {"grey8_200_r5.tif", "tiffcp -r 5 grey8_200.tif grey8_200_r5.tif"},
+    {"grey8_200_lsb.tif", "tiffcp -f lsb2msb grey8_200.tif grey8_200_lsb.tif"},
+    {"pal4_200.tif", "gdal_translate -q -srcwin 0 0 200 157 pal4.tif pal4_200.tif"},
+    {"grey16_200_bigendian.tif",
+     "gdal_translate -q -srcwin 0 0 200 157 grey16.tif grey16_200.tif && tiffcp -B grey16_200.tif "
+     "grey16_200_bigendian.tif"},
+    {"rgb_200.tif", "gdal_translate -q -srcwin 0 0 200 157 rgb.tif rgb_200.tif"},
+    {"rgb_200_r5.tif", "tiffcp -r 5 rgb_200.tif rgb_200_r5.tif"},
     {"rgb.bmp", "gdal_translate -q -of BMP rgb.tif rgb.bmp"},
     {"pal8.bmp", "gdal_translate -q -of BMP pal8.tif pal8.bmp"},
 };
@@ -204,6 +215,63 @@ TEST_F(WindowedImages, StripsAndTilesDecodeAsTheWholeImage) {
         const std::string name = "indexed" + std::to_string(b.bits) + "_" + std::to_string(b.colours) + ".bmp";
         const std::string file = save(name, indexedBmp(77, 90, b.bits, b.colours, b.topDown));
         expectWindowedAsWhole(file, file);
+    }
+}
+
+// Bands of rows as stored, from strips of one row and of five, straight or not: the bytes
+// of the whole decoding, red first where the lock says so.
+TEST_F(WindowedImages, BandsOfStoredRowsAreTheRowsOfTheWholeDecoding) {
+    for (const char* file : {"rgb_200.tif", "rgb_200_r5.tif", "rgb_deflate.tif", "grey8_200_r5.tif", "grey8_200_lsb.tif"}) {
+        SCOPED_TRACE(file);
+        Twic stored, whole;
+        ASSERT_TRUE(stored.loadFromFile(fixture(file))) << stored.err();
+        const Tbytes bytes = readFileBytes(fixture(file));
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        ASSERT_TRUE(whole.loadFromStream(&data)) << whole.err();
+        const int w = int(whole.fwid), h = int(whole.fhei);
+        const std::size_t rowBytes = stored.format() == plat::PixelFormat::pf24bit ? 3 * std::size_t(w) : std::size_t(w);
+        for (const auto& [top, count] : {std::pair{0, h}, {3, 5}, {7, 1}, {h - 7, 7}}) {
+            plat::ImageLock band;
+            ASSERT_TRUE(stored.lockRows(top, count, band)) << top << ": " << stored.err();
+            std::vector<std::uint8_t> got;
+            for (int y = 0; y < count; ++y) got.insert(got.end(), band.data + std::size_t(band.stride) * y,
+                                                       band.data + std::size_t(band.stride) * y + rowBytes);
+            if (band.redFirst)
+                for (std::size_t at = 0; at + 2 < got.size(); at += 3) std::swap(got[at], got[at + 2]);
+            ASSERT_TRUE(whole.extract(0, top, w, count));
+            std::vector<std::uint8_t> expected;
+            for (int y = 0; y < count; ++y)
+                expected.insert(expected.end(), whole.fbm->scanLine(y), whole.fbm->scanLine(y) + rowBytes);
+            EXPECT_EQ(got, expected) << "rows from " << top;
+        }
+    }
+}
+
+// Strips of one row stored in the file in order and bottom row first: each band holds the
+// rows of the image in their order.
+TEST_F(WindowedImages, StripsStoredOutOfOrderAreReadInTheImagesOrder) {
+    constexpr std::uint32_t kW = 8, kH = 4, kDataAt = 8 + 2 + 9 * 12 + 4 + 2 * 4 * kH;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        std::vector<std::uint32_t> offsets;
+        for (std::uint32_t r = 0; r < kH; ++r) offsets.push_back(kDataAt + kW * (reversed ? kH - 1 - r : r));
+        TiffMaker tiff;
+        tiff.shorts(256, {kW}).shorts(257, {kH}).shorts(258, {8}).shorts(259, {1}).shorts(262, {1});
+        tiff.longs(273, offsets).shorts(277, {1}).shorts(278, {1}).longs(279, std::vector<std::uint32_t>(kH, kW));
+        Tbytes file = tiff.bytes();
+        ASSERT_EQ(file.size(), kDataAt);
+        for (std::uint32_t stored = 0; stored < kH; ++stored)
+            for (std::uint32_t x = 0; x < kW; ++x) file += char(10 * (reversed ? kH - 1 - stored : stored) + x);
+        Twic wic;
+        ASSERT_TRUE(wic.loadFromFile(save(reversed ? "reversed.tif" : "ordered.tif", file))) << wic.err();
+        ASSERT_TRUE(wic.wic->isWindowed());
+        for (const auto& [top, count] : {std::pair{0, 4}, {1, 2}}) {
+            plat::ImageLock band;
+            ASSERT_TRUE(wic.lockRows(top, count, band)) << wic.err();
+            for (int y = 0; y < count; ++y)
+                for (std::uint32_t x = 0; x < kW; ++x)
+                    EXPECT_EQ(band.data[std::size_t(band.stride) * y + x], 10 * (top + y) + x) << top + y << ", " << x;
+        }
     }
 }
 
