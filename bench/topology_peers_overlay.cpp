@@ -86,7 +86,7 @@ struct Tsums {
     double length = 0;  // of lines
 };
 
-double ourArea(const TpolyXyValues& xy) { return polygonArea(xy); }
+double ourArea(TpolyXyView xy) { return polygonArea(xy); }
 
 double ourLength(const Txyvalues& xy) { return sharedToolbox().linelength(xy); }
 
@@ -123,7 +123,7 @@ GEOSGeometry* multipolygon(GeosContext& geos, const std::vector<Txyvalues>& ring
         GEOSGeom_createCollection_r(geos.handle, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size())));
 }
 
-GEOSGeometry* multilinestring(GeosContext& geos, const TpolyXyValues& chains) {
+GEOSGeometry* multilinestring(GeosContext& geos, TpolyXyView chains) {
     std::vector<GEOSGeometry*> parts;
     for (const Txyvalues& xy : chains) parts.push_back(GEOSGeom_clone_r(geos.handle, geos.lineString(xy)));
     return geos.keep(GEOSGeom_createCollection_r(geos.handle, GEOS_MULTILINESTRING, parts.data(),

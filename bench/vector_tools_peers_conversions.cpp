@@ -118,7 +118,7 @@ void divideRow() {
     const Tmeasure mine = bestOf(kRuns, [&] {
         ours = 0;
         for (int i = 0; i < g.getcount(); ++i) {
-            TpolyXyValues shape = g.getItem(i)->xy;
+            TpolyXyValues shape(g.getItem(i)->xy);
             rules.apply(2, shape);
             ours += static_cast<long>(shape[0].size());
         }

@@ -197,7 +197,7 @@ TStringList& Taccess::getForms(const std::string&) {
 bool Taccess::Show(const std::string&, const std::string&, const std::string&) { return unavailable("Access forms"); }
 bool Taccess::setValue(const std::string&, const std::string&) { return unavailable("writing Access values"); }
 bool Taccess::setBlob(const std::string&, const std::string&) { return unavailable("writing Access values"); }
-bool Taccess::setXY(const std::string&, int, const TpolyXyValues&) { return unavailable("writing Access values"); }
+bool Taccess::setXY(const std::string&, int, TpolyXyView) { return unavailable("writing Access values"); }
 bool Taccess::StartTable(const std::string&) { return unavailable("making Access tables"); }
 bool Taccess::DeleteTable(const std::string&) { return unavailable("deleting Access tables"); }
 bool Taccess::SQL(const std::string&) { return unavailable("SQL on Access databases"); }

@@ -44,7 +44,7 @@ public:
     bool Show(const std::string& formname, const std::string& idcol, const std::string& id);
     bool setValue(const std::string& column, const std::string& value);
     bool setBlob(const std::string& column, const std::string& mem);
-    bool setXY(const std::string& column, int obType, const TpolyXyValues& xy);
+    bool setXY(const std::string& column, int obType, TpolyXyView xy);
     bool StartTable(const std::string& tablename);
     bool DeleteTable(const std::string& tablename);
     bool SQL(const std::string& s);

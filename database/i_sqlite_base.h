@@ -61,7 +61,7 @@ public:
     static bool splitQualified(const std::string& name, std::string& schema, std::string& table);
 
     // --- coordinate blobs (layout in i_sqlite_blob.h) ---
-    static void XYtoMem(const TpolyXyValues& xy, TmemStream& mem);
+    static void XYtoMem(TpolyXyView xy, TmemStream& mem);
     // False, xy left alone, for no stream, one of 8 bytes or fewer, or a blob refused (see
     // err()); otherwise whether the last part holds a point.
     bool MemToXY(const TmemStream* mem, TpolyXyValues& xy);

@@ -27,13 +27,13 @@ void put(TmemStream& mem, std::size_t& at, const void* bytes, std::size_t count)
 
 }  // namespace
 
-std::size_t xyBlobSize(const TpolyXyValues& xy) {
+std::size_t xyBlobSize(TpolyXyView xy) {
     std::size_t size = kHeaderSize;
     for (const Txyvalues& part : xy) size += sizeof(std::int32_t) + kRecordSize * part.size();
     return size;
 }
 
-void writeXYblob(const TpolyXyValues& xy, TmemStream& mem) {
+void writeXYblob(TpolyXyView xy, TmemStream& mem) {
     mem.assign(xyBlobSize(xy), 0);
     std::size_t at = 0;
     const std::int32_t header[2] = {kRecordSize, static_cast<std::int32_t>(xy.size())};
@@ -77,7 +77,7 @@ TpolyXyValues readXYblob(const std::uint8_t* bytes, std::size_t size) {
     });
 }
 
-void TsqlBase::XYtoMem(const TpolyXyValues& xy, TmemStream& mem) { writeXYblob(xy, mem); }
+void TsqlBase::XYtoMem(TpolyXyView xy, TmemStream& mem) { writeXYblob(xy, mem); }
 
 bool TsqlBase::MemToXY(const TmemStream* mem, TpolyXyValues& xy) {
     if (!mem || mem->size() <= kHeaderSize) return false;

@@ -19,9 +19,9 @@
 // Reads count bytes at offset of a value into buffer; false when it cannot.
 using TblobRead = std::function<bool(void* buffer, std::size_t count, std::size_t offset)>;
 
-std::size_t xyBlobSize(const TpolyXyValues& xy);
+std::size_t xyBlobSize(TpolyXyView xy);
 // The blob of xy; mem is sized to it.
-void writeXYblob(const TpolyXyValues& xy, TmemStream& mem);
+void writeXYblob(TpolyXyView xy, TmemStream& mem);
 // The parts of a blob of size bytes, read through read.
 TpolyXyValues readXYblob(std::size_t size, const TblobRead& read);
 TpolyXyValues readXYblob(const std::uint8_t* bytes, std::size_t size);

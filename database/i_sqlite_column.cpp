@@ -248,7 +248,7 @@ void TLiteColumn::assign(TLiteColumn& source) {
     fmem = source.fmem;
 }
 
-void TLiteColumn::setxy(const TpolyXyValues& xy) {
+void TLiteColumn::setxy(TpolyXyView xy) {
     TmemStream bytes;
     TsqlBase::XYtoMem(xy, bytes);
     setmem(&bytes);

@@ -64,7 +64,7 @@ public:
     // Takes the other column's type code and value (text in its stored form).
     void assign(TLiteColumn& source);
     // Coordinates as a coordinate blob in the cache.
-    void setxy(const TpolyXyValues& xy);
+    void setxy(TpolyXyView xy);
     bool getXY(TpolyXyValues& xy);
 
     // The blob into a new temporary file of the extension; false and an empty name when

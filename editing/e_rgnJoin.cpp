@@ -234,7 +234,7 @@ void TRgnJoin::removeInvalidIslands(TpolyXyValues& rings) {
 
 void TRgnJoin::removeInvalidIslands(TgobArray& g, int index) const {
     if (index < 0 || index >= g.getcount()) return;
-    removeInvalidIslands(g.getItem(index)->xy);
+    g.getItem(index)->xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,14 +250,14 @@ void TRgnJoin::fitView(const Tstroke& s) {
 }
 
 template <class OnSpan>
-void TRgnJoin::spansOf(const TpolyXyValues& xy, OnSpan&& onSpan) {
+void TRgnJoin::spansOf(TpolyXyView xy, OnSpan&& onSpan) {
     Tpoints a;
     TiList polys;
     if (!vw.screenXY(xy, a, polys)) return;
     fill_.spans(plat::Rect{0, 0, kSide, kSide}, a, polys, onSpan);
 }
 
-void TRgnJoin::fillMask(plat::Bitmap& mask, const TpolyXyValues& xy) {
+void TRgnJoin::fillMask(plat::Bitmap& mask, TpolyXyView xy) {
     const TbitSpans bits{rowsOf(mask)};
     spansOf(xy, [&](int y, int first, int last) { bits.span(y, first, last); });
 }
@@ -397,7 +397,7 @@ bool TRgnJoin::limitLocal(TgobArray& g, Tstroke& s) {
             editBeep();
             return false;
         }
-        trimXY = g.getItem(trimIndex)->xy;
+        trimXY = TpolyXyValues(g.getItem(trimIndex)->xy);
     } else if (s.mode == modeNew) {
         reduceToFree(g, s);
     }
@@ -452,7 +452,7 @@ void TRgnJoin::collectNeighbours(Tstroke& s) {
     std::erase_if(s.insideList, [&](int i) { return std::find(s.idList.begin(), s.idList.end(), i) != s.idList.end(); });
 }
 
-int TRgnJoin::crossings(const TpolyXyValues& k, const Tstroke& s) {
+int TRgnJoin::crossings(TpolyXyView k, const Tstroke& s) {
     clearBitmap(mono);
     fillMask(mono, k);
     int nodes = 0;
@@ -496,7 +496,7 @@ void TRgnJoin::merge(TgobArray& g, Tstroke& s, int k) {
     two.load(g.getItem(s.M)->xy, g.getItem(k)->xy);
     TpolyPolyXYvalues pieces;
     if (!two.intersects() && !two.touches()) {
-        pieces.push_back(g.getItem(s.M)->xy);
+        pieces.emplace_back(g.getItem(s.M)->xy);
     } else if (!two.Aonly(pieces)) {
         return;  // the stroke adds nothing to K
     }
@@ -521,7 +521,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
     trace("y1");
     if (s.mode == modeModify) {
         K.xy.push_back(hole);
-        removeInvalidIslands(K.xy);
+        K.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
         K.xy.pop_back();
         K.updateBounds();
         s.result = k;
@@ -534,7 +534,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
     }
     if (k != s.M) {
         K.xy.push_back(hole);
-        removeInvalidIslands(K.xy);
+        K.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
         K.updateBounds();
     }
     Tgob& m = *g.getItem(s.M);
@@ -554,7 +554,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
             if (sharedToolbox().area(ring) > 0) reverseRing(ring);
             m.xy.push_back(std::move(ring));
         }
-        removeInvalidIslands(m.xy);
+        m.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
         m.updateBounds();
     }
     trace("y2 " + std::to_string(s.result));
@@ -609,8 +609,8 @@ void TRgnJoin::cutFree(TgobArray& g, Tstroke& s) {
             if (!two.intersects()) continue;
             TpolyPolyXYvalues pieces;
             two.Aonly(pieces);
-            std::erase_if(pieces, [sliver](const TpolyXyValues& p) { return std::fabs(polygonArea(p)) <= sliver; });
-            std::sort(pieces.begin(), pieces.end(), [](const TpolyXyValues& a, const TpolyXyValues& b) {
+            std::erase_if(pieces, [sliver](TpolyXyView p) { return std::fabs(polygonArea(p)) <= sliver; });
+            std::sort(pieces.begin(), pieces.end(), [](TpolyXyView a, TpolyXyView b) {
                 return std::fabs(polygonArea(a)) > std::fabs(polygonArea(b));
             });
             if (pieces.empty()) {

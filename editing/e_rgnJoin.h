@@ -66,7 +66,7 @@ public:
     // Confines polygon M to trimXY; false when nothing of it is left there.
     bool TrimToExclusion(TgobArray& g, int M);
     // Splits xy by the closed ring cutter; results the pieces in xy. False: no crossing.
-    bool cut(TpolyPolyXYvalues& results, const TpolyXyValues& xy, const Txyvalues& cutter);
+    bool cut(TpolyPolyXYvalues& results, TpolyXyView xy, const Txyvalues& cutter);
 
     TbrushShared& brush;  // press and release points, metres per pixel, options
     TiList newIds;        // extra polygons made by the last stroke
@@ -84,14 +84,14 @@ private:
     void fitView(const Tstroke& s);
     // Fills the rings in the private view: into the mask (bits) or through onSpan.
     template <class OnSpan>
-    void spansOf(const TpolyXyValues& xy, OnSpan&& onSpan);
-    void fillMask(plat::Bitmap& mask, const TpolyXyValues& xy);
+    void spansOf(TpolyXyView xy, OnSpan&& onSpan);
+    void fillMask(plat::Bitmap& mask, TpolyXyView xy);
     void paintNeighbours(TgobArray& g, Tstroke& s);
     bool limitLocal(TgobArray& g, Tstroke& s);
     void reduceToFree(TgobArray& g, Tstroke& s);
     bool traceStroke(Tstroke& s);
     void collectNeighbours(Tstroke& s);
-    int crossings(const TpolyXyValues& k, const Tstroke& s);
+    int crossings(TpolyXyView k, const Tstroke& s);
     void rewrite(TgobArray& g, Tstroke& s, int k);
     void cutBack(TgobArray& g, Tstroke& s, int k);
     void merge(TgobArray& g, Tstroke& s, int k);

@@ -20,7 +20,7 @@ bool holeOf(TpolyXyValues& piece, const Txyvalues& cutter) {
     return true;
 }
 
-bool labelInside(const TpolyXyValues& poly, const TpolyXyValues& outline) {
+bool labelInside(TpolyXyView poly, TpolyXyView outline) {
     TlineMan& man = sharedToolbox();
     double x = 0, y = 0;
     return man.seedPoint(x, y, poly) && man.inPolygon(x, y, outline);
@@ -28,7 +28,7 @@ bool labelInside(const TpolyXyValues& poly, const TpolyXyValues& outline) {
 
 }  // namespace
 
-bool TRgnJoin::cut(TpolyPolyXYvalues& results, const TpolyXyValues& xy, const Txyvalues& cutter) {
+bool TRgnJoin::cut(TpolyPolyXYvalues& results, TpolyXyView xy, const Txyvalues& cutter) {
     results.clear();
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (xy.empty() || xy[0].empty()) return false;
@@ -45,7 +45,7 @@ bool TRgnJoin::TrimToExclusion(TgobArray& g, int M) {
     newIds.clear();
     if (trimIndex < 0 || M < 0 || M >= g.getcount()) return true;
     Tgob& m = *g.getItem(M);
-    TpolyPolyXYvalues pieces{m.xy};
+    TpolyPolyXYvalues pieces{TpolyXyValues(m.xy)};
     for (const Txyvalues& cutter : trimXY) {
         for (int i = static_cast<int>(pieces.size()) - 1; i >= 0; --i) {
             TpolyXyValues& piece = pieces[std::size_t(i)];

@@ -23,7 +23,7 @@ bool isPolygon(const TgobArray& g, int index) {
 }
 
 // Ring 0 positive, holes negative and closed.
-void orient(TpolyXyValues& xy, TlineMan& man) {
+void orient(TgobParts& xy, TlineMan& man) {
     for (std::size_t r = 0; r < xy.size(); ++r) {
         Txyvalues& ring = xy[r];
         const double area = man.area(ring);
@@ -127,7 +127,7 @@ void TrgnSnap::Twalk::snapVertices(const Txyvalues& xy) {
 }
 
 void TrgnSnap::Twalk::moveOnto(vrec& rec, int id) {
-    const TpolyXyValues& rings = g.getItem(id)->xy;
+    const TgobParts& rings = g.getItem(id)->xy;
     double best = kNotSnapped;
     for (int r = 0; r < static_cast<int>(rings.size()); ++r) {
         int at = 0;
@@ -340,7 +340,8 @@ bool TrgnSnap::snap(TgobArray& g, int M, const TiList& idList, double rawmp, TiL
         if (id != M && isPolygon(g, id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     for (const int id : ids) orient(g.getItem(id)->xy, man);
     Tgob& m = *g.getItem(M);
-    std::erase_if(m.xy, [](const Txyvalues& ring) { return ring.size() < 4; });
+    m.xy.erase(std::remove_if(m.xy.begin(), m.xy.end(), [](const Txyvalues& ring) { return ring.size() < 4; }),
+               m.xy.end());
     Twalk walk(*this, g, ids, rawmp);
     bool stitch = true;
     for (Txyvalues& ring : m.xy)
@@ -398,7 +399,9 @@ bool TrgnSnap::snapTool(TgobArray& g, double downx, double downy, double upx, do
     Tgob& pa = *g.getItem(a);
     if (a != b) {
         Tgob& pb = *g.getItem(b);
-        const bool moved = snapper.snapBtoA(pb.xy, pa.xy, d);
+        const bool moved = pb.xy.lend([&](TpolyXyValues& b) {
+            return pa.xy.lend([&](TpolyXyValues& a) { return snapper.snapBtoA(b, a, d); });
+        });
         pa.updateBounds();
         pb.updateBounds();
         return moved;
@@ -411,10 +414,10 @@ bool TrgnSnap::snapTool(TgobArray& g, double downx, double downy, double upx, do
             !trig->BoxesIntersect(ob.x1, ob.y1, ob.x2, ob.y2, pa.x1 - d, pa.y1 - d, pa.x2 + d, pa.y2 + d))
             continue;
         set.push_back(i);
-        rings.push_back(ob.xy);
+        rings.emplace_back(ob.xy);
     }
     if (set.empty()) return false;
-    const bool moved = snapper.snapBtoA(rings, pa.xy, d);
+    const bool moved = pa.xy.lend([&](TpolyXyValues& a) { return snapper.snapBtoA(rings, a, d); });
     if (moved)
         for (std::size_t k = 0; k < set.size(); ++k) {
             Tgob& ob = *g.getItem(set[k]);

@@ -135,8 +135,8 @@ double numberUK(std::string_view text) {
 
 std::string numberText(double d, int decplaces) { return Tos::DoubleToStrUK(d, decplaces); }
 
-bool chainsToLatLong(TlatLong* LL, const TpolyXyValues& xy, TpolyXyValues& ll) {
-    ll = xy;
+bool chainsToLatLong(TlatLong* LL, TpolyXyView xy, TpolyXyValues& ll) {
+    ll.assign(xy.begin(), xy.end());
     if (!LL) return true;
     for (Txyvalues& part : ll)
         for (xyrec& p : part) {

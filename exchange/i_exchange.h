@@ -75,7 +75,7 @@ std::string numberText(double d, int decplaces);
 
 // A copy of the chains in longitude and latitude through LL (without one, as they are);
 // false when a vertex does not convert.
-bool chainsToLatLong(TlatLong* LL, const TpolyXyValues& xy, TpolyXyValues& ll);
+bool chainsToLatLong(TlatLong* LL, TpolyXyView xy, TpolyXyValues& ll);
 
 // Loads the file into the wrapper (on the worker thread); false with the reason in error
 // when the file is missing, cannot be read or is not well-formed XML. Never throws.

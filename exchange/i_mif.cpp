@@ -60,7 +60,7 @@ void appendVertex(std::string& out, const xyrec& v) {
     out += '\n';
 }
 
-void appendSections(std::string& out, const TpolyXyValues& parts) {
+void appendSections(std::string& out, TpolyXyView parts) {
     for (const Txyvalues& part : parts) {
         out += "  " + std::to_string(part.size()) + '\n';
         for (const xyrec& v : part) appendVertex(out, v);

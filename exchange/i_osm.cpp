@@ -171,7 +171,7 @@ void TosmWrite::writeLine(const Txyvalues& xy, const TStringList* tags) {
     list.add("</way>");
 }
 
-void TosmWrite::writePolygon(const TpolyXyValues& xy, const TStringList* tags) {
+void TosmWrite::writePolygon(TpolyXyView xy, const TStringList* tags) {
     if (xy.size() == 1) {
         writeLine(xy.front(), tags);
         return;

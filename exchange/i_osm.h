@@ -62,7 +62,7 @@ public:
     void writeLine(const Txyvalues& xy, const TStringList* tags);
     // One ring as a way; several as a way each and a multipolygon relation, the first ring
     // the outer boundary.
-    void writePolygon(const TpolyXyValues& xy, const TStringList* tags);
+    void writePolygon(TpolyXyView xy, const TStringList* tags);
     // Completes the file with its bounds and writes it; false with the reason in lastError.
     // Called after the last write; a second call writes the same file again.
     bool save();

@@ -73,7 +73,7 @@ Txyzvalues atAltitude(const Txyvalues& xy, double z) {
     return xyz;
 }
 
-TpolyXyzValues atAltitude(const TpolyXyValues& xy, double z) {
+TpolyXyzValues atAltitude(TpolyXyView xy, double z) {
     TpolyXyzValues xyz;
     xyz.reserve(xy.size());
     for (const Txyvalues& part : xy) xyz.push_back(atAltitude(part, z));
@@ -250,19 +250,19 @@ void TkmlWrite::writePoly(bool absoluteZ, const TpolyXyzValues& xyz, const std::
     list.add("</Placemark>");
 }
 
-void TkmlWrite::writePoly(const TpolyXyValues& xy, const std::string& name, const std::string& feature,
+void TkmlWrite::writePoly(TpolyXyView xy, const std::string& name, const std::string& feature,
                           const std::string& description) {
     clampToGround = true;
     writePoly(false, atAltitude(xy, 0), name, feature, description);
 }
 
-void TkmlWrite::writePoly(const TpolyXyValues& xy, double z, const std::string& name, const std::string& feature,
+void TkmlWrite::writePoly(TpolyXyView xy, double z, const std::string& name, const std::string& feature,
                           const std::string& description) {
     clampToGround = false;
     writePoly(false, atAltitude(xy, z), name, feature, description);
 }
 
-void TkmlWrite::writeDrapePoly(const TpolyXyValues& xy, double height, const std::string& name,
+void TkmlWrite::writeDrapePoly(TpolyXyView xy, double height, const std::string& name,
                                const std::string& feature) {
     list.add("<Placemark>");
     list.add("<name>" + xmlEscape(name) + "</name>");
@@ -301,13 +301,13 @@ void TkmlWrite::write(TgobArray& g, int featurecol, int descCol) {
         if (gob.state == -1 || (type != 1 && type != 2 && type != 6) || gob.xy.empty() || gob.xy.front().empty())
             continue;
         TpolyXyValues ll;
-        const TpolyXyValues* xy = &gob.xy;
+        TpolyXyView xy = gob.xy;
         if (LL) {
             if (!chainsToLatLong(LL, gob.xy, ll)) {
                 ++unconverted;
                 continue;
             }
-            xy = &ll;
+            xy = ll;
         }
         std::string feature = featurecol >= 0 ? gob.getcol(featurecol) : std::string();
         std::string description = descCol >= 0 ? gob.getcol(descCol) : std::string();
@@ -317,11 +317,11 @@ void TkmlWrite::write(TgobArray& g, int featurecol, int descCol) {
             description = feature + " - " + description;
         if (feature.empty()) feature = "default";
         if (type == 1)
-            writePoint(xy->front().front().x, xy->front().front().y, 0, gob.caption(), feature, description);
+            writePoint(xy.front().front().x, xy.front().front().y, 0, gob.caption(), feature, description);
         else if (type == 2)
-            writeLine(xy->front(), gob.caption(), feature, description);
+            writeLine(xy.front(), gob.caption(), feature, description);
         else
-            writePoly(*xy, gob.caption(), feature, description);
+            writePoly(xy, gob.caption(), feature, description);
     }
     if (unconverted > 0)
         reportWarning(std::to_string(unconverted) + (unconverted == 1 ? " object lies" : " objects lie") +

@@ -57,13 +57,13 @@ public:
         writePoly(true, xyz, name, feature, description);
     }
     // Altitude 0, clamped to the ground.
-    void writePoly(const TpolyXyValues& xy, const std::string& name, const std::string& feature,
+    void writePoly(TpolyXyView xy, const std::string& name, const std::string& feature,
                    const std::string& description);
     // Every vertex at altitude z, relative to the ground.
-    void writePoly(const TpolyXyValues& xy, double z, const std::string& name, const std::string& feature,
+    void writePoly(TpolyXyView xy, double z, const std::string& name, const std::string& feature,
                    const std::string& description);
     // A polygon on the ground with its rings raised as walls of the height.
-    void writeDrapePoly(const TpolyXyValues& xy, double height, const std::string& name, const std::string& feature);
+    void writeDrapePoly(TpolyXyView xy, double height, const std::string& name, const std::string& feature);
     // The points, lines and polygons of the layer (objects in state -1 left out), with one
     // style per distinct value of column featurecol: a whole number is a colour (red in the
     // low byte). With LL set, copies of the vertices are converted to longitude and

@@ -174,10 +174,10 @@ bool TrawTab::newFile(const std::string& filename, const std::string& projection
     return true;
 }
 
-bool TrawTab::writenext(int type, const TpolyXyValues& parts, const TStringList& values) {
+bool TrawTab::writenext(int type, TpolyXyView parts, const TStringList& values) {
     TtabFeature feature;
     feature.type = featureTypeOf(type);
-    feature.parts = parts;
+    feature.parts.assign(parts.begin(), parts.end());
     if (values.count() == columns.count()) feature.values = values;
     if (feature.type == tabText && capcol >= 0 && capcol < feature.values.count()) feature.text = feature.values[capcol];
     std::string error;

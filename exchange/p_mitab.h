@@ -51,7 +51,7 @@ public:
     // per column, its values; a text at its first vertex, its string the value of the first
     // character column (capcol), as readers other than ours drop a text without one. A
     // feature that cannot be written abandons the file.
-    bool writenext(int obType, const TpolyXyValues& xy, const TStringList& data);
+    bool writenext(int obType, TpolyXyView xy, const TStringList& data);
     // Completes the file and puts it in place; false, the target unchanged, when that fails.
     bool writefinish();
 

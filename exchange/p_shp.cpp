@@ -101,7 +101,7 @@ double prjFactor(const std::string& shpName) {
 // The rule for every vertex read and written: within 1e12 on both axes (a NaN is not).
 bool farPoint(const xyrec& p) { return !(std::fabs(p.x) <= kFarAway && std::fabs(p.y) <= kFarAway); }
 
-bool anyFarPoint(const TpolyXyValues& xy) {
+bool anyFarPoint(TpolyXyView xy) {
     return std::any_of(xy.begin(), xy.end(),
                        [](const Txyvalues& chain) { return std::any_of(chain.begin(), chain.end(), farPoint); });
 }
@@ -121,7 +121,7 @@ std::string tableCodePage(const std::string& shpName, const std::string& dbfName
 }
 
 // A polygon to store: its outer ring has a vertex.
-bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
+bool hasVertex(TpolyXyView xy) { return !xy.empty() && !xy[0].empty(); }
 
 void reportMissing(const std::string& name) {
     waitMan()->quit();
@@ -358,7 +358,7 @@ bool TReadShp::storeRecord(int shapeType) {
             const TequalityGuard tolerance(equality * equality);
             for (TpolyXyValues& polygon : pxy) sharedToolbox().CheckPolygon(polygon);
         }
-        std::erase_if(pxy, [](const TpolyXyValues& polygon) { return !hasVertex(polygon); });
+        std::erase_if(pxy, [](TpolyXyView polygon) { return !hasVertex(polygon); });
         if (pxy.empty()) return !far;
         xy = std::move(pxy[0]);
         pcnt = 1;
@@ -469,7 +469,7 @@ void widen(Tbox& box, const xyrec& p) {
     box.y2 = std::max(box.y2, p.y);
 }
 
-void widen(Tbox& box, const TpolyXyValues& xy) {
+void widen(Tbox& box, TpolyXyView xy) {
     for (const Txyvalues& chain : xy)
         for (const xyrec& p : chain) widen(box, p);
 }

@@ -123,7 +123,7 @@ bool TreadGml::doImport() {
     for (const char* name : columns) g.addColumn(name, "", std::string(name) == "feature code" ? 3 : 1);
     std::set<std::string> seen;
     int count = 0;
-    const auto store = [&](int type, const TpolyXyValues& xy) {
+    const auto store = [&](int type, TpolyXyView xy) {
         if (count >= g.getcount()) {
             g.reserveObjects(kObjectBlock);
             g.setlengthOfArray(g.getcount() + kObjectBlock);
@@ -312,7 +312,7 @@ void TvecWriter::eachObject(TgobArray& g, Write write) {
 bool TwriteKml::write(TgobArray& g, const std::string& filename) {
     ferr.clear();
     TkmlWrite kml(filename);
-    eachObject(g, [&](const Tgob& object, const TpolyXyValues& ll) {
+    eachObject(g, [&](const Tgob& object, TpolyXyView ll) {
         const std::string feature = vecFeature(featurefield, object, true);
         const std::string description = descField.empty() ? "" : object.getdata(descField);
         switch (object.obType()) {
@@ -335,7 +335,7 @@ bool TwriteGpx::write(TgobArray& g, const std::string& filename) {
     const plat::SystemTime t = plat::systemTimeNow();
     TDateTime now = 0;
     plat::tryEncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second, 0, now);
-    eachObject(g, [&](const Tgob& object, const TpolyXyValues& ll) {
+    eachObject(g, [&](const Tgob& object, TpolyXyView ll) {
         const std::string feature = vecFeature(featureField, object, false);
         const std::string description = descField.empty() ? "" : object.getdata(descField);
         if (object.obType() == 1)
@@ -354,7 +354,7 @@ bool TwriteOsm::write(TgobArray& g, const std::string& filename) {
     ferr.clear();
     TosmWrite osm(filename);
     const Tcolumns* columns = g.columns();
-    eachObject(g, [&](const Tgob& object, const TpolyXyValues& ll) {
+    eachObject(g, [&](const Tgob& object, TpolyXyView ll) {
         TStringList tags;
         if (!object.caption().empty()) tags.add(std::string(kCaptionTag) + "=" + object.caption());
         if (object.styleNumber != 0) tags.add(std::string(kStyleTag) + "=" + std::to_string(object.styleNumber));

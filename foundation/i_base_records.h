@@ -4,6 +4,8 @@
 // from 0, and arrays of arrays own (and deep-copy) their inner arrays.
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "foundation/i_base_types.h"
@@ -35,6 +37,16 @@ struct TPoint {
 using Txyvalues = std::vector<xyrec>;
 using TpolyXyValues = std::vector<Txyvalues>;
 using TpolyPolyXYvalues = std::vector<TpolyXyValues>;
+// Rings read where they lie: those of a TpolyXyValues, of an object's parts (TgobParts) or of
+// a braced list of rings. A parameter type: a view made of a braced list must not outlive the
+// call it is passed to.
+class TpolyXyView : public std::span<const Txyvalues> {
+public:
+    using std::span<const Txyvalues>::span;
+    TpolyXyView(std::initializer_list<Txyvalues> rings) noexcept : span(rings.begin(), rings.size()) {}
+    // A copy of the rings.
+    explicit operator TpolyXyValues() const { return TpolyXyValues(begin(), end()); }
+};
 using Txyzvalues = std::vector<xyzrec>;
 using TpolyXyzValues = std::vector<Txyzvalues>;
 using Tdlist = std::vector<double>;

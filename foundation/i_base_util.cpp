@@ -82,7 +82,7 @@ bool sameBackwards(const Txyvalues& a, const Txyvalues& b) { return std::equal(a
 
 }  // namespace
 
-int Tutil::count(int index, const TpolyXyValues& list) const {
+int Tutil::count(int index, TpolyXyView list) const {
     return index >= 0 && index < std::ssize(list) ? static_cast<int>(list[index].size()) : 0;
 }
 
@@ -137,12 +137,12 @@ void Tutil::add(TpolyXyValues& list, const Txyvalues& xy, bool reverse) {
     if (reverse) std::reverse(list.back().begin(), list.back().end());
 }
 
-void Tutil::add(TpolyXyValues& list, const TpolyXyValues& xy) {
-    const TpolyXyValues rings = xy;  // a copy, so that a list may be added to itself
+void Tutil::add(TpolyXyValues& list, TpolyXyView xy) {
+    const TpolyXyValues rings(xy);  // a copy, so that a list may be added to itself
     list.insert(list.end(), rings.begin(), rings.end());
 }
 
-void Tutil::add(TpolyPolyXYvalues& list, const TpolyXyValues& xy) { list.push_back(xy); }
+void Tutil::add(TpolyPolyXYvalues& list, TpolyXyView xy) { list.emplace_back(xy); }
 
 void Tutil::add(TpolyXyzValues& list, const Txyzvalues& xyz) { list.push_back(xyz); }
 

@@ -51,7 +51,7 @@ public:
         return static_cast<int>(list.size());
     }
     // The number of points of ring index; 0 for a ring the list does not have.
-    int count(int index, const TpolyXyValues& list) const;
+    int count(int index, TpolyXyView list) const;
 
     template <class L>
         requires OneOf<L, TiList, Tdlist, Ttlist, Tpoints, Txyvalues, Txyzvalues>
@@ -87,8 +87,8 @@ public:
     // Adds the point to ring index, first adding empty rings up to it.
     void add(TpolyXyValues& list, int index, double x, double y);
     void add(TpolyXyValues& list, const Txyvalues& xy, bool reverse);
-    void add(TpolyXyValues& list, const TpolyXyValues& xy);
-    void add(TpolyPolyXYvalues& list, const TpolyXyValues& xy);
+    void add(TpolyXyValues& list, TpolyXyView xy);
+    void add(TpolyPolyXYvalues& list, TpolyXyView xy);
     void add(TpolyXyzValues& list, const Txyzvalues& xyz);
 
     // --- inserting after prior (-1 puts the element first) ---

@@ -194,7 +194,7 @@ void Tview::screenXY(double x, double y, std::int32_t& xi, std::int32_t& yi) con
     yi = toPixel(yd);
 }
 
-bool Tview::screenXY(const TpolyXyValues& xy, std::int32_t& xi, std::int32_t& yi) const {
+bool Tview::screenXY(TpolyXyView xy, std::int32_t& xi, std::int32_t& yi) const {
     if (xy.empty() || xy[0].empty()) return false;
     screenXY(xy[0][0].x, xy[0][0].y, xi, yi);
     return true;
@@ -270,7 +270,7 @@ bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
     return a.size() > 1;
 }
 
-bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
+bool Tview::screenXY(TpolyXyView xy, Tpoints& a, TiList& polys) {
     std::size_t total = 0;
     for (const Txyvalues& ring : xy) total += ring.size();
     a.resize(total);

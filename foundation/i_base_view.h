@@ -102,13 +102,13 @@ public:
     // Rounded to the nearest pixel, halves to even; held inside the 32-bit range.
     void screenXY(double x, double y, std::int32_t& xi, std::int32_t& yi) const;
     // The pixel of the first point of the first ring; false when there is none.
-    bool screenXY(const TpolyXyValues& xy, std::int32_t& xi, std::int32_t& yi) const;
+    bool screenXY(TpolyXyView xy, std::int32_t& xi, std::int32_t& yi) const;
     // The chain as pixels, repeated pixels dropped; sets xyBox and rawXYbox. True when more
     // than one point is kept.
     bool screenXY(const Txyvalues& xy, Tpoints& a);
     // All rings as pixels in a, their point counts in polys; rings after the first that
     // collapse below 4 points are dropped. True when a ring is kept.
-    bool screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys);
+    bool screenXY(TpolyXyView xy, Tpoints& a, TiList& polys);
     // Pixel (fractions allowed) to world.
     void worldXY(double& x, double& y, double xi, double yi) const;
     // Turns a world point about the centre by -rotation.

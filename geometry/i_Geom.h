@@ -100,10 +100,10 @@ public:
     void getCut(const Txyvalues& xy, double u, double& x, double& y) const;
     // 0 apart, 1 a inside b, 2 crossing, 3 b inside a.
     int Overlap(const Txyvalues& a, const Txyvalues& b);
-    int Overlap(const Txyvalues& a, const TpolyXyValues& b);
-    int Overlap(const TpolyXyValues& a, const TpolyXyValues& b);
+    int Overlap(const Txyvalues& a, TpolyXyView b);
+    int Overlap(TpolyXyView a, TpolyXyView b);
     bool identical(const Txyvalues& a, const Txyvalues& b) const;
-    bool identical(const TpolyXyValues& a, const TpolyXyValues& b) const;
+    bool identical(TpolyXyView a, TpolyXyView b) const;
 
     // --- distances and points on lines; 2147483647 stands for no distance found ---
     static constexpr double noDistance = 2147483647;
@@ -117,23 +117,23 @@ public:
                       double& yc) const;
     double DistanceTo(double x, double y, const Txyvalues& xy, double& u, double& xc, double& yc);
     double DistanceTo(double x, double y, const Txyvalues& xy);
-    double DistanceTo(double x, double y, const TpolyXyValues& xy, int& loopIndex, double& u, double& xc,
+    double DistanceTo(double x, double y, TpolyXyView xy, int& loopIndex, double& u, double& xc,
                       double& yc);
-    double DistanceTo(double x, double y, const TpolyXyValues& xy);
+    double DistanceTo(double x, double y, TpolyXyView xy);
     double DistanceTo(const Txyvalues& a, const Txyvalues& b, double& ua, double& xa, double& ya, double& ub,
                       double& xb, double& yb);
-    double DistanceTo(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+    double DistanceTo(TpolyXyView a, TpolyXyView b, int& loopa, double& ua, double& xa,
                       double& ya, int& loopb, double& ub, double& xb, double& yb);
     bool DistanceLessThan(double x, double y, const Txyvalues& xy, double& u, double& xc, double& yc, double& d);
-    bool DistanceLessThan(double x, double y, const TpolyXyValues& xy, int& loop, double& u, double& xc,
+    bool DistanceLessThan(double x, double y, TpolyXyView xy, int& loop, double& u, double& xc,
                           double& yc, double& d);
     bool DistanceLessThan(double x, double y, const Txyvalues& xy, double d) const;
-    bool DistanceLessThan(double x, double y, const TpolyXyValues& xy, double d) const;
+    bool DistanceLessThan(double x, double y, TpolyXyView xy, double d) const;
     bool DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double& ua, double& xa, double& ya, double& ub,
                           double& xb, double& yb, double& d);
     bool DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double d);
-    bool DistanceLessThan(const Txyvalues& a, const TpolyXyValues& b, double d);
-    bool DistanceLessThan(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+    bool DistanceLessThan(const Txyvalues& a, TpolyXyView b, double d);
+    bool DistanceLessThan(TpolyXyView a, TpolyXyView b, int& loopa, double& ua, double& xa,
                           double& ya, int& loopb, double& ub, double& xb, double& yb, double& d);
     bool PointOnLine(double x, double y, double x1, double y1, double x2, double y2, double snap, double& u);
     bool PointOnLine(double x, double y, double x1, double y1, double x2, double y2, double& u);
@@ -142,30 +142,30 @@ public:
     bool PointOnLine(double x, double y, const Txyvalues& xy, int& vertex, double& u);
     // Every hit as (segment, fraction, distance); closest indexes the nearest.
     bool PointOnLine(double x, double y, double snap, const Txyvalues& xy, Txyzvalues& vud, int& closest);
-    bool PointOnLine(double x, double y, double snap, const TpolyXyValues& xy);
+    bool PointOnLine(double x, double y, double snap, TpolyXyView xy);
     bool PointOnVertex(double x, double y, double& snap, const Txyvalues& xy, int& vertex) const;
 
     // --- measures ---
     double linelength(const Txyvalues& xy) const;
     double linelength(const Txyvalues& xy, double startU, double endU) const;
     double linelength(const Tpoints& xy) const;
-    double linelength(const TpolyXyValues& xy) const;
+    double linelength(TpolyXyView xy) const;
     double area(const Txyvalues& xy);
     // With one more segment from the last point to (lastx, lasty).
     double area(const Txyvalues& xy, double lastx, double lasty);
     double area(const Tpoints& xy);
-    double area(const TpolyXyValues& xy);
+    double area(TpolyXyView xy);
     // An empty chain leaves the values as passed.
     void bounds(double& x1, double& y1, double& x2, double& y2, const Txyvalues& xy) const;
-    void bounds(double& x1, double& y1, double& x2, double& y2, const TpolyXyValues& xy) const;
+    void bounds(double& x1, double& y1, double& x2, double& y2, TpolyXyView xy) const;
     void bounds(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2, const Tpoints& xy) const;
     bool seedPoint(double& x, double& y, const Txyvalues& xy) const;
-    bool seedPoint(double& x, double& y, const TpolyXyValues& xy) const;
-    bool seedPoint(double& x, double& y, const TpolyXyValues& xy, bool irregular) const;
-    bool seedPointForY(double& x, double y, double x1, double x2, const TpolyXyValues& xy, bool irregular) const;
+    bool seedPoint(double& x, double& y, TpolyXyView xy) const;
+    bool seedPoint(double& x, double& y, TpolyXyView xy, bool irregular) const;
+    bool seedPointForY(double& x, double y, double x1, double x2, TpolyXyView xy, bool irregular) const;
     // Returns the unsigned area.
     double Centroid(const Txyvalues& xy, double& x, double& y);
-    void Centroid(const TpolyXyValues& xy, double& x, double& y);
+    void Centroid(TpolyXyView xy, double& x, double& y);
     double psuedoWidth(double x1, double y1, double x2, double y2, const Txyvalues& loop);
     double psuedoWidth(const Txyvalues& loop);
     double aspectRatio(const Txyvalues& xy) const;
@@ -190,15 +190,15 @@ public:
     // vertex of an open chain, 32 near a one-point chain; on a closed ring 1 is added to a
     // boundary hit when the crossings counted before it were odd.
     bool inOrOnLoop(double x, double y, double snap, const Txyvalues& xy);
-    int inWhichLoop(double x, double y, const TpolyXyValues& xy);
-    int inOrOnWhichLoop(double x, double y, double snap, const TpolyXyValues& xy);
-    int inHole(double x, double y, const TpolyXyValues& xy) const;
-    int closestToWhichLoop(double x, double y, const TpolyXyValues& xy);
-    bool inLoops(double x, double y, const TpolyXyValues& xy);
-    bool inPolygon(double x, double y, const TpolyXyValues& xy);
-    bool inPolygon(double x, double y, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy);
+    int inWhichLoop(double x, double y, TpolyXyView xy);
+    int inOrOnWhichLoop(double x, double y, double snap, TpolyXyView xy);
+    int inHole(double x, double y, TpolyXyView xy) const;
+    int closestToWhichLoop(double x, double y, TpolyXyView xy);
+    bool inLoops(double x, double y, TpolyXyView xy);
+    bool inPolygon(double x, double y, TpolyXyView xy);
+    bool inPolygon(double x, double y, TpolyXyView xy, double minx, double miny, double maxx, double maxy);
     int inPolygon(double x, double y, const TpolyPolyXYvalues& xy);
-    bool inOrOnPolygon(double x, double y, double snap, const TpolyXyValues& xy);
+    bool inOrOnPolygon(double x, double y, double snap, TpolyXyView xy);
 
     // --- chain edits ---
     bool closed(const Txyvalues& xy, double snap) const;
@@ -241,13 +241,13 @@ public:
     bool selfCuts(const Txyvalues& xy, int vertex1, int vertex2);
     // The same within ring loop, plus that ring's segment at vertex1 (below 0: its last)
     // against every other ring.
-    bool selfCuts(const TpolyXyValues& xy, int loop, int vertex1, int vertex2);
+    bool selfCuts(TpolyXyView xy, int loop, int vertex1, int vertex2);
     // Does any ring cross itself or another ring.
-    bool selfCuts(const TpolyXyValues& xy);
+    bool selfCuts(TpolyXyView xy);
     // Every position where the chain crosses itself, ascending, repeats kept.
     bool selfcuts(const Txyvalues& xy, Tdlist& u);
     // Every position where different rings cross each other, one ascending list per ring.
-    bool selfcuts(const TpolyXyValues& xy, TpolyDlist& u);
+    bool selfcuts(TpolyXyView xy, TpolyDlist& u);
     // The points at the ascending positions u become vertices.
     void applySelfCuts(Txyvalues& xy, const Tdlist& u);
     // Walks a self-crossing chain and peels off the loops it closes; pxy[0] keeps the rest.
@@ -261,8 +261,8 @@ public:
     void CheckPolygon(TpolyXyValues& xy);
     // Groups rings into polygons by nesting. With saveInnerIslands a ring without children
     // inside another is also a polygon of its own.
-    void ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bool saveInnerIslands);
-    void ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys);
+    void ParentPolys(TpolyXyView xy, TpolyPolyXYvalues& polys, bool saveInnerIslands);
+    void ParentPolys(TpolyXyView xy, TpolyPolyXYvalues& polys);
 
     // --- stitching and cutting regions into pieces ---
     // Joins chains end to end where exactly one other chain meets an end (an end that two or
@@ -282,18 +282,18 @@ public:
     // chains become further pieces. Every piece is a polygon of its own, and a piece inside
     // another is also that one's hole.
     // The box (x1, y1)-(x2, y2); its ring runs (x1, y1), (x1, y2), (x2, y2), (x2, y1).
-    void MakeManifold(double x1, double y1, double x2, double y2, const TpolyXyValues& chains,
+    void MakeManifold(double x1, double y1, double x2, double y2, TpolyXyView chains,
                       TpolyPolyXYvalues& results);
     // The ellipse of ellipseSteps (3 or more) sides from the top clockwise; fewer sides give
     // no pieces.
     void MakeManifold(double centrex, double centreY, double xRadius, double yRadius, int ellipseSteps,
-                      const TpolyXyValues& chains, TpolyPolyXYvalues& results);
+                      TpolyXyView chains, TpolyPolyXYvalues& results);
     // The region inside the closed ring edge.
-    void MakeManifold(const Txyvalues& edge, const TpolyXyValues& chains, TpolyPolyXYvalues& results);
+    void MakeManifold(const Txyvalues& edge, TpolyXyView chains, TpolyPolyXYvalues& results);
     // A polygon with holes; a closed chain becomes a hole of the first piece holding its first
     // point (orientation kept), an open chain splits the first piece holding its first
     // segment's midpoint.
-    void MakeManifold(const TpolyXyValues& poly, const TpolyXyValues& chains, TpolyPolyXYvalues& results);
+    void MakeManifold(TpolyXyView poly, TpolyXyView chains, TpolyPolyXYvalues& results);
 
     // --- shared segments and joining ---
     // Segments are shared when they join the same two points in opposite directions. Lists of
@@ -308,9 +308,9 @@ public:
     // Segment linksA[k] of a is shared with segment linksB[k] of b. checkBounds skips chains
     // whose extents, grown by trig.equality, do not meet.
     bool Adjacent(const Txyvalues& a, const Txyvalues& b, TiList& linksA, TiList& linksB, bool checkBounds) const;
-    bool Adjacent(const TpolyXyValues& a, const TpolyXyValues& b, Tpoints& linksA, Tpoints& linksB,
+    bool Adjacent(TpolyXyView a, TpolyXyView b, Tpoints& linksA, Tpoints& linksB,
                   bool checkBounds) const;
-    bool Adjacent(const TpolyXyValues& a, const TpolyXyValues& b) const;
+    bool Adjacent(TpolyXyView a, TpolyXyView b) const;
     // Merges ring b into ring a across their shared segments; a becomes empty when all of its
     // segments are shared. False, with a unchanged, when they share none.
     bool Join(Txyvalues& a, const Txyvalues& b, bool checkbounds);
@@ -318,14 +318,14 @@ public:
     // that join nothing are added to a (for a pair of single rings only with allowseparated).
     // With checkbounds and without allowseparated, polygons whose extents do not meet are left
     // apart. True when a ring joined, and always with allowseparated.
-    bool Join(TpolyXyValues& a, const TpolyXyValues& b, bool checkbounds, bool allowseparated);
+    bool Join(TpolyXyValues& a, TpolyXyView b, bool checkbounds, bool allowseparated);
     // The pieces left of a when the segments it runs over twice are removed, stitched end to
     // end; a's pairs are snapped together. False, with xy untouched, when there are none.
     bool SelfJoin(Txyvalues& a, TpolyXyValues& xy);
     // The same for the shared segments in list.
     void SelfJoin(const Txyvalues& a, TpolyXyValues& xy, const TiList& list);
     // Rings without pairs are kept as they are; false, with xy empty, when no ring has a pair.
-    bool SelfJoin(const TpolyXyValues& a, TpolyXyValues& xy);
+    bool SelfJoin(TpolyXyView a, TpolyXyValues& xy);
 
     // --- squaring, text paths and hit tests ---
     // Bearings are radians clockwise from +y. Object types: 1 point, 2 line, 6 polygon,
@@ -361,16 +361,16 @@ public:
     // Hits of an object of type obtype with bounds minx..maxy; they fill hit, lastx and
     // lasty. Edges hit before insides. Except for the point hit, minx = maxx skips the
     // bounds test.
-    bool PointHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+    bool PointHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
                   double y, double snap);
-    bool CircleHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+    bool CircleHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
                    double y, double radius);
     // The box (x1, y1)-(x2, y2), its minimum corner first.
-    bool BoxHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x1,
+    bool BoxHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy, double x1,
                 double y1, double x2, double y2);
-    bool PolyHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
-                 const TpolyXyValues& poly);
-    bool LineHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+    bool PolyHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
+                 TpolyXyView poly);
+    bool LineHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
                  const Txyvalues& linexy, double snap);
 
 private:
@@ -385,13 +385,13 @@ private:
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
     // Hit tests: the query place and a cleared record; the record of a hit of the object.
     void startHit(double x, double y);
-    bool hitFound(const TpolyXyValues& xy, int obtype);
+    bool hitFound(TpolyXyView xy, int obtype);
     // A point object hit at p; setPlace also sets ring and vertex 0.
     bool pointObjectHit(const xyrec& p, bool setPlace);
     // (x, y) inside the polygon; the hit then lies at (hitx, hity).
-    bool insideHit(double x, double y, double hitx, double hity, const TpolyXyValues& xy);
+    bool insideHit(double x, double y, double hitx, double hity, TpolyXyView xy);
     // The object within snap of (x, y), edges before the inside.
-    bool nearHit(const TpolyXyValues& xy, int obtype, double x, double y, double snap);
+    bool nearHit(TpolyXyView xy, int obtype, double x, double y, double snap);
     // The characters of a text along the world chain original, h pixels tall with the
     // baseline y below each curve point, w the whole text's width.
     void curveTextPath(plat::Canvas& canvas, const std::u32string& characters, int hJustify, int w, int y,

@@ -41,7 +41,7 @@ std::vector<Side> ellipseOf(const Tbox& box, int steps) {
     return sides;
 }
 
-bool hasPoints(const TpolyXyValues& xy) {
+bool hasPoints(TpolyXyView xy) {
     return std::any_of(xy.begin(), xy.end(), [](const Txyvalues& ring) { return !ring.empty(); });
 }
 
@@ -147,13 +147,13 @@ bool Tbox::PolygonIntersects(double x1, double y1, double x2, double y2, const T
     return cutfound;
 }
 
-bool Tbox::PolygonIntersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, bool isLine) {
+bool Tbox::PolygonIntersects(double x1, double y1, double x2, double y2, TpolyXyView xy, bool isLine) {
     if (x1 >= minx && y1 >= miny && x2 <= maxx && y2 <= maxy) return true;
     if (!isLine && sharedToolbox().inPolygon((minx + maxx) / 2, (miny + maxy) / 2, xy)) return true;
     return std::any_of(xy.begin(), xy.end(), [this](const Txyvalues& ring) { return lineintersects(ring); });
 }
 
-bool Tbox::PolygonIntersects(const TpolyXyValues& xy, bool isLine) {
+bool Tbox::PolygonIntersects(TpolyXyView xy, bool isLine) {
     if (!hasPoints(xy)) return false;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     sharedToolbox().bounds(x1, y1, x2, y2, xy);

@@ -46,8 +46,8 @@ public:
     // one-ring form keeps its crossings in cutU and cutfound.
     bool PolygonIntersects(double x1, double y1, double x2, double y2, const Txyvalues& xy, bool isLine);
     // The polygon (with isLine: the multi-part line) of bounds (x1, y1)-(x2, y2).
-    bool PolygonIntersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, bool isLine);
-    bool PolygonIntersects(const TpolyXyValues& xy, bool isLine);
+    bool PolygonIntersects(double x1, double y1, double x2, double y2, TpolyXyView xy, bool isLine);
+    bool PolygonIntersects(TpolyXyView xy, bool isLine);
 
 private:
     // Is the chain's first point outside the box (true for no point).

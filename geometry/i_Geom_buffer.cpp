@@ -144,7 +144,7 @@ Box linkBox(const TgeomLink& link, double radius) {
 // than d to any of them.
 class SourceSegments {
 public:
-    SourceSegments(const TpolyXyValues& rings, double d) : d(d) {
+    SourceSegments(TpolyXyView rings, double d) : d(d) {
         for (const Txyvalues& ring : rings) {
             for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
                 tree.add(ring[i].x, ring[i].y, ring[i + 1].x, ring[i + 1].y);
@@ -360,7 +360,7 @@ Txyvalues TbufferLite::getextract(double s, double e) const {
     return piece;
 }
 
-void TbufferLite::run(const TpolyXyValues& rings, const std::vector<bool>& closedRings, double distance) {
+void TbufferLite::run(TpolyXyView rings, const std::vector<bool>& closedRings, double distance) {
     v = distance;
     q.clear();
     results.clear();
@@ -388,7 +388,7 @@ void TbufferLite::run(const TpolyXyValues& rings, const std::vector<bool>& close
 
 void TbufferLite::execute(const Txyvalues& xy, double distance, bool closed) { run({xy}, {closed}, distance); }
 
-void TbufferLite::execute(const TpolyXyValues& xy, double distance) {
+void TbufferLite::execute(TpolyXyView xy, double distance) {
     const TlineMan man;
     std::vector<bool> closedRings;
     for (const Txyvalues& ring : xy) closedRings.push_back(man.closed(ring));
@@ -447,6 +447,6 @@ bool TbufferLite::DistanceLessThan(const Txyvalues& xy, double d, double x, doub
     return false;
 }
 
-bool TbufferLite::DistanceLessThan(const TpolyXyValues& xy, double d, double x, double y) const {
+bool TbufferLite::DistanceLessThan(TpolyXyView xy, double d, double x, double y) const {
     return std::any_of(xy.begin(), xy.end(), [&](const Txyvalues& ring) { return DistanceLessThan(ring, d, x, y); });
 }

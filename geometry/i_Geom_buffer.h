@@ -38,7 +38,7 @@ public:
     void execute(const Txyvalues& xy, double v, bool closed);
     // The offset of every ring; a ring counts as closed when its ends are equal within
     // trig.equality.
-    void execute(const TpolyXyValues& xy, double v);
+    void execute(TpolyXyView xy, double v);
     // The same on pixel points; the results are rounded into resultsi.
     void execute(const Tpoints& xy, double v, bool closed);
     // Offsets the polyline on both sides, forward and then back, into one closed outline
@@ -46,7 +46,7 @@ public:
     void executeSimpleLine(const Tpoints& xy, double v);
     // (x, y) lies closer than d to the chain (to a ring of the polygon).
     bool DistanceLessThan(const Txyvalues& xy, double d, double x, double y) const;
-    bool DistanceLessThan(const TpolyXyValues& xy, double d, double x, double y) const;
+    bool DistanceLessThan(TpolyXyView xy, double d, double x, double y) const;
 
 private:
     void load(const Txyvalues& xy, bool closed);
@@ -54,5 +54,5 @@ private:
     // The offset line from position s to position e.
     Txyvalues getextract(double s, double e) const;
     // Loads the rings, then cuts, filters and stitches the offset into results.
-    void run(const TpolyXyValues& rings, const std::vector<bool>& closedRings, double distance);
+    void run(TpolyXyView rings, const std::vector<bool>& closedRings, double distance);
 };

@@ -37,7 +37,7 @@ struct CutterSegment {
     Textent grown;
 };
 
-std::vector<CutterSegment> cutterSegments(const TpolyXyValues& cutter, double snap) {
+std::vector<CutterSegment> cutterSegments(TpolyXyView cutter, double snap) {
     std::vector<CutterSegment> segments;
     for (const Txyvalues& ring : cutter) {
         for (std::size_t i = 1; i < ring.size(); ++i) {
@@ -147,7 +147,7 @@ void reverseRings(TpolyXyValues& polygon) {
 
 // --- finding cuts ---
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1,
+bool Tclipper::findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2, double x3, double y3, double x4, double y4) {
     u.assign(xy.size(), Tdlist());
     cutPoints.assign(xy.size(), Txyzvalues());
@@ -200,12 +200,12 @@ bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, Tp
     return found;
 }
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
+bool Tclipper::findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2, double x3, double y3, double x4, double y4) {
     return findCuts(xy, TpolyXyValues{cutter}, u, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-bool Tclipper::findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
+bool Tclipper::findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u, double x1, double y1, double x2,
                         double y2, double x3, double y3, double x4, double y4) {
     TpolyDlist lists;
     const bool found = findCuts(TpolyXyValues{xy}, cutter, lists, x1, y1, x2, y2, x3, y3, x4, y4);
@@ -218,19 +218,19 @@ bool Tclipper::findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u,
     return findCuts(xy, TpolyXyValues{cutter}, u, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1,
+bool Tclipper::findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2) {
     const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
+bool Tclipper::findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2) {
     const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
-bool Tclipper::findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
+bool Tclipper::findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u, double x1, double y1, double x2,
                         double y2) {
     const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
@@ -242,17 +242,17 @@ bool Tclipper::findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u,
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u) {
+bool Tclipper::findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u) {
     const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
-bool Tclipper::findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u) {
+bool Tclipper::findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u) {
     const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
-bool Tclipper::findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u) {
+bool Tclipper::findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u) {
     const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
@@ -266,8 +266,8 @@ namespace {
 
 // The built polygon without the rings that do not lie inside its outer ring: a face that
 // shares an edge with it can be taken for its hole, since nesting is judged at a boundary point.
-TpolyXyValues withTrueHoles(const TpolyXyValues& built) {
-    if (built.size() == 1) return built;
+TpolyXyValues withTrueHoles(TpolyXyView built) {
+    if (built.size() == 1) return TpolyXyValues(built);
     TlineMan& man = sharedToolbox();
     TpolyXyValues polygon{built[0]};
     const double outer = std::fabs(man.area(built[0]));
@@ -281,7 +281,7 @@ TpolyXyValues withTrueHoles(const TpolyXyValues& built) {
 
 // A point inside the polygon: its seed point, or, when that falls on an edge along the seed
 // line, a point at an irregular place of the same span, or of a span at an irregular height.
-bool interiorPoint(const TpolyXyValues& polygon, double& x, double& y) {
+bool interiorPoint(TpolyXyView polygon, double& x, double& y) {
     TlineMan& man = sharedToolbox();
     for (const bool irregular : {false, true})
         if (man.seedPoint(x, y, polygon, irregular) && man.inPolygon(x, y, polygon)) return true;
@@ -292,8 +292,8 @@ bool interiorPoint(const TpolyXyValues& polygon, double& x, double& y) {
 
 // Appends each built polygon whose interior point lies inside the subject (and inside the clip
 // polygon when given).
-void keepPolygonsInside(Tclipper& c, const TpolyPolyXYvalues& built, const TpolyXyValues& subject,
-                        const TpolyXyValues* clip) {
+void keepPolygonsInside(Tclipper& c, const TpolyPolyXYvalues& built, TpolyXyView subject,
+                        const TpolyXyView* clip) {
     TlineMan& man = sharedToolbox();
     for (const TpolyXyValues& candidate : built) {
         if (candidate.empty()) continue;
@@ -367,7 +367,7 @@ xyrec pieceMidpoint(const Txyvalues& ring, const Txyzvalues& cuts, const RingPie
 // The pieces of the cut rings whose first segment's midpoint lies inside the box. False when
 // a cut ring is turned the wrong way: outer rings run clockwise and holes anticlockwise, so
 // that the subject lies right of every ring.
-bool piecesInsideBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy, std::vector<RingPiece>& pieces) {
+bool piecesInsideBox(const Tclipper& c, const Textent& box, TpolyXyView xy, std::vector<RingPiece>& pieces) {
     TlineMan& man = sharedToolbox();
     for (std::size_t r = 0; r < xy.size(); ++r) {
         const Txyzvalues& cuts = c.cutPoints[r];
@@ -398,7 +398,7 @@ void addCorners(const Textent& box, double from, double to, Txyvalues& ring) {
 
 // The pieces joined into clockwise rings: from where a piece leaves the box, along the box's
 // edges clockwise to where the next piece enters. False when the pieces do not pair up.
-bool joinAlongBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy, const std::vector<RingPiece>& pieces,
+bool joinAlongBox(const Tclipper& c, const Textent& box, TpolyXyView xy, const std::vector<RingPiece>& pieces,
                   TpolyXyValues& rings) {
     const auto cutPoint = [&c](std::size_t ring, std::size_t cut) {
         const xyzrec& p = c.cutPoints[ring][cut];
@@ -455,7 +455,7 @@ bool joinAlongBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy
 // The polygon cut by the box closed along the box's edges, with the uncut holes inside added to
 // the pieces holding them. False, leaving results empty, for input this does not serve: rings
 // turned the wrong way, or pieces that do not pair up along the box.
-bool clipPolygonToBox(Tclipper& c, const Textent& box, const TpolyXyValues& xy) {
+bool clipPolygonToBox(Tclipper& c, const Textent& box, TpolyXyView xy) {
     TlineMan& man = sharedToolbox();
     std::vector<RingPiece> pieces;
     TpolyXyValues rings;
@@ -468,7 +468,7 @@ bool clipPolygonToBox(Tclipper& c, const Textent& box, const TpolyXyValues& xy) 
     for (Txyvalues& ring : rings) c.results.push_back({std::move(ring)});
     for (std::size_t r = 1; r < xy.size(); ++r) {
         if (!c.cutPoints[r].empty() || xy[r].empty() || !man.inLoop(xy[r][0].x, xy[r][0].y, boxRing)) continue;
-        const auto holder = std::find_if(c.results.begin(), c.results.end(), [&](const TpolyXyValues& p) {
+        const auto holder = std::find_if(c.results.begin(), c.results.end(), [&](TpolyXyView p) {
             return man.inLoop(xy[r][0].x, xy[r][0].y, p[0]);
         });
         if (holder != c.results.end()) holder->push_back(xy[r]);
@@ -480,7 +480,7 @@ bool clipPolygonToBox(Tclipper& c, const Textent& box, const TpolyXyValues& xy) 
 
 // Every part of the line is clipped: cut parts give their pieces inside, uncut parts are kept
 // whole when they start inside.
-int clipLineToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, bool cut, const TpolyDlist& u) {
+int clipLineToLoop(Tclipper& c, const Txyvalues& loop, TpolyXyView xy, bool cut, const TpolyDlist& u) {
     TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inLoop(p.x, p.y, loop); };
     TpolyXyValues pieces;
@@ -502,7 +502,7 @@ int clipLineToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, 
     return 3;
 }
 
-int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, bool cut, const TpolyDlist& u) {
+int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, TpolyXyView xy, bool cut, const TpolyDlist& u) {
     TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inLoop(p.x, p.y, loop); };
     std::string step = "a";
@@ -550,7 +550,7 @@ int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& x
 }
 
 // A box clip passes the box as loopBox and isBox.
-int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Textent& loopBox, const TpolyXyValues& xy,
+int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Textent& loopBox, TpolyXyView xy,
                    const Textent& subjectBox, int obType, bool isBox) {
     if (xy.empty() || xy[0].empty() || loop.empty() || !loopBox.overlaps(subjectBox)) return 2;
     c.results.clear();
@@ -566,7 +566,7 @@ int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Textent& loopBox, c
 }
 
 // Every part of the line is clipped to the polygon with holes.
-int clipLineToPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
+int clipLineToPolygon(Tclipper& c, TpolyXyView poly, TpolyXyView xy) {
     TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, poly); };
     TpolyDlist u;
@@ -588,7 +588,7 @@ int clipLineToPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValue
 
 // The rings of one polygon inside another: the pieces of cut rings whose first segment's
 // midpoint is inside, and the uncut rings that start inside. Cuts are against `other`.
-TpolyXyValues ringsInside(Tclipper& c, const TpolyXyValues& rings, const TpolyXyValues& other, bool& cut) {
+TpolyXyValues ringsInside(Tclipper& c, TpolyXyView rings, TpolyXyView other, bool& cut) {
     TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, other); };
     TpolyDlist u;
@@ -608,7 +608,7 @@ TpolyXyValues ringsInside(Tclipper& c, const TpolyXyValues& rings, const TpolyXy
 // The boundary of the part in both, gathered from the subject's rings inside the clip polygon
 // and the clip polygon's holes inside the subject, stitched end to end; the clip polygon's outer
 // ring cut along it gives the pieces, kept when they lie in both.
-int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
+int clipPolygonToHoledPolygon(Tclipper& c, TpolyXyView poly, TpolyXyView xy) {
     TlineMan& man = sharedToolbox();
     bool cut = false, holesCut = false;
     TpolyXyValues gathered = ringsInside(c, xy, poly, cut);
@@ -642,7 +642,7 @@ void joinAtTheStart(TlineMan& man, const Txyvalues& cutter, TpolyXyValues& piece
 
 // --- clipping to a box, a loop and a polygon with holes ---
 
-int Tclipper::clipToBox(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, int obType) {
+int Tclipper::clipToBox(double x1, double y1, double x2, double y2, TpolyXyView xy, int obType) {
     if (!clipped(obType)) return 0;
     const Textent own = boundsOf(xy);
     if (!own.overlaps({x1, y1, x2, y2})) return 2;
@@ -650,12 +650,12 @@ int Tclipper::clipToBox(double x1, double y1, double x2, double y2, const TpolyX
                           true);
 }
 
-int Tclipper::clipToLoop(const Txyvalues& loop, const TpolyXyValues& xy, int obType) {
+int Tclipper::clipToLoop(const Txyvalues& loop, TpolyXyView xy, int obType) {
     if (!clipped(obType)) return 0;
     return clipWithinLoop(*this, loop, boundsOf(loop), xy, boundsOf(xy), obType, false);
 }
 
-int Tclipper::clipToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, int obType) {
+int Tclipper::clipToPolygon(TpolyXyView poly, TpolyXyView xy, int obType) {
     results.clear();
     if (poly.size() == 1) return clipToLoop(poly[0], xy, obType);
     if (!clipped(obType)) return 0;
@@ -667,13 +667,13 @@ int Tclipper::clipToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, 
 
 // --- clipping to a view ---
 
-int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, int obType) { return clip(view, xy, obType, 0); }
+int Tclipper::clip(const Tview& view, TpolyXyView xy, int obType) { return clip(view, xy, obType, 0); }
 
-int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, int obType, int marginPx) {
+int Tclipper::clip(const Tview& view, TpolyXyView xy, int obType, int marginPx) {
     return clip(view, xy, 0, 0, -1, 0, obType, marginPx);
 }
 
-int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+int Tclipper::clip(const Tview& view, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                    int obType, int marginPx) {
     Textent shown;
     view.bounds(shown.x1, shown.y1, shown.x2, shown.y2);
@@ -704,7 +704,7 @@ int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, double minx, doub
 
 // --- cutting ---
 
-int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
+int Tclipper::cutPolygon(TpolyXyView poly, const Txyvalues& cutter) {
     TlineMan& man = sharedToolbox();
     const int result = clipToPolygon(poly, {cutter}, obLine);
     if (result == 3) {

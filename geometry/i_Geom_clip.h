@@ -42,42 +42,42 @@ public:
     // u gets one ascending list per subject ring (a chain subject: one list), and is emptied
     // when there is no cut. x1..y2 is the cutter's box, x3..y4 the subject's; forms without
     // them compute them. Collinear touching is not a cut.
-    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+    bool findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u, double x1, double y1, double x2,
                   double y2, double x3, double y3, double x4, double y4);
-    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+    bool findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
                   double y2, double x3, double y3, double x4, double y4);
-    bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
+    bool findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u, double x1, double y1, double x2,
                   double y2, double x3, double y3, double x4, double y4);
     bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2, double y2,
                   double x3, double y3, double x4, double y4);
-    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+    bool findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u, double x1, double y1, double x2,
                   double y2);
-    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+    bool findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
                   double y2);
-    bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
+    bool findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u, double x1, double y1, double x2,
                   double y2);
     bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2, double y2);
-    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u);
-    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u);
-    bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u);
+    bool findCuts(TpolyXyView xy, TpolyXyView cutter, TpolyDlist& u);
+    bool findCuts(TpolyXyView xy, const Txyvalues& cutter, TpolyDlist& u);
+    bool findCuts(const Txyvalues& xy, TpolyXyView cutter, Tdlist& u);
     bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u);
 
     // --- clipping; each returns a result code ---
     // The box from its minimum corner (x1, y1) to its maximum corner (x2, y2).
-    int clipToBox(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, int obType);
-    int clipToLoop(const Txyvalues& loop, const TpolyXyValues& xy, int obType);
-    int clipToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, int obType);
+    int clipToBox(double x1, double y1, double x2, double y2, TpolyXyView xy, int obType);
+    int clipToLoop(const Txyvalues& loop, TpolyXyView xy, int obType);
+    int clipToPolygon(TpolyXyView poly, TpolyXyView xy, int obType);
     // What the view shows, grown by marginPx pixels on every side; minx..maxy are the
     // subject's bounds when known, maxx < minx when not. Pieces come back in world coordinates.
-    int clip(const Tview& view, const TpolyXyValues& xy, int obType);
-    int clip(const Tview& view, const TpolyXyValues& xy, int obType, int marginPx);
-    int clip(const Tview& view, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy, int obType,
+    int clip(const Tview& view, TpolyXyView xy, int obType);
+    int clip(const Tview& view, TpolyXyView xy, int obType, int marginPx);
+    int clip(const Tview& view, TpolyXyView xy, double minx, double miny, double maxx, double maxy, int obType,
              int marginPx);
 
     // --- cutting ---
     // The faces of the polygon cut along the cutter (3); a closed cutter inside the polygon
     // gives 4 with two polygons: the polygon with the cutter as a hole, then the cutter's area.
-    int cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter);
+    int cutPolygon(TpolyXyView poly, const Txyvalues& cutter);
     // The line split where the cutter crosses it, every piece in order along the line (3);
     // 2 without a crossing. x1..y2 are the line's bounds when the caller knows them.
     int cutLine(const Txyvalues& line, const Txyvalues& cutter);

@@ -229,7 +229,7 @@ int TlineMan::Overlap(const Txyvalues& a, const Txyvalues& b) {
     return 0;
 }
 
-int TlineMan::Overlap(const Txyvalues& a, const TpolyXyValues& b) {
+int TlineMan::Overlap(const Txyvalues& a, TpolyXyView b) {
     if (b.empty()) return 0;
     const int first = Overlap(a, b[0]);
     for (std::size_t r = 1; r < b.size(); ++r)
@@ -237,7 +237,7 @@ int TlineMan::Overlap(const Txyvalues& a, const TpolyXyValues& b) {
     return first;
 }
 
-int TlineMan::Overlap(const TpolyXyValues& a, const TpolyXyValues& b) {
+int TlineMan::Overlap(TpolyXyView a, TpolyXyView b) {
     if (a.empty()) return 0;
     const int first = Overlap(a[0], b);
     for (std::size_t r = 1; r < a.size(); ++r)
@@ -260,7 +260,7 @@ bool TlineMan::identical(const Txyvalues& a, const Txyvalues& b) const {
     return true;
 }
 
-bool TlineMan::identical(const TpolyXyValues& a, const TpolyXyValues& b) const {
+bool TlineMan::identical(TpolyXyView a, TpolyXyView b) const {
     if (a.size() != b.size()) return false;
     if (a.size() == 1) return identical(a[0], b[0]);
     for (const Txyvalues& ring : a) {

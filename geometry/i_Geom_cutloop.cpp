@@ -63,7 +63,7 @@ Txyvalues joined(std::initializer_list<const Txyvalues*> parts, std::initializer
 // A hole cut along a line from itself back to itself, outside it: one of the two rings
 // holds the other and is the hole grown by the part cut off; the part cut off is a face of
 // its own, with the other holes that lie in it.
-TpolyPolyXYvalues holeCutOnItself(TlineMan& man, const TpolyXyValues& poly, std::size_t hole, const Txyvalues& a,
+TpolyPolyXYvalues holeCutOnItself(TlineMan& man, TpolyXyView poly, std::size_t hole, const Txyvalues& a,
                                   const Txyvalues& b) {
     const bool aGrown = std::fabs(man.area(a)) > std::fabs(man.area(b));
     Txyvalues grown = aGrown ? a : b, face = aGrown ? b : a;
@@ -111,7 +111,7 @@ void TCutLoop::apply(const Txyvalues& loop, const Txyvalues& xy) {
     b = joined({&xy, &fromSecond}, {false, false});
 }
 
-bool TCutPoly::cut(const TpolyXyValues& poly, const Txyvalues& xy) {
+bool TCutPoly::cut(TpolyXyView poly, const Txyvalues& xy) {
     results.clear();
     if (poly.empty() || xy.size() < 2) return false;
     if (poly.size() == 1) {

@@ -30,5 +30,5 @@ public:
     // Cuts the polygon along xy; true when both ends of xy lie on its rings. A line between
     // two rings (the outer ring and a hole) joins them into one ring that runs along the
     // line twice.
-    bool cut(const TpolyXyValues& poly, const Txyvalues& xy);
+    bool cut(TpolyXyView poly, const Txyvalues& xy);
 };

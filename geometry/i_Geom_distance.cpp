@@ -120,7 +120,7 @@ double TlineMan::DistanceTo(double x, double y, const Txyvalues& xy) {
     return DistanceTo(x, y, xy, u, xc, yc);
 }
 
-double TlineMan::DistanceTo(double x, double y, const TpolyXyValues& xy, int& loopIndex, double& u, double& xc,
+double TlineMan::DistanceTo(double x, double y, TpolyXyView xy, int& loopIndex, double& u, double& xc,
                             double& yc) {
     double best = noDistance;
     for (std::size_t r = 0; r < xy.size() && best > 0; ++r) {
@@ -137,13 +137,13 @@ double TlineMan::DistanceTo(double x, double y, const TpolyXyValues& xy, int& lo
     return best;
 }
 
-double TlineMan::DistanceTo(double x, double y, const TpolyXyValues& xy) {
+double TlineMan::DistanceTo(double x, double y, TpolyXyView xy) {
     int loop = 0;
     double u = 0, xc = 0, yc = 0;
     return DistanceTo(x, y, xy, loop, u, xc, yc);
 }
 
-bool TlineMan::DistanceLessThan(double x, double y, const TpolyXyValues& xy, int& loop, double& u, double& xc,
+bool TlineMan::DistanceLessThan(double x, double y, TpolyXyView xy, int& loop, double& u, double& xc,
                                 double& yc, double& d) {
     for (std::size_t r = 0; r < xy.size(); ++r) {
         if (DistanceLessThan(x, y, xy[r], u, xc, yc, d)) {
@@ -161,7 +161,7 @@ bool TlineMan::DistanceLessThan(double x, double y, const Txyvalues& xy, double 
     return false;
 }
 
-bool TlineMan::DistanceLessThan(double x, double y, const TpolyXyValues& xy, double d) const {
+bool TlineMan::DistanceLessThan(double x, double y, TpolyXyView xy, double d) const {
     for (const Txyvalues& ring : xy)
         if (DistanceLessThan(x, y, ring, d)) return true;
     return false;
@@ -195,13 +195,13 @@ bool TlineMan::DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double d
     return DistanceLessThan(a, b, ua, xa, ya, ub, xb, yb, d);
 }
 
-bool TlineMan::DistanceLessThan(const Txyvalues& a, const TpolyXyValues& b, double d) {
+bool TlineMan::DistanceLessThan(const Txyvalues& a, TpolyXyView b, double d) {
     for (const Txyvalues& ring : b)
         if (DistanceLessThan(a, ring, d)) return true;
     return false;
 }
 
-bool TlineMan::DistanceLessThan(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+bool TlineMan::DistanceLessThan(TpolyXyView a, TpolyXyView b, int& loopa, double& ua, double& xa,
                                 double& ya, int& loopb, double& ub, double& xb, double& yb, double& d) {
     bool found = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -222,7 +222,7 @@ double TlineMan::DistanceTo(const Txyvalues& a, const Txyvalues& b, double& ua, 
     return d;
 }
 
-double TlineMan::DistanceTo(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+double TlineMan::DistanceTo(TpolyXyView a, TpolyXyView b, int& loopa, double& ua, double& xa,
                             double& ya, int& loopb, double& ub, double& xb, double& yb) {
     double d = noDistance;
     DistanceLessThan(a, b, loopa, ua, xa, ya, loopb, ub, xb, yb, d);
@@ -335,7 +335,7 @@ bool TlineMan::PointOnLine(double x, double y, double snap, const Txyvalues& xy,
     }
 }
 
-bool TlineMan::PointOnLine(double x, double y, double snap, const TpolyXyValues& xy) {
+bool TlineMan::PointOnLine(double x, double y, double snap, TpolyXyView xy) {
     for (std::size_t r = 0; r < xy.size(); ++r) {
         int vertex = 0;
         double u = 0;

@@ -12,11 +12,11 @@ constexpr int kPoint = 1, kLine = 2, kPolygon = 6, kText = 20, kPolygonLike = 10
 
 bool isLine(int obtype) { return obtype == kLine || obtype == kText; }
 bool isPolygon(int obtype) { return obtype == kPolygon || obtype == kPolygonLike; }
-bool hasGeometry(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
+bool hasGeometry(TpolyXyView xy) { return !xy.empty() && !xy[0].empty(); }
 
 // The first ring that passes the test becomes the hit ring.
 template <class RingTest>
-bool ringsHit(Thitrec& hit, const TpolyXyValues& xy, RingTest test) {
+bool ringsHit(Thitrec& hit, TpolyXyView xy, RingTest test) {
     for (int r = 0; r < static_cast<int>(xy.size()); ++r) {
         if (!test(xy[r])) continue;
         hit.loop = r;
@@ -53,9 +53,9 @@ void TlineMan::startHit(double x, double y) {
     fhit.hittype = 0;
 }
 
-bool TlineMan::hitFound(const TpolyXyValues& xy, int obtype) {
+bool TlineMan::hitFound(TpolyXyView xy, int obtype) {
     fhit.obType = obtype;
-    fhit.xy = xy;
+    fhit.xy.assign(xy.begin(), xy.end());
     return true;
 }
 
@@ -70,14 +70,14 @@ bool TlineMan::pointObjectHit(const xyrec& p, bool setPlace) {
     return true;
 }
 
-bool TlineMan::insideHit(double x, double y, double hitx, double hity, const TpolyXyValues& xy) {
+bool TlineMan::insideHit(double x, double y, double hitx, double hity, TpolyXyView xy) {
     if (!inPolygon(x, y, xy)) return false;
     fhit.x = hitx;
     fhit.y = hity;
     return true;
 }
 
-bool TlineMan::nearHit(const TpolyXyValues& xy, int obtype, double x, double y, double snap) {
+bool TlineMan::nearHit(TpolyXyView xy, int obtype, double x, double y, double snap) {
     if (!hasGeometry(xy)) return false;
     const xyrec& first = xy[0][0];
     if (obtype == kPoint) return trig->getdistance(x, y, first.x, first.y) < snap && pointObjectHit(first, true);
@@ -91,7 +91,7 @@ bool TlineMan::nearHit(const TpolyXyValues& xy, int obtype, double x, double y, 
            insideHit(x, y, x, y, xy);
 }
 
-bool TlineMan::PointHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+bool TlineMan::PointHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
                         double x, double y, double snap) {
     startHit(x, y);
     if (!trig->BoxesIntersect(x - snap, y - snap, x + snap, y + snap, minx - snap, miny - snap, maxx + snap,
@@ -100,7 +100,7 @@ bool TlineMan::PointHit(const TpolyXyValues& xy, int obtype, double minx, double
     return nearHit(xy, obtype, x, y, snap) && hitFound(xy, obtype);
 }
 
-bool TlineMan::CircleHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+bool TlineMan::CircleHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
                          double x, double y, double radius) {
     startHit(x, y);
     if (minx != maxx && !trig->BoxesIntersect(x - radius, y - radius, x + radius, y + radius, minx, miny, maxx, maxy))
@@ -108,7 +108,7 @@ bool TlineMan::CircleHit(const TpolyXyValues& xy, int obtype, double minx, doubl
     return nearHit(xy, obtype, x, y, radius) && hitFound(xy, obtype);
 }
 
-bool TlineMan::BoxHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+bool TlineMan::BoxHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
                       double x1, double y1, double x2, double y2) {
     const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
     startHit(cx, cy);
@@ -134,8 +134,8 @@ bool TlineMan::BoxHit(const TpolyXyValues& xy, int obtype, double minx, double m
     return found && hitFound(xy, obtype);
 }
 
-bool TlineMan::PolyHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
-                       const TpolyXyValues& poly) {
+bool TlineMan::PolyHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
+                       TpolyXyView poly) {
     if (!hasGeometry(poly)) return false;
     double px1 = poly[0][0].x, py1 = poly[0][0].y, px2 = px1, py2 = py1;
     bounds(px1, py1, px2, py2, poly);
@@ -158,7 +158,7 @@ bool TlineMan::PolyHit(const TpolyXyValues& xy, int obtype, double minx, double 
     return found && hitFound(xy, obtype);
 }
 
-bool TlineMan::LineHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+bool TlineMan::LineHit(TpolyXyView xy, int obtype, double minx, double miny, double maxx, double maxy,
                        const Txyvalues& linexy, double snap) {
     if (linexy.empty()) return false;
     double lx1 = linexy[0].x, ly1 = linexy[0].y, lx2 = lx1, ly2 = ly1;

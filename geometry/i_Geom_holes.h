@@ -6,5 +6,5 @@
 
 // Hands each hole of poly (its rings after the first, but ring `skip`) to `inside` when its
 // first point lies in loop, else to `outside`; an empty hole goes to `outside`.
-void sortHoles(const TlineMan& man, const TpolyXyValues& poly, const Txyvalues& loop, TpolyXyValues& inside,
+void sortHoles(const TlineMan& man, TpolyXyView poly, const Txyvalues& loop, TpolyXyValues& inside,
                TpolyXyValues& outside, std::size_t skip = 0);

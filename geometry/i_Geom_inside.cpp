@@ -96,7 +96,7 @@ bool TlineMan::inOrOnLoop(double x, double y, double snap, const Txyvalues& xy) 
     return fhit.hittype != 0;
 }
 
-int TlineMan::inWhichLoop(double x, double y, const TpolyXyValues& xy) {
+int TlineMan::inWhichLoop(double x, double y, TpolyXyView xy) {
     int found = -1;
     double smallest = 0;
     for (int r = 0; r < std::ssize(xy); ++r) {
@@ -110,7 +110,7 @@ int TlineMan::inWhichLoop(double x, double y, const TpolyXyValues& xy) {
     return found;
 }
 
-int TlineMan::inOrOnWhichLoop(double x, double y, double snap, const TpolyXyValues& xy) {
+int TlineMan::inOrOnWhichLoop(double x, double y, double snap, TpolyXyView xy) {
     int found = -1;
     double smallest = 0;
     for (int r = 0; r < std::ssize(xy); ++r) {
@@ -124,13 +124,13 @@ int TlineMan::inOrOnWhichLoop(double x, double y, double snap, const TpolyXyValu
     return found;
 }
 
-int TlineMan::inHole(double x, double y, const TpolyXyValues& xy) const {
+int TlineMan::inHole(double x, double y, TpolyXyView xy) const {
     for (int r = 1; r < std::ssize(xy); ++r)
         if (inLoop(x, y, xy[r])) return r;
     return -1;
 }
 
-int TlineMan::closestToWhichLoop(double x, double y, const TpolyXyValues& xy) {
+int TlineMan::closestToWhichLoop(double x, double y, TpolyXyView xy) {
     if (xy.size() < 2) return 0;
     int nearest = 0;
     double best = DistanceTo(x, y, xy[0]);
@@ -144,7 +144,7 @@ int TlineMan::closestToWhichLoop(double x, double y, const TpolyXyValues& xy) {
     return nearest;
 }
 
-bool TlineMan::inLoops(double x, double y, const TpolyXyValues& xy) {
+bool TlineMan::inLoops(double x, double y, TpolyXyView xy) {
     int count = 0;
     for (const Txyvalues& ring : xy)
         if (inLoop(x, y, ring)) ++count;
@@ -153,7 +153,7 @@ bool TlineMan::inLoops(double x, double y, const TpolyXyValues& xy) {
     return true;
 }
 
-bool TlineMan::inPolygon(double x, double y, const TpolyXyValues& xy) {
+bool TlineMan::inPolygon(double x, double y, TpolyXyView xy) {
     if (xy.empty() || !inLoop(x, y, xy[0])) return false;
     // A point on a hole's boundary lies on the polygon's boundary, which is outside.
     const auto hitBefore = fhit;
@@ -166,7 +166,7 @@ bool TlineMan::inPolygon(double x, double y, const TpolyXyValues& xy) {
     return true;
 }
 
-bool TlineMan::inPolygon(double x, double y, const TpolyXyValues& xy, double minx, double miny, double maxx,
+bool TlineMan::inPolygon(double x, double y, TpolyXyView xy, double minx, double miny, double maxx,
                          double maxy) {
     return trig->inBox(x, y, minx, miny, maxx, maxy) && inPolygon(x, y, xy);
 }
@@ -177,7 +177,7 @@ int TlineMan::inPolygon(double x, double y, const TpolyPolyXYvalues& xy) {
     return -1;
 }
 
-bool TlineMan::inOrOnPolygon(double x, double y, double snap, const TpolyXyValues& xy) {
+bool TlineMan::inOrOnPolygon(double x, double y, double snap, TpolyXyView xy) {
     fhit.loop = 0;
     fhit.hittype = 0;
     fhit.x = x;

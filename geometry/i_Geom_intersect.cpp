@@ -383,7 +383,7 @@ const std::vector<const Txyvalues*>& TpolyIntersect::ringsOf(const Txyvalues& xy
     return targetRings;
 }
 
-const std::vector<const Txyvalues*>& TpolyIntersect::ringsOf(const TpolyXyValues& xy) {
+const std::vector<const Txyvalues*>& TpolyIntersect::ringsOf(TpolyXyView xy) {
     targetRings.clear();
     for (const Txyvalues& ring : xy) targetRings.push_back(&ring);
     return targetRings;
@@ -428,7 +428,7 @@ bool TpolyIntersect::intersects(int index, const Txyvalues& xy) {
     return !results.empty();
 }
 
-bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy) {
+bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, TpolyXyView xy) {
     clear();
     Ttarget target(ringsOf(xy), nullptr);
     probe(x1, y1, x2, y2, 0, target, {}, false);
@@ -442,7 +442,7 @@ void TpolyIntersect::probeChain(const Txyvalues& a, Ttarget& target) {
     record();
 }
 
-bool TpolyIntersect::intersects(const Txyvalues& a, const TpolyXyValues& xy) {
+bool TpolyIntersect::intersects(const Txyvalues& a, TpolyXyView xy) {
     clear();
     Ttarget target(ringsOf(xy), &a);
     probeChain(a, target);
@@ -542,7 +542,7 @@ bool lexicographic(const xyrec& a, const xyrec& b) { return a.x < b.x || (a.x ==
 
 // Every line cut at each vertex that is one of the nodes: the vertex ends one piece and
 // starts the next.
-TpolyXyValues breakAtNodes(const TpolyXyValues& lines, Txyvalues nodes) {
+TpolyXyValues breakAtNodes(TpolyXyView lines, Txyvalues nodes) {
     std::sort(nodes.begin(), nodes.end(), lexicographic);
     TpolyXyValues pieces;
     for (const Txyvalues& line : lines) {

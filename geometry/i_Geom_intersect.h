@@ -112,9 +112,9 @@ public:
     // Segment index of xy against the rest of xy, its neighbours skipped.
     bool intersects(int index, const Txyvalues& xy);
     // The segment against every ring, z the ring index.
-    bool intersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy);
+    bool intersects(double x1, double y1, double x2, double y2, TpolyXyView xy);
     // Every segment of a against every ring.
-    bool intersects(const Txyvalues& a, const TpolyXyValues& xy);
+    bool intersects(const Txyvalues& a, TpolyXyView xy);
     // Every segment of a against chain b; with excludeends, crossings at a's first or last
     // vertex are removed from results afterwards.
     bool intersects(const Txyvalues& a, const Txyvalues& b);
@@ -153,7 +153,7 @@ private:
 
     // The rings of the second operand, listed in targetRings.
     const std::vector<const Txyvalues*>& ringsOf(const Txyvalues& xy);
-    const std::vector<const Txyvalues*>& ringsOf(const TpolyXyValues& xy);
+    const std::vector<const Txyvalues*>& ringsOf(TpolyXyView xy);
 
     void clear();
     // The probe segment, at position vertex of its chain, against the target.

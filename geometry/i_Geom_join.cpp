@@ -117,7 +117,7 @@ bool TlineMan::Adjacent(const Txyvalues& a, const Txyvalues& b, TiList& linksA, 
     return !linksA.empty();
 }
 
-bool TlineMan::Adjacent(const TpolyXyValues& a, const TpolyXyValues& b, Tpoints& linksA, Tpoints& linksB,
+bool TlineMan::Adjacent(TpolyXyView a, TpolyXyView b, Tpoints& linksA, Tpoints& linksB,
                         bool checkBounds) const {
     linksA.clear();
     linksB.clear();
@@ -140,7 +140,7 @@ bool TlineMan::Adjacent(const TpolyXyValues& a, const TpolyXyValues& b, Tpoints&
     return !linksA.empty();
 }
 
-bool TlineMan::Adjacent(const TpolyXyValues& a, const TpolyXyValues& b) const {
+bool TlineMan::Adjacent(TpolyXyView a, TpolyXyView b) const {
     for (const Txyvalues& ringA : a)
         for (const Txyvalues& ringB : b)
             if (Adjacent(ringA, ringB)) return true;
@@ -176,7 +176,7 @@ bool TlineMan::Join(Txyvalues& a, const Txyvalues& b, bool checkbounds) {
     return true;
 }
 
-bool TlineMan::Join(TpolyXyValues& a, const TpolyXyValues& b, bool checkbounds, bool allowseparated) {
+bool TlineMan::Join(TpolyXyValues& a, TpolyXyView b, bool checkbounds, bool allowseparated) {
     const bool singleRings = a.size() == 1 && b.size() == 1;
     const double t = trig->equality;
     if (!singleRings && checkbounds && !allowseparated &&
@@ -213,9 +213,9 @@ void TlineMan::SelfJoin(const Txyvalues& a, TpolyXyValues& xy, const TiList& lis
     StitchLines(xy, trig->equality);
 }
 
-bool TlineMan::SelfJoin(const TpolyXyValues& a, TpolyXyValues& xy) {
+bool TlineMan::SelfJoin(TpolyXyView a, TpolyXyValues& xy) {
     xy.clear();
-    TpolyXyValues rings = a;
+    TpolyXyValues rings(a);
     TpolyIlist links;
     if (!SelfAdjacent(rings, links)) return false;
     for (std::size_t r = 0; r < rings.size(); ++r) {

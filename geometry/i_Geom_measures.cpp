@@ -60,7 +60,7 @@ double TlineMan::linelength(const Txyvalues& xy, double startU, double endU) con
 
 double TlineMan::linelength(const Tpoints& xy) const { return linelength(toXy(xy)); }
 
-double TlineMan::linelength(const TpolyXyValues& xy) const {
+double TlineMan::linelength(TpolyXyView xy) const {
     double total = 0;
     for (const Txyvalues& ring : xy) total += linelength(ring);
     return total;
@@ -101,7 +101,7 @@ double TlineMan::area(const Tpoints& xy) {
     return sum;
 }
 
-double TlineMan::area(const TpolyXyValues& xy) {
+double TlineMan::area(TpolyXyView xy) {
     double sum = 0;
     for (const Txyvalues& ring : xy) sum += area(ring);
     fclockwise = sum >= 0;
@@ -132,7 +132,7 @@ void TlineMan::bounds(double& x1, double& y1, double& x2, double& y2, const Txyv
     x2 = std::max(even.right, odd.right), y2 = std::max(even.top, odd.top);
 }
 
-void TlineMan::bounds(double& x1, double& y1, double& x2, double& y2, const TpolyXyValues& xy) const {
+void TlineMan::bounds(double& x1, double& y1, double& x2, double& y2, TpolyXyView xy) const {
     bool first = true;
     for (const Txyvalues& ring : xy) {
         if (ring.empty()) continue;
@@ -172,9 +172,9 @@ bool TlineMan::seedPoint(double& x, double& y, const Txyvalues& xy) const {
     return seedPoint(x, y, TpolyXyValues{xy}, false);
 }
 
-bool TlineMan::seedPoint(double& x, double& y, const TpolyXyValues& xy) const { return seedPoint(x, y, xy, false); }
+bool TlineMan::seedPoint(double& x, double& y, TpolyXyView xy) const { return seedPoint(x, y, xy, false); }
 
-bool TlineMan::seedPoint(double& x, double& y, const TpolyXyValues& xy, bool irregular) const {
+bool TlineMan::seedPoint(double& x, double& y, TpolyXyView xy, bool irregular) const {
     if (xy.empty() || xy[0].empty()) return false;
     if (xy.size() == 1 && xy[0].size() == 1) {
         x = xy[0][0].x;
@@ -191,7 +191,7 @@ bool TlineMan::seedPoint(double& x, double& y, const TpolyXyValues& xy, bool irr
     return seedPointForY(x, y, x1, x2, xy, irregular);
 }
 
-bool TlineMan::seedPointForY(double& x, double y, double x1, double x2, const TpolyXyValues& xy,
+bool TlineMan::seedPointForY(double& x, double y, double x1, double x2, TpolyXyView xy,
                              bool irregular) const {
     Tdlist crossings;
     for (const Txyvalues& ring : xy) {
@@ -249,7 +249,7 @@ double TlineMan::Centroid(const Txyvalues& xy, double& x, double& y) {
     return std::fabs(signedArea);
 }
 
-void TlineMan::Centroid(const TpolyXyValues& xy, double& x, double& y) {
+void TlineMan::Centroid(TpolyXyView xy, double& x, double& y) {
     if (xy.empty()) return;
     double outerX = 0, outerY = 0;
     const double outer = Centroid(xy[0], outerX, outerY);

@@ -37,7 +37,7 @@ constexpr std::size_t kEntriesPerSegment = 8;
 
 }  // namespace
 
-TpreparedPolygon::TpreparedPolygon(const TpolyXyValues& polygon) {
+TpreparedPolygon::TpreparedPolygon(TpolyXyView polygon) {
     if (polygon.empty()) return;
     empty = false;
     closed.resize(polygon.size());

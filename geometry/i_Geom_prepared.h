@@ -34,7 +34,7 @@ Ray downwardOrOn(double x, double y, const xyrec& a, const xyrec& b);
 class TpreparedPolygon {
 public:
     // Ring 0 the outer boundary, further rings holes, as inPolygon takes them.
-    explicit TpreparedPolygon(const TpolyXyValues& polygon);
+    explicit TpreparedPolygon(TpolyXyView polygon);
     // inPolygon(x, y, polygon) of the polygon it was built from.
     bool contains(double x, double y) const;
 

@@ -65,7 +65,7 @@ bool TlineMan::selfCuts(const Txyvalues& xy, int vertex1, int vertex2) {
     return linescross(p.x, p.y, q.x, q.y, xy, 0, a - 1) || linescross(p.x, p.y, q.x, q.y, xy, b + 1, n - 1);
 }
 
-bool TlineMan::selfCuts(const TpolyXyValues& xy, int loop, int vertex1, int vertex2) {
+bool TlineMan::selfCuts(TpolyXyView xy, int loop, int vertex1, int vertex2) {
     if (loop < 0 || loop >= std::ssize(xy)) return false;
     const Txyvalues& ring = xy[loop];
     if (selfCuts(ring, vertex1, vertex2)) return true;
@@ -78,7 +78,7 @@ bool TlineMan::selfCuts(const TpolyXyValues& xy, int loop, int vertex1, int vert
     return false;
 }
 
-bool TlineMan::selfCuts(const TpolyXyValues& xy) {
+bool TlineMan::selfCuts(TpolyXyView xy) {
     for (const Txyvalues& ring : xy)
         if (selfCuts(ring)) return true;
     for (std::size_t j = 0; j < xy.size(); ++j)
@@ -100,7 +100,7 @@ bool TlineMan::selfcuts(const Txyvalues& xy, Tdlist& u) {
     return !u.empty();
 }
 
-bool TlineMan::selfcuts(const TpolyXyValues& xy, TpolyDlist& u) {
+bool TlineMan::selfcuts(TpolyXyView xy, TpolyDlist& u) {
     u.assign(xy.size(), Tdlist());
     if (xy.size() < 2) return false;
     std::vector<Tbox> ringBoxes(xy.size());
@@ -321,12 +321,12 @@ void TlineMan::CheckPolygon(TpolyXyValues& xy) {
     xy = std::move(ordered);
 }
 
-void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bool saveInnerIslands) {
+void TlineMan::ParentPolys(TpolyXyView xy, TpolyPolyXYvalues& polys, bool saveInnerIslands) {
     polys.clear();
     if (xy.empty()) return;
     std::string stage = "ParentPolys a";
     try {
-        TpolyXyValues rings = xy;
+        TpolyXyValues rings(xy);
         for (Txyvalues& ring : rings) closeLoop(ring);
         if (rings.size() == 1) {
             if (area(rings[0]) < 0) reverseRing(rings[0]);
@@ -383,4 +383,4 @@ void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bo
     }
 }
 
-void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys) { ParentPolys(xy, polys, true); }
+void TlineMan::ParentPolys(TpolyXyView xy, TpolyPolyXYvalues& polys) { ParentPolys(xy, polys, true); }

@@ -46,7 +46,7 @@ bool distanceLessThan(double x, double y, const xyrec& p, const xyrec& q, double
 // Does a side of the rings, other than the two meeting at vertex skip of ring skipRing,
 // lie closer than d to (x, y); with inside, only a nearest point strictly inside the side
 // counts.
-bool sideCloser(const TpolyXyValues& rings, int skipRing, int skip, double x, double y, double d, bool inside) {
+bool sideCloser(TpolyXyView rings, int skipRing, int skip, double x, double y, double d, bool inside) {
     for (int r = 0; r < static_cast<int>(rings.size()); ++r) {
         const Txyvalues& ring = rings[r];
         for (int s = 0; s < vertices(ring); ++s) {

@@ -21,7 +21,7 @@ namespace {
 // distance: id 2k is chain k's first point, 2k + 1 its last.
 class ChainEnds {
 public:
-    ChainEnds(const TpolyXyValues& lines, double snap)
+    ChainEnds(TpolyXyView lines, double snap)
         : lines(lines), snap(snap), cell(snap > 0 ? 2 * snap : 1), at(2 * lines.size()), held(lines.size(), false) {
         for (std::size_t k = 0; k < lines.size(); ++k) add(k);
     }
@@ -82,7 +82,7 @@ private:
         cells[key(p.x, p.y)].push_back(id);
     }
 
-    const TpolyXyValues& lines;
+    TpolyXyView lines;
     double snap, cell;
     std::unordered_map<Key, std::vector<std::size_t>, KeyHash> cells;
     Txyvalues at;            // where each end was placed
@@ -197,13 +197,13 @@ void TlineMan::StitchLinesOnYedge(TpolyXyValues& lines, double y, double snap) {
     doStitchLines(lines, 0, y, 0, y, snap, StitchMode::yEdge);
 }
 
-void TlineMan::MakeManifold(double x1, double y1, double x2, double y2, const TpolyXyValues& chains,
+void TlineMan::MakeManifold(double x1, double y1, double x2, double y2, TpolyXyView chains,
                             TpolyPolyXYvalues& results) {
     MakeManifold(Txyvalues{{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, chains, results);
 }
 
 void TlineMan::MakeManifold(double centrex, double centreY, double xRadius, double yRadius, int ellipseSteps,
-                            const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
+                            TpolyXyView chains, TpolyPolyXYvalues& results) {
     results.clear();
     if (ellipseSteps < 3) return;
     Txyvalues ring;
@@ -216,7 +216,7 @@ void TlineMan::MakeManifold(double centrex, double centreY, double xRadius, doub
     MakeManifold(ring, chains, results);
 }
 
-void TlineMan::MakeManifold(const Txyvalues& edge, const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
+void TlineMan::MakeManifold(const Txyvalues& edge, TpolyXyView chains, TpolyPolyXYvalues& results) {
     results.clear();
     TpolyXyValues loops = {edge}, closedChains;
     TCutLoop cutter;
@@ -240,8 +240,8 @@ void TlineMan::MakeManifold(const Txyvalues& edge, const TpolyXyValues& chains, 
     ParentPolys(loops, results, true);
 }
 
-void TlineMan::MakeManifold(const TpolyXyValues& poly, const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
-    results = {poly};
+void TlineMan::MakeManifold(TpolyXyView poly, TpolyXyView chains, TpolyPolyXYvalues& results) {
+    results = {TpolyXyValues(poly)};
     TCutPoly cutter;
     for (const Txyvalues& chain : chains) {
         const bool isRing = closed(chain);

@@ -557,7 +557,7 @@ void Ttriangles::invalidateEdge(int index) {
     edge.erase(edge.begin() + index);
 }
 
-void Ttriangles::invalidateEdgesOutside(const TpolyXyValues& polygon) {
+void Ttriangles::invalidateEdgesOutside(TpolyXyView polygon) {
     TlineMan& tools = sharedToolbox();
     const auto sideOfRing = [&polygon](const xyrec& p, const xyrec& q) {
         for (const Txyvalues& ring : polygon) {

@@ -142,7 +142,7 @@ public:
     void invalidateEdge(int index);
     // Removes the edges whose midpoint lies outside the polygon, keeping those that are sides
     // of its rings.
-    void invalidateEdgesOutside(const TpolyXyValues& polygon);
+    void invalidateEdgesOutside(TpolyXyView polygon);
 
     // --- INI form ---
     void LoadFromIni(TQVini& ini);

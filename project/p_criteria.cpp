@@ -214,7 +214,7 @@ void Tcriteria::loadFromIni(const std::string& group, const TQVini& ini) {
     loadFromList(ini.getSection(group));
 }
 
-bool Tcriteria::spatialTest(const Tcriterion& c, int obtype, const TpolyXyValues& xy, double minx, double miny,
+bool Tcriteria::spatialTest(const Tcriterion& c, int obtype, TpolyXyView xy, double minx, double miny,
                             double maxx, double maxy) {
     // Polygons within the distance lie in the box grown by it; "not closer than" holds
     // where "closer than" does not, objects far from every polygon included.
@@ -261,7 +261,7 @@ bool Tcriteria::MeetsSeedCriteria(const Tcriterion& c, Tgob& gob) {
     }
 }
 
-bool Tcriteria::MeetsSpatialCriteria(int obtype, const TpolyXyValues& xy, double minx, double miny, double maxx,
+bool Tcriteria::MeetsSpatialCriteria(int obtype, TpolyXyView xy, double minx, double miny, double maxx,
                                      double maxy) {
     for (const auto& c : a)
         if (c->dataType == spatialKind && c->g() && !spatialTest(*c, obtype, xy, minx, miny, maxx, maxy)) return false;

@@ -85,13 +85,13 @@ public:
     bool MeetsCoordCriteria(const Tcriterion& c, const Tgob& gob);
     bool MeetsSeedCriteria(const Tcriterion& c, Tgob& gob);
     // Every spatial criterion with a query drawing met by the geometry, in list order.
-    bool MeetsSpatialCriteria(int obtype, const TpolyXyValues& xy, double minx, double miny, double maxx,
+    bool MeetsSpatialCriteria(int obtype, TpolyXyView xy, double minx, double miny, double maxx,
                               double maxy);
 
     TStringList Styleswanted;
 
 private:
-    bool spatialTest(const Tcriterion& c, int obtype, const TpolyXyValues& xy, double minx, double miny,
+    bool spatialTest(const Tcriterion& c, int obtype, TpolyXyView xy, double minx, double miny,
                      double maxx, double maxy);
 
     TgobHit hitman;

@@ -522,16 +522,16 @@ void Tlivelayer::findOverlap() {
             // than the view has.
             const int code = clipper->clip(view, g.xy, 6, 2);
             if (code == 2) continue;
-            std::vector<const TpolyXyValues*> parts;
+            std::vector<TpolyXyView> parts;
             if (code == 1 || code == 3)
-                for (const TpolyXyValues& piece : clipper->results) parts.push_back(&piece);
+                for (const TpolyXyValues& piece : clipper->results) parts.push_back(piece);
             else
-                parts.push_back(&g.xy);
+                parts.push_back(g.xy);
             plat::Region region;
             std::vector<plat::Point> points;
             std::vector<int> counts;
-            for (const TpolyXyValues* part : parts) {
-                if (!view.screenXY(*part, a, polys)) continue;
+            for (const TpolyXyView part : parts) {
+                if (!view.screenXY(part, a, polys)) continue;
                 const std::size_t first = points.size();
                 for (const TPoint& p : a) points.push_back({p.x - view.box.left, p.y - view.box.top});
                 const std::vector<plat::Point> own(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());

@@ -202,7 +202,7 @@ void TdrawFile::count(const Tgob& ob) {
 }
 
 bool TdrawFile::handedOver(Tgob& ob, int index) {
-    if (highlightVertices && linework(ob.obType())) pendingXY = ob.xy;
+    if (highlightVertices && linework(ob.obType())) pendingXY = TpolyXyValues(ob.xy);
     if (!onObject) return true;
     endPointRun();
     pendingVisible = true;

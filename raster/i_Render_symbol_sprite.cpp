@@ -26,7 +26,7 @@ bool plain(int kind) {
 
 // Symbol units from the point that the element may cover: its farthest point (rounded to the
 // unit as drawn) and a whole pen width.
-double shapeReach(int kind, double cx, double cy, double width, double height, double pen, const TpolyXyValues& xy) {
+double shapeReach(int kind, double cx, double cy, double width, double height, double pen, TpolyXyView xy) {
     double reach = 0;
     if (kind == Telement::kLine || kind == Telement::kPolygon) {
         bool points = false;

@@ -142,12 +142,12 @@ std::vector<std::int32_t> TvertexTidy::othersNear(int p, TobjectBoxes& boxes, bo
 void TvertexTidy::snapInto(int p, TobjectBoxes& boxes, std::vector<bool>& moved) {
     const TiList objects = othersNear(p, boxes, true);
     if (objects.empty()) return;
-    const TpolyXyValues& own = fg->getItem(p)->xy;
+    const TgobParts& own = fg->getItem(p)->xy;
     // A wider margin than snap, so that rounding at the boxes' edges loses no vertex.
     const TnearPieces pieces(own, 2 * snap);
     std::vector<Txyi> movers;
     for (const std::int32_t q : objects) {
-        const TpolyXyValues& rings = fg->getItem(q)->xy;
+        const TgobParts& rings = fg->getItem(q)->xy;
         pieces.each(rings, [&](const TringSpan& mine, const TringSpan& theirs) {
             for (std::uint32_t v = theirs.first; v <= theirs.last; ++v) {
                 const xyrec& c = rings[theirs.ring][v];
@@ -220,7 +220,7 @@ void TvertexTidy::insertInto(int p, TobjectBoxes& boxes) {
     {
         const TnearPieces pieces(ob.xy, 0);
         for (const std::int32_t q : objects) {
-            const TpolyXyValues& rings = fg->getItem(q)->xy;
+            const TgobParts& rings = fg->getItem(q)->xy;
             pieces.each(rings, [&](const TringSpan& mine, const TringSpan& theirs) {
                 if (mine.last == mine.first) return;  // a ring of one point has no segment
                 const xyrec& a = ob.xy[mine.ring][mine.first];

@@ -12,7 +12,7 @@ struct Tbounds {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-Tbounds boundsOf(const TpolyXyValues& xy) {
+Tbounds boundsOf(TpolyXyView xy) {
     Tbounds b;
     if (xy.empty() || xy[0].empty()) return b;
     b = {xy[0][0].x, xy[0][0].y, xy[0][0].x, xy[0][0].y};
@@ -34,7 +34,7 @@ TpolyXyValues oriented(TpolyXyValues xy) {
     return xy;
 }
 
-bool firstPointIn(const TpolyXyValues& shape, const TpolyXyValues& polygon) {
+bool firstPointIn(TpolyXyView shape, TpolyXyView polygon) {
     return !shape.empty() && !shape[0].empty() && sharedToolbox().inPolygon(shape[0][0].x, shape[0][0].y, polygon);
 }
 
@@ -74,8 +74,8 @@ void TAddPoly::startOperation() {
     newlines.clear();
 }
 
-Tgob& TAddPoly::addPolygon(const TpolyXyValues& xy, const Tgob* parent) {
-    Tgob& ob = *g->getItem(g->add(6, oriented(xy)));
+Tgob& TAddPoly::addPolygon(TpolyXyView xy, const Tgob* parent) {
+    Tgob& ob = *g->getItem(g->add(6, oriented(TpolyXyValues(xy))));
     if (parent) ob.inherit(*parent);
     newPolyAdd(&ob);
     return ob;
@@ -99,7 +99,7 @@ bool TAddPoly::writeRegions(Tgob& ob, const TpolyPolyXYvalues& regions, std::vec
     return true;
 }
 
-bool TAddPoly::cutParts(std::vector<Tgob*>& parts, const TpolyXyValues& piece) {
+bool TAddPoly::cutParts(std::vector<Tgob*>& parts, TpolyXyView piece) {
     bool changed = false;
     TpolyPolyXYvalues regions;
     for (std::size_t j = 0, count = parts.size(); j < count; ++j) {
@@ -132,11 +132,11 @@ bool TAddPoly::merge(int a, int b) {
 
 bool TAddPoly::trim(const Txyvalues& xy, bool cutOrinals) { return trim(TpolyXyValues{xy}, cutOrinals); }
 
-bool TAddPoly::trim(const TpolyXyValues& shape, bool cutOrinals) {
+bool TAddPoly::trim(TpolyXyView shape, bool cutOrinals) {
     startOperation();
     if (!g) return false;
     // Rings closed; a shape of no area adds nothing.
-    TpolyXyValues xy = shape;
+    TpolyXyValues xy(shape);
     for (Txyvalues& ring : xy) sharedToolbox().closeLoop(ring);
     if (xy.empty() || xy[0].size() < 4 || !std::all_of(xy.begin(), xy.end(), allFinite)) return false;
     bool result = false;
@@ -148,7 +148,7 @@ bool TAddPoly::trim(const TpolyXyValues& shape, bool cutOrinals) {
         if (ob.obType() != 6 || !overlaps(ob, b)) continue;
         // The pieces are trimmed against the polygon as it was; cutting the originals splits
         // it into parts, each of which every later piece may cut again.
-        const TpolyXyValues original = ob.xy;
+        const TpolyXyValues original(ob.xy);
         std::vector<Tgob*> parts{&ob};
         // Pieces appended while this polygon is visited are not tried against it.
         for (std::size_t k = pieces.size(); k-- > 0;) {

@@ -43,7 +43,7 @@ public:
     // Adds the polygon, its rings closed, trimmed against every polygon of g; with
     // cutOrinals the polygons it overlaps are split along its boundary too. A polygon whose
     // outer ring has fewer than three sides adds nothing.
-    bool trim(const TpolyXyValues& xy, bool cutOrinals);
+    bool trim(TpolyXyView xy, bool cutOrinals);
     bool trim(const Txyvalues& xy, bool cutOrinals);
 
     TgobArray* g = nullptr;      // not owned
@@ -54,14 +54,14 @@ public:
 private:
     void startOperation();
     // A new polygon (or line) of g from rings, inheriting from parent when given.
-    Tgob& addPolygon(const TpolyXyValues& xy, const Tgob* parent);
+    Tgob& addPolygon(TpolyXyView xy, const Tgob* parent);
     Tgob& addLine(const Txyvalues& xy, const Tgob& parent);
     // Writes regions into ob: the first replaces its rings, the others are new polygons
     // inheriting from it (added to made when given); false when there are none.
     bool writeRegions(Tgob& ob, const TpolyPolyXYvalues& regions, std::vector<Tgob*>* made = nullptr);
     // Splits each of the parts of a polygon that the piece overlaps along the piece's
     // boundary; the new parts join the list.
-    bool cutParts(std::vector<Tgob*>& parts, const TpolyXyValues& piece);
+    bool cutParts(std::vector<Tgob*>& parts, TpolyXyView piece);
     bool cutLine(Tgob& line, const Txyvalues& cutter);
     bool cutPolygon(Tgob& ob, const Txyvalues& cutter, bool closed, bool retainIslands);
 

@@ -96,7 +96,7 @@ TlinkPartners meetingLinks(const std::vector<Txyi>& xyi, const std::vector<Tlnk>
 
 // --- pieces of two objects ---
 
-TnearPieces::TnearPieces(const TpolyXyValues& rings, double margin) : rings(rings), margin(margin) {
+TnearPieces::TnearPieces(TpolyXyView rings, double margin) : rings(rings), margin(margin) {
     runsOf(rings, runs);
     for (const TringSpan& run : runs) {
         const TlinkBox b = boxOf(rings, run, margin);
@@ -105,7 +105,7 @@ TnearPieces::TnearPieces(const TpolyXyValues& rings, double margin) : rings(ring
     grid.finish();
 }
 
-void TnearPieces::runsOf(const TpolyXyValues& rings, std::vector<TringSpan>& runs) {
+void TnearPieces::runsOf(TpolyXyView rings, std::vector<TringSpan>& runs) {
     runs.clear();
     for (std::uint32_t r = 0; r < rings.size(); ++r) {
         const Txyvalues& ring = rings[r];
@@ -132,7 +132,7 @@ void TnearPieces::runsOf(const TpolyXyValues& rings, std::vector<TringSpan>& run
     }
 }
 
-TlinkBox TnearPieces::boxOf(const TpolyXyValues& rings, const TringSpan& span, double margin) {
+TlinkBox TnearPieces::boxOf(TpolyXyView rings, const TringSpan& span, double margin) {
     const xyrec& a = rings[span.ring][span.first];
     const xyrec& b = rings[span.ring][span.last];
     return {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,

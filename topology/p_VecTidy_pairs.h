@@ -39,11 +39,11 @@ struct TringSpan {
 class TnearPieces {
 public:
     // The runs of the rings, their boxes grown by margin.
-    TnearPieces(const TpolyXyValues& rings, double margin);
+    TnearPieces(TpolyXyView rings, double margin);
     // near(own, other) for each piece of these rings and piece of the others whose boxes meet,
     // this one's grown by the margin.
     template <class Near>
-    void each(const TpolyXyValues& others, Near&& near) const {
+    void each(TpolyXyView others, Near&& near) const {
         std::vector<TringSpan> theirs;
         runsOf(others, theirs);
         TiList found;
@@ -55,10 +55,10 @@ public:
     }
 
 private:
-    static void runsOf(const TpolyXyValues& rings, std::vector<TringSpan>& runs);
-    static TlinkBox boxOf(const TpolyXyValues& rings, const TringSpan& span, double margin);
+    static void runsOf(TpolyXyView rings, std::vector<TringSpan>& runs);
+    static TlinkBox boxOf(TpolyXyView rings, const TringSpan& span, double margin);
     template <class Near>
-    void halve(const TringSpan& own, const TringSpan& other, const TpolyXyValues& others, Near&& near) const {
+    void halve(const TringSpan& own, const TringSpan& other, TpolyXyView others, Near&& near) const {
         const TlinkBox a = boxOf(rings, own, margin), b = boxOf(others, other, 0);
         if (a.x1 > b.x2 || b.x1 > a.x2 || a.y1 > b.y2 || b.y1 > a.y2) return;
         const std::uint32_t ownSize = own.last - own.first, otherSize = other.last - other.first;
@@ -74,7 +74,7 @@ private:
         }
     }
 
-    const TpolyXyValues& rings;
+    TpolyXyView rings;
     double margin;
     std::vector<TringSpan> runs;
     TfixedBoxGrid grid;  // of the runs' grown boxes

@@ -24,7 +24,7 @@ constexpr int kPlainTests = 16;
 // Whether points lie in a polygon (inPolygon), through a prepared polygon once the points are many.
 class TpointsIn {
 public:
-    explicit TpointsIn(const TpolyXyValues& rings) : rings(rings) {}
+    explicit TpointsIn(TpolyXyView rings) : rings(rings) {}
     bool contains(double x, double y) {
         if (tests < kPlainTests) {
             ++tests;
@@ -35,14 +35,14 @@ public:
     }
 
 private:
-    const TpolyXyValues& rings;
+    TpolyXyView rings;
     int tests = 0;
     std::unique_ptr<TpreparedPolygon> prepared;
 };
 
 }  // namespace
 
-double polygonArea(const TpolyXyValues& xy) {
+double polygonArea(TpolyXyView xy) {
     TlineMan& man = sharedToolbox();
     double area = 0;
     for (std::size_t r = 0; r < xy.size(); ++r) area += (r == 0 ? 1 : -1) * std::fabs(man.area(xy[r]));
@@ -53,9 +53,9 @@ TTwoPolys::TTwoPolys() = default;
 
 TTwoPolys::~TTwoPolys() = default;
 
-TTwoPolys::Tshape TTwoPolys::shapeOf(const TpolyXyValues& xy) {
+TTwoPolys::Tshape TTwoPolys::shapeOf(TpolyXyView xy) {
     const bool line = xy.size() <= 1 && (xy.empty() || !sharedToolbox().closed(xy[0]));
-    return {&xy, !line};
+    return {xy, !line};
 }
 
 void TTwoPolys::start() {
@@ -66,7 +66,7 @@ void TTwoPolys::start() {
 
 void TTwoPolys::load(const Tgob& a, const Tgob& b) { load(a.xy, b.xy); }
 
-void TTwoPolys::load(const TpolyXyValues& a, const TpolyXyValues& b) {
+void TTwoPolys::load(TpolyXyView a, TpolyXyView b) {
     start();
     const Tshape sa = shapeOf(a), sb = shapeOf(b);
     g.add(sa.polygon ? 6 : 2, a);
@@ -74,7 +74,7 @@ void TTwoPolys::load(const TpolyXyValues& a, const TpolyXyValues& b) {
     overlay(sa, sb, true);
 }
 
-void TTwoPolys::loadForA(const TpolyXyValues& a, const TpolyXyValues& b, double x1, double y1, double x2, double y2) {
+void TTwoPolys::loadForA(TpolyXyView a, TpolyXyView b, double x1, double y1, double x2, double y2) {
     start();
     const Tshape sa = shapeOf(a), sb = shapeOf(b);
     g.add(sa.polygon ? 6 : 2, a);
@@ -86,11 +86,11 @@ void TTwoPolys::loadForA(const TpolyXyValues& a, const TpolyXyValues& b, double 
     overlay(sa, sb, false);
 }
 
-void TTwoPolys::loadForA(const TpolyXyValues& a, const Txyvalues& b, double x1, double y1, double x2, double y2) {
+void TTwoPolys::loadForA(TpolyXyView a, const Txyvalues& b, double x1, double y1, double x2, double y2) {
     loadForA(a, TpolyXyValues{b}, x1, y1, x2, y2);
 }
 
-bool TTwoPolys::addNearParts(const TpolyXyValues& b, double x1, double y1, double x2, double y2) {
+bool TTwoPolys::addNearParts(TpolyXyView b, double x1, double y1, double x2, double y2) {
     trig->order(x1, x2);
     trig->order(y1, y2);
     x1 -= kNearBox, y1 -= kNearBox, x2 += kNearBox, y2 += kNearBox;
@@ -129,7 +129,7 @@ void TTwoPolys::overlay(const Tshape& a, const Tshape& b, bool wholeB) {
     }
     lil.DeleteDangles();
     g1 = &lil.allPolys();
-    label(a, b, wholeB ? g.getItem(1)->xy : *b.xy);
+    label(a, b, wholeB ? TpolyXyView(g.getItem(1)->xy) : b.xy);
     // A line meets a polygon when it cuts it into more than one region (a hole is none).
     if (a.polygon && !b.polygon) {
         int inA = 0;
@@ -139,8 +139,8 @@ void TTwoPolys::overlay(const Tshape& a, const Tshape& b, bool wholeB) {
     if (!fintersects && a.polygon && b.polygon) findTouch();
 }
 
-void TTwoPolys::label(const Tshape& a, const Tshape& b, const TpolyXyValues& bRings) {
-    const TpolyXyValues& aRings = g.getItem(0)->xy;  // as tidied
+void TTwoPolys::label(const Tshape& a, const Tshape& b, TpolyXyView bRings) {
+    const TgobParts& aRings = g.getItem(0)->xy;  // as tidied
     areaA = a.polygon ? polygonArea(aRings) : 0;
     areaB = b.polygon ? polygonArea(bRings) : 0;
     TpointsIn inA(aRings), inB(bRings);
@@ -179,7 +179,7 @@ bool TTwoPolys::regionsLabelled(TpolyPolyXYvalues& polys, int first, int second)
     polys.clear();
     for (int i = 0; g1 && i < g1->getcount(); ++i) {
         const Tgob& region = *g1->getItem(i);
-        if (region.styleNumber == first || region.styleNumber == second) polys.push_back(region.xy);
+        if (region.styleNumber == first || region.styleNumber == second) polys.emplace_back(region.xy);
     }
     return !polys.empty();
 }
@@ -192,7 +192,7 @@ bool TTwoPolys::AorAandBonly(TpolyPolyXYvalues& polys) const { return regionsLab
 
 // A region's seed lies inside it, away from the links between regions, where the seed of
 // an outline made of several regions may fall.
-bool TTwoPolys::holdsARegion(const TpolyXyValues& poly) const {
+bool TTwoPolys::holdsARegion(TpolyXyView poly) const {
     const TpreparedPolygon inside(poly);
     for (int i = 0; i < g1->getcount(); ++i) {
         const Tgob& region = *g1->getItem(i);

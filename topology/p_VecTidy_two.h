@@ -38,11 +38,11 @@ public:
 
     // Each load clears the four answers and makes a new overlay.
     void load(const Tgob& a, const Tgob& b);
-    void load(const TpolyXyValues& a, const TpolyXyValues& b);
+    void load(TpolyXyView a, TpolyXyView b);
     // A whole, B near the box (x1, y1)-(x2, y2).
-    void loadForA(const TpolyXyValues& a, const TpolyXyValues& b, double x1, double y1, double x2, double y2);
+    void loadForA(TpolyXyView a, TpolyXyView b, double x1, double y1, double x2, double y2);
     // B a single chain: a one-ring polygon when closed, else a line.
-    void loadForA(const TpolyXyValues& a, const Txyvalues& b, double x1, double y1, double x2, double y2);
+    void loadForA(TpolyXyView a, const Txyvalues& b, double x1, double y1, double x2, double y2);
 
     bool intersects() const { return fintersects; }
     bool touches() const { return ftouch; }
@@ -63,21 +63,21 @@ public:
 
 private:
     struct Tshape {
-        const TpolyXyValues* xy;
+        TpolyXyView xy;
         bool polygon;
     };
-    static Tshape shapeOf(const TpolyXyValues& xy);
+    static Tshape shapeOf(TpolyXyView xy);
     void start();
     // Overlays the work array: A (object 0) and B whole (object 1) or B's near runs.
     void overlay(const Tshape& a, const Tshape& b, bool wholeB);
     // Labels the regions by A as tidied and B's rings given.
-    void label(const Tshape& a, const Tshape& b, const TpolyXyValues& bRings);
+    void label(const Tshape& a, const Tshape& b, TpolyXyView bRings);
     void findTouch();
     // Adds B's runs near the box to the work array as lines; false when there is none.
-    bool addNearParts(const TpolyXyValues& b, double x1, double y1, double x2, double y2);
+    bool addNearParts(TpolyXyView b, double x1, double y1, double x2, double y2);
     bool regionsLabelled(TpolyPolyXYvalues& polys, int first, int second) const;
     // Whether the polygon holds the seed of a region of A or B.
-    bool holdsARegion(const TpolyXyValues& poly) const;
+    bool holdsARegion(TpolyXyView poly) const;
 
     TvertexTidy vt;
     TgobArray g;                   // the work array: A, then B or B's near runs
@@ -88,4 +88,4 @@ private:
 };
 
 // The area of a polygon's rings: the outer ring's less its holes', whichever way they run.
-double polygonArea(const TpolyXyValues& xy);
+double polygonArea(TpolyXyView xy);

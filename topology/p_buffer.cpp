@@ -67,7 +67,7 @@ bool joinSame(const Txyvalues& l, const Txyvalues& m, double snap) {
 // neighbouring ones.
 class EndIndex {
 public:
-    EndIndex(const TpolyXyValues& chains, double snap) : cell(snap > 0 ? snap : 1e-9) {
+    EndIndex(TpolyXyView chains, double snap) : cell(snap > 0 ? snap : 1e-9) {
         for (std::size_t j = 0; j < chains.size(); ++j)
             if (!chains[j].empty())
                 for (const xyrec& q : {chains[j].front(), chains[j].back()}) {
@@ -419,7 +419,7 @@ void Tbuffer2::makeLines(int obType, const Txyvalues& chain) {
     doLine(0);
 }
 
-void Tbuffer2::ringOffsets(const TpolyXyValues& rings, bool reverseRings, bool internal) {
+void Tbuffer2::ringOffsets(TpolyXyView rings, bool reverseRings, bool internal) {
     TpolyXyValues holding;
     const bool several = rings.size() > 1;
     for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -438,7 +438,7 @@ void Tbuffer2::ringOffsets(const TpolyXyValues& rings, bool reverseRings, bool i
     if (internal && several) findcorners(1);
 }
 
-void Tbuffer2::makeLines(int obType, const TpolyXyValues& parts) {
+void Tbuffer2::makeLines(int obType, TpolyXyView parts) {
     clearWork();
     const bool internal = bufferType == 0 || bufferType == 4;
     const bool external = bufferType == 1 || bufferType == 3;

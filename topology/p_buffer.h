@@ -85,7 +85,7 @@ public:
     // Offset of one chain: a line (type 2) out and back, a polygon ring (6) reversed; corner mode 0.
     void makeLines(int obType, const Txyvalues& chain);
     // Offset of an object's parts by bufferType.
-    void makeLines(int obType, const TpolyXyValues& parts);
+    void makeLines(int obType, TpolyXyView parts);
     // Appends the circle of radius bufwidth x cnt round the point.
     void makePoint(double x, double y);
     // Cuts lines where they cross, links the pieces end to end and keeps those far enough
@@ -118,7 +118,7 @@ private:
     void breakUp();
     void clearWork();
     // Offsets of the rings of a polygon, each validated against its own ring.
-    void ringOffsets(const TpolyXyValues& rings, bool reverseRings, bool internal);
+    void ringOffsets(TpolyXyView rings, bool reverseRings, bool internal);
     void findCrossings(std::vector<cornerRec>& corners);
     void splitAtCorners(const std::vector<cornerRec>& corners);
     // Per line: closed, or both its ends meet ends of other lines so linked; twin lines between

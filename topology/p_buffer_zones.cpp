@@ -12,7 +12,7 @@ namespace {
 bool isInternal(int kind) { return kind == 0 || kind == 4; }
 bool isExternal(int kind) { return kind == 1 || kind == 3; }
 
-void append(TpolyXyValues& to, const TpolyXyValues& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(TpolyXyValues& to, TpolyXyView from) { to.insert(to.end(), from.begin(), from.end()); }
 
 }  // namespace
 
@@ -93,9 +93,9 @@ void Tbuffer2::internalZones(int zones) {
         if (ob.obType() != 6) continue;
         setpercent(static_cast<int>(std::nearbyint(100.0 * s / count)));
         rawWidth(ob);
-        TpolyXyValues list = ob.xy;
+        TpolyXyValues list(ob.xy);
         if (bufwidth > 0) {
-            setOriginal(ob.xy, Tdlist(ob.xy.size(), bufwidth));
+            setOriginal(TpolyXyValues(ob.xy), Tdlist(ob.xy.size(), bufwidth));
             for (cnt = 1; cnt <= zones; ++cnt) {
                 makeLines(6, ob.xy);
                 append(list, lines);
@@ -117,7 +117,7 @@ void Tbuffer2::mergedZones(int zones) {
             if (ob.obType() == 6) continue;
             rawWidth(ob);
             if (bufwidth <= 0) continue;
-            setOriginal(ob.xy, Tdlist(ob.xy.size(), bufwidth));
+            setOriginal(TpolyXyValues(ob.xy), Tdlist(ob.xy.size(), bufwidth));
             makeLines(ob.obType(), ob.xy);
             append(work, lines);
         }
@@ -168,7 +168,7 @@ void Tbuffer2::separateZones(int zones) {
         if (ob.obType() == 6) continue;
         TpolyXyValues work;
         const double width = getBufwidth(ob);
-        setOriginal(ob.xy, Tdlist(ob.xy.size(), width));
+        setOriginal(TpolyXyValues(ob.xy), Tdlist(ob.xy.size(), width));
         for (cnt = 1; cnt <= zones; ++cnt) {
             makeLines(ob.obType(), ob.xy);
             findcorners(1);

@@ -423,7 +423,7 @@ void TpolyCut::replaceOuter(Tgob& parent, const Tgob& piece) const {
     parent.updateBounds();
 }
 
-int TpolyCut::addPlain(TgobArray& g, int obType, const TpolyXyValues& xy) { return g.add(obType, xy); }
+int TpolyCut::addPlain(TgobArray& g, int obType, TpolyXyView xy) { return g.add(obType, xy); }
 
 void TpolyCut::writeInto(TgobArray& g, const Tgob& piece, std::int32_t parent) {
     Tgob& ob = *g.getItem(parent);

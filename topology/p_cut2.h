@@ -112,7 +112,7 @@ private:
     // Only the outer ring of the parent becomes the piece's.
     void replaceOuter(Tgob& parent, const Tgob& piece) const;
     void replaceRings(Tgob& parent, const Tgob& piece) const;
-    int addPlain(TgobArray& g, int obType, const TpolyXyValues& xy);
+    int addPlain(TgobArray& g, int obType, TpolyXyView xy);
     Tnear* nearOf(std::int32_t parent);
     void clearMark(Tnear& parent);
     void recordCutParent(TgobArray& g, std::int32_t parent);

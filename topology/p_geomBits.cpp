@@ -647,7 +647,7 @@ void Tr2v::makePolygons(TgobArray& g) {
     const TgobArray& polys = nal->allPolys();
     g.clearObjects();
     for (int i = 0; i < polys.getcount(); ++i) {
-        TpolyXyValues rings = polys.getItem(i)->xy;
+        TpolyXyValues rings(polys.getItem(i)->xy);
         if (!withIslands && rings.size() > 1) rings.resize(1);
         g.add(6, std::move(rings));
     }

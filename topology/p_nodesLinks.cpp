@@ -28,7 +28,7 @@ double bearingOf(const xyrec& from, const xyrec& to) { return trig->in2pi(trig->
 
 double entryBearing(const linkrec& e) { return e.link->angle(e.goingforward); }
 
-bool finiteChains(const TpolyXyValues& lines) {
+bool finiteChains(TpolyXyView lines) {
     for (const Txyvalues& chain : lines)
         for (const xyrec& p : chain)
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
@@ -36,7 +36,7 @@ bool finiteChains(const TpolyXyValues& lines) {
 }
 
 // The box of every chain of two points or more; false for none.
-bool extentOf(const TpolyXyValues& lines, double& x1, double& y1, double& x2, double& y2) {
+bool extentOf(TpolyXyView lines, double& x1, double& y1, double& x2, double& y2) {
     bool any = false;
     for (const Txyvalues& chain : lines)
         for (const xyrec& p : chain) {

@@ -85,7 +85,7 @@ bool Tbubbles::cut(TpolyXyValues& xy, const Txyvalues& cutter, const xyrec& cent
     }
     for (int f = faces.getcount(); f-- > 0;)
         if (man.inPolygon(centre.x, centre.y, faces.getItem(f)->xy)) {
-            xy = faces.getItem(f)->xy;
+            xy = TpolyXyValues(faces.getItem(f)->xy);
             break;
         }
     return true;

@@ -19,7 +19,7 @@ namespace {
 // The direction from one point to another: clockwise from +y, 0..2pi; pi/2 for no length.
 double bearingOf(const xyrec& from, const xyrec& to) { return trig->in2pi(trig->arcTan(to.x - from.x, to.y - from.y)); }
 
-bool finite(const TpolyXyValues& parts) {
+bool finite(TpolyXyView parts) {
     for (const Txyvalues& part : parts)
         for (const xyrec& p : part)
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;

@@ -17,10 +17,10 @@ struct Textent {
     double cx = 0, cy = 0, halfWidth = 0, halfHeight = 0, rotation = 0;
     // The parts turned about the centre by the rotation (clockwise for a positive turn,
     // bearings measured from the y axis toward the x axis), or back by it.
-    TpolyXyValues turned(const TpolyXyValues& parts, double by) const {
-        if (by == 0) return parts;
+    TpolyXyValues turned(TpolyXyView parts, double by) const {
+        if (by == 0) return TpolyXyValues(parts);
         const double s = std::sin(by), c = std::cos(by);
-        TpolyXyValues out = parts;
+        TpolyXyValues out(parts);
         for (Txyvalues& part : out)
             for (xyrec& v : part) {
                 const double dx = v.x - cx, dy = v.y - cy;
@@ -28,8 +28,8 @@ struct Textent {
             }
         return out;
     }
-    TpolyXyValues intoBox(const TpolyXyValues& parts) const { return turned(parts, rotation); }
-    TpolyXyValues outOfBox(const TpolyXyValues& parts) const { return turned(parts, -rotation); }
+    TpolyXyValues intoBox(TpolyXyView parts) const { return turned(parts, rotation); }
+    TpolyXyValues outOfBox(TpolyXyView parts) const { return turned(parts, -rotation); }
 };
 
 Textent extentOf(const Tview& vw, const plat::Rect* t) {

@@ -93,7 +93,7 @@ std::int32_t storedJustify(Tjustify axis, std::int32_t held) {
 }
 
 bool storable(const Tgob& gob) {
-    const TpolyXyValues& parts = gob.xy;
+    const TgobParts& parts = gob.xy;
     if (parts.empty()) return false;
     switch (gob.obType()) {
     case 1: return parts.size() == 1 && parts[0].size() == 1;

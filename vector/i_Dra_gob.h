@@ -4,10 +4,10 @@
 // attribute values and attached files. Users read and write the fields directly; the class
 // keeps the few rules below.
 //
-// - Parts (xy): a point has one part of one vertex; a line one or more chains; a polygon
-//   its outer ring first, then its holes, each ring repeating its first vertex at its end.
-//   After area has been read the outer ring runs clockwise (positive signed area, y up)
-//   and every hole anticlockwise.
+// - Parts (xy, a TgobParts: a single part lies in the object): a point has one part of one
+//   vertex; a line one or more chains; a polygon its outer ring first, then its holes, each
+//   ring repeating its first vertex at its end. After area has been read the outer ring runs
+//   clockwise (positive signed area, y up) and every hole anticlockwise.
 // - Data ids: an object starts with 0; setType gives a point, line or polygon of a layer
 //   that has none the layer's next data id.
 // - Values (dataList, packed in one block: i_Dra_values.h): entry i belongs to column i of
@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "foundation/i_base_object.h"
+#include "foundation/i_base_parts.h"
 #include "foundation/i_base_records.h"
 #include "vector/i_Dra_values.h"
 
@@ -245,7 +246,7 @@ public:
     double z = 0;
     double seedx = noSeed, seedy = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    TpolyXyValues xy;
+    TgobParts xy;
     TgobValues dataList;
 
 private:

@@ -117,7 +117,7 @@ int TgobArray::add(int obType, const Txyvalues& xy) {
     return added(g);
 }
 
-int TgobArray::add(int index, int obType, const TpolyXyValues& xy) { return add(index, obType, TpolyXyValues(xy)); }
+int TgobArray::add(int index, int obType, TpolyXyView xy) { return add(index, obType, TpolyXyValues(xy)); }
 
 int TgobArray::add(int index, int obType, TpolyXyValues&& xy) {
     Tgob* g = doAdd(index);

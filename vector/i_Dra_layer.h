@@ -95,8 +95,8 @@ public:
     // Into slot index: past the end the array grows to it; below 0 at the end.
     int add(int index);
     int add(int obType, const Txyvalues& xy);
-    int add(int obType, const TpolyXyValues& xy) { return add(-1, obType, xy); }
-    int add(int index, int obType, const TpolyXyValues& xy);
+    int add(int obType, TpolyXyView xy) { return add(-1, obType, xy); }
+    int add(int index, int obType, TpolyXyView xy);
     int add(int index, int obType, TpolyXyValues&& xy);
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
@@ -209,7 +209,7 @@ public:
     bool BoxHit(double x1, double y1, double x2, double y2);
     bool CircleHit(double x, double y, double radius);
     bool LineHit(const Txyvalues& linexy, double snap);
-    bool PolyHit(const TpolyXyValues& poly);
+    bool PolyHit(TpolyXyView poly);
 
     // The attribute table as CSV (UTF-8, CR LF, through a temporary file beside it); with
     // includeIntrinsicAttributes the type, caption, area, length and style number first.

@@ -213,7 +213,7 @@ bool TgobArray::LineHit(const Txyvalues& linexy, double snap) {
     });
 }
 
-bool TgobArray::PolyHit(const TpolyXyValues& poly) {
+bool TgobArray::PolyHit(TpolyXyView poly) {
     fhits.clear();
     if (poly.empty() || poly[0].empty()) return false;
     double px1 = poly[0][0].x, py1 = poly[0][0].y, px2 = px1, py2 = py1;

@@ -17,7 +17,7 @@ bool boxesMeet(double ax1, double ay1, double ax2, double ay2, double bx1, doubl
     return ax2 >= bx1 && ax1 <= bx2 && ay2 >= by1 && ay1 <= by2;
 }
 
-bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
+bool hasVertex(TpolyXyView xy) { return !xy.empty() && !xy[0].empty(); }
 
 // Sets the toolbox's box shortcut for a scope.
 class TassumedBounds {
@@ -35,7 +35,7 @@ private:
 
 // ---------------------------------------------------------------- predicates
 
-bool TgobHit::closerThan(const TpolyXyValues& xy, const TpolyXyValues& object, bool objectIsPolygon,
+bool TgobHit::closerThan(TpolyXyView xy, TpolyXyView object, bool objectIsPolygon,
                          double distance) {
     TlineMan& tools = sharedToolbox();
     try {
@@ -50,7 +50,7 @@ bool TgobHit::closerThan(const TpolyXyValues& xy, const TpolyXyValues& object, b
     }
 }
 
-bool TgobHit::doOverlap(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny,
+bool TgobHit::doOverlap(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny,
                         double maxx, double maxy, int obType, int op) {
     if (!boxesMeet(dra.x1, dra.y1, dra.x2, dra.y2, minx, miny, maxx, maxy)) return false;
     if (op == criterionOp::intersects && obType == 1) return false;
@@ -75,27 +75,27 @@ bool TgobHit::doOverlap(TgobArray& dra, const TpolyXyValues& xy, double distance
     return false;
 }
 
-bool TgobHit::Inside(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+bool TgobHit::Inside(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                      int obType) {
     return doOverlap(dra, xy, 0, minx, miny, maxx, maxy, obType, criterionOp::inside);
 }
 
-bool TgobHit::AllInside(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+bool TgobHit::AllInside(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                         int obType) {
     return doOverlap(dra, xy, 0, minx, miny, maxx, maxy, obType, criterionOp::allInside);
 }
 
-bool TgobHit::Intersects(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+bool TgobHit::Intersects(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                          int obType) {
     return doOverlap(dra, xy, 0, minx, miny, maxx, maxy, obType, criterionOp::intersects);
 }
 
-bool TgobHit::DistanceLessThan(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny,
+bool TgobHit::DistanceLessThan(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny,
                                double maxx, double maxy, int obType) {
     return doOverlap(dra, xy, distance, minx, miny, maxx, maxy, obType, criterionOp::closerThan);
 }
 
-bool TgobHit::DistanceNotLessThan(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny,
+bool TgobHit::DistanceNotLessThan(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny,
                                   double maxx, double maxy, int obType) {
     return doOverlap(dra, xy, distance, minx, miny, maxx, maxy, obType, criterionOp::notCloserThan);
 }

@@ -13,16 +13,16 @@ class TgobHit : public TqvObject {
 public:
     // Objects of dra are examined when their box meets minx..maxy; xy is the query, obType
     // its object type. Polygons only, but lines too for Intersects.
-    bool Inside(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy, int obType);
-    bool AllInside(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+    bool Inside(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy, int obType);
+    bool AllInside(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                    int obType);
     // Always false for a point query.
-    bool Intersects(TgobArray& dra, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
+    bool Intersects(TgobArray& dra, TpolyXyView xy, double minx, double miny, double maxx, double maxy,
                     int obType);
-    bool DistanceLessThan(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny,
+    bool DistanceLessThan(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny,
                           double maxx, double maxy, int obType);
     // Some polygon examined is not closer than distance.
-    bool DistanceNotLessThan(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny,
+    bool DistanceNotLessThan(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny,
                              double maxx, double maxy, int obType);
     // The point lies inside some polygon of dra.
     bool Inside(TgobArray& dra, double x, double y);
@@ -37,7 +37,7 @@ public:
                const Txyvalues& xy, bool clear);
 
 private:
-    bool doOverlap(TgobArray& dra, const TpolyXyValues& xy, double distance, double minx, double miny, double maxx,
+    bool doOverlap(TgobArray& dra, TpolyXyView xy, double distance, double minx, double miny, double maxx,
                    double maxy, int obType, int op);
-    bool closerThan(const TpolyXyValues& xy, const TpolyXyValues& object, bool objectIsPolygon, double distance);
+    bool closerThan(TpolyXyView xy, TpolyXyView object, bool objectIsPolygon, double distance);
 };

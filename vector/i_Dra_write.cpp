@@ -51,7 +51,7 @@ bool rounded(double v, T& out) {
     return true;
 }
 
-std::size_t vertexCount(const TpolyXyValues& parts) {
+std::size_t vertexCount(TpolyXyView parts) {
     std::size_t n = 0;
     for (const Txyvalues& part : parts) n += part.size();
     return n;

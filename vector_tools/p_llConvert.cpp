@@ -20,7 +20,7 @@ const char* const kFallback = "epsg,32601";
 // Every vertex of the object through longitude and latitude; false, the object as it was,
 // when one does not convert.
 bool convertObject(TlatLong& from, TlatLong& to, Tgob& gob) {
-    TpolyXyValues xy = gob.xy;
+    TpolyXyValues xy(gob.xy);
     for (Txyvalues& part : xy)
         for (xyrec& p : part)
             if (!convertBetween(from, to, p.x, p.y, p.x, p.y)) return false;

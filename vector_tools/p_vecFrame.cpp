@@ -81,7 +81,7 @@ void TvecFrame::initPreview() {
 }
 
 bool TvecFrame::passObject(Tgob& gob) {
-    pendingXY = gob.xy;
+    pendingXY = TpolyXyValues(gob.xy);
     pendingVisible = true;
     onObject(&gob);
     gob.xy = std::move(pendingXY);

@@ -31,7 +31,7 @@ void takeValues(Tgob& piece, const Tgob& from, const Tcolumns* fromColumns, cons
 
 }  // namespace
 
-xyrec interiorPoint(const TpolyXyValues& rings) {
+xyrec interiorPoint(TpolyXyView rings) {
     double miny = 0, maxy = 0;
     bool first = true;
     for (const Txyvalues& ring : rings)

@@ -41,7 +41,7 @@ struct ToverlayIndex {
 
 // A point inside the polygon's rings clear of their edges: the middle of the widest span of a
 // scan line that meets no vertex.
-xyrec interiorPoint(const TpolyXyValues& rings);
+xyrec interiorPoint(TpolyXyView rings);
 
 // The membership of a piece, for its fill: in both, in A only, in B only, in neither.
 enum class ToverlayMembership { both, onlyA, onlyB, neither };

@@ -5,7 +5,7 @@
 #include "platform/canvas.h"
 #include "vector/i_Dra_gob.h"
 
-bool screenParts(const Tview& view, const TpolyXyValues& xy, TscreenParts& out) {
+bool screenParts(const Tview& view, TpolyXyView xy, TscreenParts& out) {
     out.points.clear();
     out.counts.clear();
     for (const Txyvalues& part : xy) {

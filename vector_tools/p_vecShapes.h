@@ -19,7 +19,7 @@ struct TscreenParts {
 };
 
 // The parts in pixels of the view; false when none shows.
-bool screenParts(const Tview& view, const TpolyXyValues& xy, TscreenParts& out);
+bool screenParts(const Tview& view, TpolyXyView xy, TscreenParts& out);
 // A polygon's parts filled with the canvas's brush (opacity below 100 tints), outlined with its pen.
 void fillParts(plat::Canvas& canvas, const TscreenParts& parts, double opacity = 100);
 // The object in the colour: a point as a circle of the radius (pixels), a line as its first

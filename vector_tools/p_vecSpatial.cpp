@@ -21,19 +21,19 @@ bool pointIn(double x, double y, const Tgob& polygon) {
 }
 
 // A chain comes closer than d to one of the chains: crossing counts as distance 0.
-bool chainCloser(const Txyvalues& a, const TpolyXyValues& chains, double d) {
+bool chainCloser(const Txyvalues& a, TpolyXyView chains, double d) {
     if (d <= 0) return false;
     TlineMan& man = sharedToolbox();
     for (const Txyvalues& b : chains)
         if (man.linescross(a, b) || man.DistanceLessThan(a, b, d)) return true;
     return false;
 }
-bool partsCloser(const TpolyXyValues& a, const TpolyXyValues& b, double d) {
+bool partsCloser(TpolyXyView a, TpolyXyView b, double d) {
     for (const Txyvalues& chain : a)
         if (chainCloser(chain, b, d)) return true;
     return false;
 }
-bool pointCloser(const xyrec& p, const TpolyXyValues& chains, double d) {
+bool pointCloser(const xyrec& p, TpolyXyView chains, double d) {
     return d > 0 && sharedToolbox().DistanceLessThan(p.x, p.y, chains, d);
 }
 

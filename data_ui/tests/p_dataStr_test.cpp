@@ -245,7 +245,7 @@ protected:
         const int p = layer.addPoint(5, 5);
         layer.getItem(p)->setCaption("point");
     }
-    void add(int type, const TpolyXyValues& xy, const char* caption) {
+    void add(int type, TpolyXyView xy, const char* caption) {
         layer.getItem(layer.add(type, xy))->setCaption(caption);
     }
     std::string captions() const {

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxInput = 64 * 1024;
 const TpolyXyValues kUntouched = {{{9, 9}}};
 
 // The same parts bit for bit (a NaN read is not equal to itself).
-bool sameParts(const TpolyXyValues& a, const TpolyXyValues& b) {
+bool sameParts(TpolyXyView a, TpolyXyView b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].size() != b[i].size()) return false;
@@ -39,7 +39,7 @@ std::optional<TpolyXyValues> readChecked(const TmemStream& mem) {
     }
 }
 
-void checkWrittenAgain(const TpolyXyValues& xy, const TmemStream& mem) {
+void checkWrittenAgain(TpolyXyView xy, const TmemStream& mem) {
     TmemStream written;
     writeXYblob(xy, written);
     fuzzCheck(written.size() <= mem.size() && std::equal(written.begin(), written.end(), mem.begin()),

@@ -326,7 +326,7 @@ TEST_F(TsqlCoreReadTest, AFailedReadOfTheRowOrItsValueIsReportedAndGivesTheEmpty
 
 class TsqlCoreDrawingTest : public SqliteTest {
 protected:
-    void add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
+    void add(int type, TpolyXyView parts, const char* caption, std::initializer_list<const char*> values) {
         Tgob& g = *layer.getItem(layer.add(type, parts));
         g.setCaption(caption);
         g.setId(std::string("id-") + caption);

@@ -17,7 +17,7 @@ protected:
     }
     // An object of the type with its caption and the values of the first columns (the columns'
     // defaults left out).
-    Tgob& add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
+    Tgob& add(int type, TpolyXyView parts, const char* caption, std::initializer_list<const char*> values) {
         Tgob& g = *layer.getItem(layer.add(type, parts));
         g.setCaption(caption);
         g.dataList.clear();

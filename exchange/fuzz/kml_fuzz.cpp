@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxInput = 256 * 1024;
 
-std::size_t vertices(const TpolyXyValues& xy) {
+std::size_t vertices(TpolyXyView xy) {
     std::size_t n = 0;
     for (const Txyvalues& chain : xy) n += chain.size();
     return n;

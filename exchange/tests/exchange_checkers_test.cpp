@@ -77,7 +77,7 @@ TStringList tagLines(const Tags& tags) {
     return lines;
 }
 
-std::vector<double> flat(const TpolyXyValues& xy) {
+std::vector<double> flat(TpolyXyView xy) {
     std::vector<double> numbers;
     for (const Txyvalues& chain : xy)
         for (const xyrec& p : chain) numbers.insert(numbers.end(), {p.x, p.y});
@@ -601,7 +601,7 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
     TgobArray layer;
     layer.addColumn("kind", "", 1);
     layer.addColumn("height", "", 6);
-    const auto add = [&](int type, const TpolyXyValues& xy, const std::string& caption, const std::string& kind) {
+    const auto add = [&](int type, TpolyXyView xy, const std::string& caption, const std::string& kind) {
         const int at = layer.add(type, xy);
         layer.getItem(at)->setCaption(caption);
         layer.getItem(at)->setcol(0, kind);

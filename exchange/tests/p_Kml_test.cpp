@@ -61,7 +61,7 @@ std::vector<Seen> objectsOf(const TgobArray& g) {
     std::vector<Seen> seen;
     for (int i = 0; i < g.getcount(); ++i) {
         const Tgob& gob = *g.getItem(i);
-        seen.push_back({gob.obType(), gob.caption(), gob.getcol(0), gob.xy});
+        seen.push_back({gob.obType(), gob.caption(), gob.getcol(0), TpolyXyValues(gob.xy)});
     }
     return seen;
 }

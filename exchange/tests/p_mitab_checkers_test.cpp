@@ -30,7 +30,7 @@ const std::vector<Shape> kShapes = {
     {6, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{2, 2}, {3, 2}, {3, 3}, {2, 2}}}, "holed"},
 };
 
-std::vector<double> flat(const TpolyXyValues& xy) {
+std::vector<double> flat(TpolyXyView xy) {
     std::vector<double> numbers;
     for (const Txyvalues& chain : xy)
         for (const xyrec& p : chain) numbers.insert(numbers.end(), {p.x, p.y});

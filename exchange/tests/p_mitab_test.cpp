@@ -206,7 +206,7 @@ protected:
         layer.addColumn("when", "", 11);
         layer.addColumn("ok", "", 5);
         layer.addColumn("Caption", "", 3);  // meets the written "caption"
-        const auto add = [&](int type, const TpolyXyValues& xy, const std::string& caption, std::vector<std::string> values) {
+        const auto add = [&](int type, TpolyXyView xy, const std::string& caption, std::vector<std::string> values) {
             Tgob& object = *layer.getItem(layer.add(type, xy));
             object.setCaption(caption);
             object.styleNumber = 10 + layer.getcount();

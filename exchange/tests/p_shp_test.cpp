@@ -43,7 +43,7 @@ std::string box() { return dbl(0) + dbl(0) + dbl(100) + dbl(100); }
 std::string pointContent(double x, double y) { return le(1) + dbl(x) + dbl(y); }
 
 // A polyline (3) or polygon (5) of the rings, part starts as given or made from the rings.
-std::string partsContent(int type, const TpolyXyValues& rings, std::vector<std::int32_t> starts = {},
+std::string partsContent(int type, TpolyXyView rings, std::vector<std::int32_t> starts = {},
                          int points = -1) {
     std::int32_t n = 0;
     if (starts.empty())

@@ -25,7 +25,7 @@ protected:
         man.eliminateDuplicates(chain);
         return chain;
     }
-    void expectResults(const TpolyXyValues& expected) {
+    void expectResults(TpolyXyView expected) {
         ASSERT_EQ(buffer.results.size(), expected.size());
         for (std::size_t c = 0; c < expected.size(); ++c) {
             const Txyvalues chain = merged(buffer.results[c]);
@@ -37,7 +37,7 @@ protected:
         }
     }
     // Every result point lies at the distance from the source.
-    void expectAllAtDistance(const TpolyXyValues& source, double distance) {
+    void expectAllAtDistance(TpolyXyView source, double distance) {
         for (const Txyvalues& chain : buffer.results)
             for (const xyrec& p : chain)
                 EXPECT_NEAR(man.DistanceTo(p.x, p.y, source), distance, 1e-9) << p.x << " " << p.y;

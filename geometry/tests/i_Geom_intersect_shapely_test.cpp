@@ -107,7 +107,7 @@ CrossCase gridCase(Draw& draw) {
 
 // The pieces of a noding with the line each came from: a line's pieces follow one another
 // and hold its vertices once each, the cut vertices twice; one-point pieces are left out.
-std::vector<std::pair<int, Txyvalues>> piecesByLine(const TpolyXyValues& inserted, const TpolyXyValues& pieces) {
+std::vector<std::pair<int, Txyvalues>> piecesByLine(TpolyXyView inserted, TpolyXyView pieces) {
     std::vector<std::pair<int, Txyvalues>> out;
     std::size_t next = 0;
     for (std::size_t k = 0; k < inserted.size(); ++k) {

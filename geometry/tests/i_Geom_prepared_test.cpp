@@ -24,7 +24,7 @@ Txyvalues ringAround(double cx, double cy, int n, Radius radius) {
 
 // Every vertex, every segment's midpoint and points a little off it, and random points in
 // and about the box of the polygon.
-Txyvalues probesOf(const TpolyXyValues& polygon, int randomPoints) {
+Txyvalues probesOf(TpolyXyView polygon, int randomPoints) {
     Txyvalues probes;
     double minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
     for (const Txyvalues& ring : polygon)

@@ -58,7 +58,7 @@ Txyvalues starRing(Draw& draw, double cx, double cy, double rmin, double rmax, i
 
 Txyvalues openChain(const Txyvalues& ring) { return Txyvalues(ring.begin(), ring.end() - 2); }
 
-double extent(const TpolyXyValues& polygon) {
+double extent(TpolyXyView polygon) {
     TlineMan man;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     man.bounds(x1, y1, x2, y2, polygon);
@@ -67,7 +67,7 @@ double extent(const TpolyXyValues& polygon) {
 
 // Random points over the bounds and beside the boundary: just off edge middles, and straight
 // above and below vertices, where the crossing count meets the vertex.
-Txyvalues queryPoints(Draw& draw, const TpolyXyValues& polygon) {
+Txyvalues queryPoints(Draw& draw, TpolyXyView polygon) {
     TlineMan man;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     man.bounds(x1, y1, x2, y2, polygon);
@@ -238,7 +238,7 @@ std::vector<GeosAnswer> readAnswers(const std::string& text, std::size_t count) 
 }
 
 // Whether the point lies on one of the holes; exact, for axis-aligned integer rings.
-bool onHoleBoundary(TlineMan& man, const xyrec& p, const TpolyXyValues& polygon) {
+bool onHoleBoundary(TlineMan& man, const xyrec& p, TpolyXyView polygon) {
     for (std::size_t r = 1; r < polygon.size(); ++r)
         if (man.DistanceTo(p.x, p.y, polygon[r]) == 0) return true;
     return false;
@@ -636,7 +636,7 @@ TpolyXyValues boxPolygon(double x1, double y1, double x2, double y2) {
 }
 
 // A random box across the subject's bounds.
-TpolyXyValues boxAcross(Draw& draw, const TpolyXyValues& subject) {
+TpolyXyValues boxAcross(Draw& draw, TpolyXyView subject) {
     TlineMan man;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     man.bounds(x1, y1, x2, y2, subject);

@@ -58,7 +58,7 @@ struct Tscreen {
 // A layer built object by object; each call gives the object added.
 struct TdrawnLayer {
     TgobArray g;
-    Tgob& add(int obType, const TpolyXyValues& parts, int style = 0, const std::string& caption = "") {
+    Tgob& add(int obType, TpolyXyView parts, int style = 0, const std::string& caption = "") {
         Tgob& ob = *g.getItem(g.add(obType, parts));
         ob.styleNumber = style;
         ob.setCaption(caption);

@@ -25,7 +25,7 @@ const std::vector<TpolyXyValues> kShapes = {
     {{{45, 35}, {45, 45}, {55, 45}, {55, 35}, {45, 35}}, {{60, 48}, {60, 56}, {70, 56}, {70, 48}, {60, 48}}},
 };
 
-std::string wkt(const TpolyXyValues& rings) {
+std::string wkt(TpolyXyView rings) {
     std::ostringstream out;
     out.precision(17);
     out << "POLYGON (";

@@ -31,7 +31,7 @@ const char* const kColumns =
     " qv_vjustify INTEGER, qv_rotation REAL, qv_caption TEXT)";
 
 // An XY blob: record size 16, the part count, then per part its count and its x, y doubles.
-std::string xyBlob(const TpolyXyValues& parts) {
+std::string xyBlob(TpolyXyView parts) {
     std::string bytes;
     const auto put = [&](const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); };
     const auto putInt = [&](std::int32_t v) { put(&v, 4); };

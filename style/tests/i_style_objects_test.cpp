@@ -488,7 +488,7 @@ protected:
         for (const auto& [key, value] : lines) styles.back()->setProperty(key, value);
         return *styles.back();
     }
-    void polygon(Tstyledef& style, const TpolyXyValues& rings) {
+    void polygon(Tstyledef& style, TpolyXyView rings) {
         Tpoints a;
         TiList polys;
         view->screenXY(rings, a, polys);

@@ -27,7 +27,7 @@ double value(std::uint8_t b) {
     return (b - 128) * 7.5;
 }
 
-void checkClosed(const TpolyXyValues& xy) {
+void checkClosed(TpolyXyView xy) {
     for (const Txyvalues& ring : xy)
         if (ring.empty() || !(ring.front() == ring.back() || std::isnan(ring.front().x) ||
                               std::isnan(ring.front().y)))

@@ -33,7 +33,7 @@ void checkNetwork(const TlinksLite& nl) {
     }
 }
 
-bool finiteChains(const TpolyXyValues& chains) {
+bool finiteChains(TpolyXyView chains) {
     return std::all_of(chains.begin(), chains.end(), [](const Txyvalues& xy) { return finiteChain(xy); });
 }
 

@@ -21,7 +21,7 @@ bool identical(const Txyvalues& a, const Txyvalues& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(xyrec)) == 0);
 }
 
-bool identical(const TpolyXyValues& a, const TpolyXyValues& b) {
+bool identical(TpolyXyView a, TpolyXyView b) {
     if (a.size() != b.size()) return false;
     for (std::size_t r = 0; r < a.size(); ++r)
         if (!identical(a[r], b[r])) return false;

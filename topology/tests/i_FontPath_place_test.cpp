@@ -33,7 +33,7 @@ struct Extent {
     double left, bottom, right, top;
 };
 
-Extent extentOf(const TpolyXyValues& xy) {
+Extent extentOf(TpolyXyView xy) {
     Extent e{1e300, 1e300, -1e300, -1e300};
     for (const Txyvalues& ring : xy)
         for (const xyrec& p : ring) {

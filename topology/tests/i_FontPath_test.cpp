@@ -18,7 +18,7 @@ struct Extent {
     double midY() const { return (bottom + top) / 2; }
 };
 
-Extent extentOf(const TpolyXyValues& xy) {
+Extent extentOf(TpolyXyView xy) {
     Extent e;
     for (const Txyvalues& ring : xy)
         for (const xyrec& p : ring) {

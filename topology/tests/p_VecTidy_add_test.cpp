@@ -20,7 +20,7 @@ protected:
         edit.g = &g;
     }
     // A polygon with a caption, a value and a style of its own.
-    int polygon(const TpolyXyValues& rings, const std::string& name) {
+    int polygon(TpolyXyView rings, const std::string& name) {
         Tgob& ob = *g.getItem(addPolygon(g, rings));
         ob.setCaption(name);
         ob.setcol(0, "v " + name);

@@ -23,7 +23,7 @@ struct Ttable {
     std::vector<Tlnk> links;
 };
 
-Ttable tableOf(const TpolyXyValues& chains) {
+Ttable tableOf(TpolyXyView chains) {
     Ttable t;
     std::map<std::pair<double, double>, std::uint32_t> nodeAt;
     std::set<std::pair<std::uint32_t, std::uint32_t>> pairs;
@@ -132,7 +132,7 @@ TEST(LinkPairsTest, RandomLineWorkAndPolygonsGiveThePairsOfEveryLinkAgainstEvery
 using Tpiece = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
 using TpiecePairs = std::multiset<std::pair<Tpiece, Tpiece>>;
 
-std::vector<Tpiece> piecesOf(const TpolyXyValues& rings) {
+std::vector<Tpiece> piecesOf(TpolyXyView rings) {
     std::vector<Tpiece> out;
     for (std::uint32_t r = 0; r < rings.size(); ++r) {
         if (rings[r].size() == 1) out.emplace_back(r, 0, 0);
@@ -141,9 +141,9 @@ std::vector<Tpiece> piecesOf(const TpolyXyValues& rings) {
     return out;
 }
 
-TpiecePairs everyNearPiece(const TpolyXyValues& own, const TpolyXyValues& others, double margin) {
+TpiecePairs everyNearPiece(TpolyXyView own, TpolyXyView others, double margin) {
     TpiecePairs out;
-    const auto box = [](const TpolyXyValues& rings, const Tpiece& p, double m) {
+    const auto box = [](TpolyXyView rings, const Tpiece& p, double m) {
         const auto& [r, a, b] = p;
         const xyrec& u = rings[r][a];
         const xyrec& v = rings[r][b];
@@ -157,7 +157,7 @@ TpiecePairs everyNearPiece(const TpolyXyValues& own, const TpolyXyValues& others
     return out;
 }
 
-TpiecePairs listedPieces(const TpolyXyValues& own, const TpolyXyValues& others, double margin) {
+TpiecePairs listedPieces(TpolyXyView own, TpolyXyView others, double margin) {
     TpiecePairs out;
     TnearPieces(own, margin).each(others, [&](const TringSpan& p, const TringSpan& q) {
         out.insert({{p.ring, p.first, p.last}, {q.ring, q.first, q.last}});

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-double polygonArea(const TpolyXyValues& rings) {
+double polygonArea(TpolyXyView rings) {
     double area = 0;
     for (const Txyvalues& ring : rings) area += ringArea(ring);
     return area;
@@ -213,7 +213,7 @@ TEST_F(BufferZonesTest, LinesTurningBackNearlyOnThemselvesKeepOneZone) {
         buffer.asPolygons = true;
         ASSERT_TRUE(buffer.execute(&one, 1)) << line[0].x;
         ASSERT_EQ(zones.getcount(), 1) << line[0].x;
-        const TpolyXyValues& zone = zones.getItem(0)->xy;
+        const TgobParts& zone = zones.getItem(0)->xy;
         for (const xyrec& q : line) EXPECT_TRUE(sharedToolbox().inPolygon(q.x, q.y, zone)) << line[0].x;
         for (const xyrec& q : zone[0]) EXPECT_GE(sharedToolbox().DistanceTo(q.x, q.y, line), 99) << line[0].x;
     }
@@ -223,7 +223,7 @@ using Tpairs = std::vector<std::pair<int, int>>;
 
 // The segment pairs of a against the chains as a box tree over the chains lists them to each of
 // a's segments grown by grow; with self, a against itself, its neighbours left out.
-Tpairs treePairs(const Txyvalues& a, const TpolyXyValues& chains, double grow, bool self) {
+Tpairs treePairs(const Txyvalues& a, TpolyXyView chains, double grow, bool self) {
     TboxTree tree;
     for (const Txyvalues& chain : chains) tree.addSegments(chain, 0);
     tree.finish();

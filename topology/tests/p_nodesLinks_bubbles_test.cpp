@@ -14,7 +14,7 @@ namespace {
 
 class BubblesTest : public TopologyTest {};
 
-double largestX(const TpolyXyValues& xy) {
+double largestX(TpolyXyView xy) {
     double x = -1e300;
     for (const Txyvalues& ring : xy)
         for (const xyrec& p : ring) x = std::max(x, p.x);

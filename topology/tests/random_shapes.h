@@ -169,7 +169,7 @@ inline void writeChain(std::ostringstream& out, const char* name, const Txyvalue
     out << '\n';
 }
 
-inline void writePolygon(std::ostringstream& out, const TpolyXyValues& rings) {
+inline void writePolygon(std::ostringstream& out, TpolyXyView rings) {
     out << "polygon " << rings.size() << '\n';
     for (const Txyvalues& ring : rings) writeChain(out, "ring", ring);
 }

@@ -33,7 +33,7 @@ inline Txyvalues reversed(Txyvalues xy) {
 // Adds an object of the type with one part; its position.
 inline int addObject(TgobArray& g, int obType, const Txyvalues& xy) { return g.add(obType, xy); }
 
-inline int addPolygon(TgobArray& g, const TpolyXyValues& rings) { return g.add(6, rings); }
+inline int addPolygon(TgobArray& g, TpolyXyView rings) { return g.add(6, rings); }
 
 inline std::vector<std::string> dataTexts(const Tgob& ob) {
     std::vector<std::string> out;

@@ -16,7 +16,7 @@ namespace {
 class GobTest : public VectorTest {
 protected:
     TgobArray layer;
-    Tgob& make(int obType, const TpolyXyValues& parts) { return *layer.getItem(layer.add(obType, parts)); }
+    Tgob& make(int obType, TpolyXyView parts) { return *layer.getItem(layer.add(obType, parts)); }
 };
 
 Txyvalues ring(std::initializer_list<xyrec> points) { return Txyvalues(points); }

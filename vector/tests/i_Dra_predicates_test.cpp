@@ -102,7 +102,7 @@ TEST_F(DraTest, ExtractionThroughATurnedViewKeepsTheSourcesAndCutsToTheExtent) {
     layer.add(2, Txyvalues{{1000, 500}, {1000, 900}});      // leaves it
     layer.addPoint(5000, 5000);                             // far away
     layer.updateBounds();
-    const TpolyXyValues before[] = {layer.getItem(0)->xy, layer.getItem(1)->xy, layer.getItem(2)->xy};
+    const TgobParts before[] = {layer.getItem(0)->xy, layer.getItem(1)->xy, layer.getItem(2)->xy};
     TgobExtract extract;
     extract.add(&layer);
     ASSERT_TRUE(extract.saveTo(dra(), view));
@@ -111,7 +111,7 @@ TEST_F(DraTest, ExtractionThroughATurnedViewKeepsTheSourcesAndCutsToTheExtent) {
     TreadDra result;
     result.setFilename(dra());
     ASSERT_EQ(result.getcount(), 3);
-    const TpolyXyValues& inside = result.getItem(0)->xy;
+    const TgobParts& inside = result.getItem(0)->xy;
     ASSERT_EQ(inside.size(), 1u);
     ASSERT_EQ(inside[0].size(), 2u);
     for (int k = 0; k < 2; ++k) {

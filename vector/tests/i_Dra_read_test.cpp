@@ -430,7 +430,7 @@ TEST_F(DraTest, RingsAreReadWithTheirVerticesAndEndExactlyOnTheirFirst) {
         saved(g);
         TgobArray read;
         ASSERT_TRUE(readDra(read, dra())) << c.name;
-        const TpolyXyValues& parts = read.getItem(0)->xy;
+        const TgobParts& parts = read.getItem(0)->xy;
         ASSERT_EQ(parts.size(), c.read.size()) << c.name;
         for (std::size_t k = 0; k < parts.size(); ++k) {
             ASSERT_EQ(parts[k].size(), c.read[k].size()) << c.name << " ring " << k;

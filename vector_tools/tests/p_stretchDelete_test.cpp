@@ -17,7 +17,7 @@ protected:
         layers.add(&a);
         layers.add(&b);
     }
-    static Tgob& put(TgobArray& g, int type, const TpolyXyValues& xy) {
+    static Tgob& put(TgobArray& g, int type, TpolyXyView xy) {
         Tgob& gob = *g.getItem(g.add(type, xy));
         gob.updateBounds();
         return gob;

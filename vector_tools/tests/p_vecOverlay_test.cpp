@@ -28,7 +28,7 @@ protected:
         over.setA(layers);
         over.setB(std::move(b));
     }
-    static Tgob& polygon(TgobArray& g, const TpolyXyValues& rings, int style = 0, const std::string& caption = "") {
+    static Tgob& polygon(TgobArray& g, TpolyXyView rings, int style = 0, const std::string& caption = "") {
         Tgob& gob = *g.getItem(g.add(6, rings));
         gob.styleNumber = style;
         gob.setCaption(caption);

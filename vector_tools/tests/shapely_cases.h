@@ -61,7 +61,7 @@ inline std::string wktRing(const Txyvalues& ring) {
 }
 
 // A polygon of rings, a line of its first chain, a point of its first vertex.
-inline std::string wktOf(int obType, const TpolyXyValues& xy) {
+inline std::string wktOf(int obType, TpolyXyView xy) {
     std::ostringstream out;
     out.precision(17);
     if (obType == 1) {

@@ -1,0 +1,148 @@
+#pragma once
+// The parts of a vector object (TgobParts): its rings or chains, each a Txyvalues, kept and
+// read as a TpolyXyValues is. A single part lies in place, so that an object of one part
+// (every point, most lines and polygons) holds no block for its list of parts; a second part
+// moves them all into one block, one after another, as a std::vector holds them.
+//
+// - The parts are contiguous (iterators are pointers), so that they pass as a TpolyXyView to
+//   whatever reads rings without a copy. Iterators and references to parts are invalidated as
+//   a std::vector's would be, the room in place counting as a capacity of 1: a second part
+//   moves the first into the block. The vertices of a part never move with it.
+// - clear, and an assignment of at most one part, free the block; erase and resize keep it.
+// - A TpolyXyValues converts in either way: assigning one (or making a TgobParts of it)
+//   moves or copies its rings in; take moves the rings out into one, leaving none.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/i_base_records.h"
+
+class TgobParts {
+public:
+    using value_type = Txyvalues;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = Txyvalues&;
+    using const_reference = const Txyvalues&;
+    using pointer = Txyvalues*;
+    using const_pointer = const Txyvalues*;
+    using iterator = Txyvalues*;
+    using const_iterator = const Txyvalues*;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    TgobParts() noexcept {}
+    TgobParts(std::initializer_list<Txyvalues> rings) : TgobParts() { assign(rings.begin(), rings.end()); }
+    TgobParts(const TpolyXyValues& rings) : TgobParts() { assign(rings.begin(), rings.end()); }
+    TgobParts(TpolyXyValues&& rings) : TgobParts() { *this = std::move(rings); }
+    TgobParts(const TgobParts& other) : TgobParts() { assign(other.begin(), other.end()); }
+    TgobParts(TgobParts&& other) noexcept : TgobParts() { adopt(other); }
+    ~TgobParts() { release(); }
+
+    TgobParts& operator=(const TgobParts& other);
+    TgobParts& operator=(TgobParts&& other) noexcept;
+    TgobParts& operator=(const TpolyXyValues& rings);
+    TgobParts& operator=(TpolyXyValues&& rings);
+    TgobParts& operator=(std::initializer_list<Txyvalues> rings);
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::size_t capacity() const { return room ? room : 1; }
+    Txyvalues* data() { return room ? store.many : &store.one; }
+    const Txyvalues* data() const { return room ? store.many : &store.one; }
+    iterator begin() { return data(); }
+    iterator end() { return data() + count; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + count; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    Txyvalues& operator[](std::size_t index) { return data()[index]; }
+    const Txyvalues& operator[](std::size_t index) const { return data()[index]; }
+    // Throws std::out_of_range past the last part.
+    Txyvalues& at(std::size_t index);
+    const Txyvalues& at(std::size_t index) const;
+    Txyvalues& front() { return data()[0]; }
+    const Txyvalues& front() const { return data()[0]; }
+    Txyvalues& back() { return data()[count - 1]; }
+    const Txyvalues& back() const { return data()[count - 1]; }
+
+    void push_back(const Txyvalues& ring) { emplace_back(ring); }
+    void push_back(Txyvalues&& ring) { emplace_back(std::move(ring)); }
+    template <class... Args>
+    Txyvalues& emplace_back(Args&&... args) {
+        Txyvalues ring(std::forward<Args>(args)...);  // first, as args may name a part of this list
+        return place(std::move(ring));
+    }
+    void pop_back() { shrinkTo(count - 1); }
+    iterator insert(const_iterator at, const Txyvalues& ring) { return insert(at, Txyvalues(ring)); }
+    iterator insert(const_iterator at, Txyvalues&& ring);
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
+    iterator erase(const_iterator first, const_iterator last);
+    void resize(std::size_t size);
+    void reserve(std::size_t size);
+    void clear() noexcept { release(); }
+    template <class It>
+    void assign(It first, It last) {
+        clear();
+        reserve(static_cast<std::size_t>(std::distance(first, last)));
+        for (; first != last; ++first) place(Txyvalues(*first));
+    }
+    void swap(TgobParts& other) noexcept;
+
+    // Lends the parts to change, a routine that changes a TpolyXyValues, and takes them back
+    // (also when it throws); the rings are moved, not copied. The result is change's.
+    template <class Change>
+    decltype(auto) lend(Change&& change) {
+        TpolyXyValues rings = take();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Change, TpolyXyValues&>>) {
+                change(rings);
+                *this = std::move(rings);
+            } else {
+                auto result = change(rings);
+                *this = std::move(rings);
+                return result;
+            }
+        } catch (...) {
+            *this = std::move(rings);
+            throw;
+        }
+    }
+    // A copy of the parts.
+    explicit operator TpolyXyValues() const { return TpolyXyValues(begin(), end()); }
+    // The parts moved out; the list is left empty.
+    TpolyXyValues take();
+
+    friend bool operator==(const TgobParts& a, const TgobParts& b) { return a.equals(b.begin(), b.size()); }
+    friend bool operator==(const TgobParts& a, const TpolyXyValues& b) { return a.equals(b.data(), b.size()); }
+
+private:
+    // The part moved in at the end, with room made for it.
+    Txyvalues& place(Txyvalues&& ring);
+    // Room for at least size parts: a block once more than one, growing by doubling.
+    void makeRoom(std::size_t size);
+    void shrinkTo(std::size_t size) noexcept;
+    // Takes other's parts (other left empty); this holds none.
+    void adopt(TgobParts& other) noexcept;
+    // Ends every part and frees the block.
+    void release() noexcept;
+    bool equals(const Txyvalues* rings, std::size_t size) const;
+
+    union Tstore {
+        Tstore() noexcept {}
+        ~Tstore() {}
+        Txyvalues one;    // while room is 0: the part, if count is 1
+        Txyvalues* many;  // while room is not 0: the block of room parts
+    } store;
+    std::uint32_t count = 0;
+    std::uint32_t room = 0;  // the parts the block holds; 0 while the list holds its part in place
+};
+
+inline void swap(TgobParts& a, TgobParts& b) noexcept { a.swap(b); }
