@@ -41,8 +41,11 @@ void expectLookupsAsWalked(const Tstylesetrec& set, const std::string& after) {
             ASSERT_EQ(set.IndexOf(type, name), walkName(set, type, name)) << after << ": " << type << " " << name;
     for (int i = 0; i < set.list.count(); ++i)
         ASSERT_EQ(set.IndexOf(std::stoll(set.list[i])), walkNumber(set, set.list[i])) << after << ": " << set.list[i];
-    for (const int absent : {7777, 19999, 40999})
-        if (walkNumber(set, std::to_string(absent)) < 0) ASSERT_EQ(set.IndexOf(absent), -1) << after;
+    for (const int absent : {7777, 19999, 40999}) {
+        if (walkNumber(set, std::to_string(absent)) < 0) {
+            ASSERT_EQ(set.IndexOf(absent), -1) << after;
+        }
+    }
 }
 
 TEST_F(StyleSetIndex, LookupsFollowRandomEditsAsAWalkOverTheListWould) {
