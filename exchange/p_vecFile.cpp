@@ -21,9 +21,6 @@
 namespace {
 
 constexpr const char* kLatLong = "Lat/Long (WGS84)";
-// The objects a reader that does not know their number makes room for at a time, in its
-// layer's arena.
-constexpr int kObjectBlock = 4096;
 
 struct TopName {
     int code;
@@ -125,8 +122,8 @@ bool TreadGml::doImport() {
     int count = 0;
     const auto store = [&](int type, TpolyXyView xy) {
         if (count >= g.getcount()) {
-            g.reserveObjects(kObjectBlock);
-            g.setlengthOfArray(g.getcount() + kObjectBlock);
+            g.reserveObjects(TgobArray::kObjectBlock);
+            g.setlengthOfArray(g.getcount() + TgobArray::kObjectBlock);
         }
         Tgob& object = *g.getItem(g.add(count++, type, xy));
         object.setCaption(gml.caption);
@@ -252,7 +249,7 @@ bool TreadGpx::doImport() {
     std::set<std::string> seen;
     while (gpx.getnext()) {
         setpercent(static_cast<int>(gpx.percent()));
-        if (g.getcount() % kObjectBlock == 0) g.reserveObjects(kObjectBlock);
+        if (g.getcount() % TgobArray::kObjectBlock == 0) g.reserveObjects(TgobArray::kObjectBlock);
         const int at = g.add(-1, gpx.obType, gpx.xy);
         Tgob& object = *g.getItem(at);
         object.setCaption(gpx.obName);

@@ -104,6 +104,8 @@ public:
     // Room for count more objects in the layer's arena, which the adds after it use until
     // the room is taken (for readers that make many objects).
     void reserveObjects(std::size_t count);
+    // The objects a reader that does not know their number makes room for at a time.
+    static constexpr int kObjectBlock = 4096;
     // Appends another layer's object without taking it (its g, index and uid stay), for a
     // layer that views objects of another; the layer stops owning its objects.
     void place(Tgob* g);

@@ -37,8 +37,6 @@ bool isFileHeader(const std::uint8_t* bytes, std::size_t size) {
 
 // The lazy scan reads the record headers a megabyte of the file at a time.
 constexpr std::int64_t windowSize = 1 << 20;
-// Readers make their objects in blocks of this many.
-constexpr int objectBlock = 4096;
 
 }  // namespace
 
@@ -159,9 +157,9 @@ bool TreadDra::load(TgobArray& g, TdraRecords& records, std::int64_t size) {
             foldCurrent();
             if (!releaseKnown) isQV3 = !records.kindFollows(dra::kind::attributes), releaseKnown = true;
             // Blocks of the arena, none larger than the records left can fill.
-            if (geometries++ % objectBlock == 0)
+            if (geometries++ % TgobArray::kObjectBlock == 0)
                 g.reserveObjects(static_cast<std::size_t>(
-                    std::min<std::int64_t>(objectBlock, (size - records.offset()) / dra::headerSize)));
+                    std::min<std::int64_t>(TgobArray::kObjectBlock, (size - records.offset()) / dra::headerSize)));
         }
         if (!getNext(g, record, length, current))
             damaged("a record of kind " + std::to_string(record[1]) + " cannot be read", records.offset());
@@ -242,7 +240,7 @@ bool TreadDra::scan(TgobArray& g) {
         const TPoint body{offset + dra::headerSize, h.size - dra::headerSize};
         const int t = dra::objectTypeOfKind(h.kind);
         if (t == 1 || t == 2 || t == 6 || t == 20) {
-            if (g.getcount() % objectBlock == 0) g.reserveObjects(objectBlock);
+            if (g.getcount() % TgobArray::kObjectBlock == 0) g.reserveObjects(TgobArray::kObjectBlock);
             current = g.add(-1);
             Tgob& gob = *g.getItem(current);
             auto record = std::make_unique<Tfilerec>();
