@@ -7,7 +7,8 @@
 // - The parts are contiguous (iterators are pointers), so that they pass as a TpolyXyView to
 //   whatever reads rings without a copy. Iterators and references to parts are invalidated as
 //   a std::vector's would be, the room in place counting as a capacity of 1: a second part
-//   moves the first into the block. The vertices of a part never move with it.
+//   moves the first into the block. The vertices of a part move with it only while the ring
+//   holds them in place (a ring of at most Txyvalues::kInPlace vertices).
 // - clear, and an assignment of at most one part, free the block; erase and resize keep it.
 // - A TpolyXyValues converts in either way: assigning one (or making a TgobParts of it)
 //   moves or copies its rings in; take moves the rings out into one, leaving none.

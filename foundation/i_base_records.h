@@ -1,20 +1,16 @@
 #pragma once
 // The plain records and growable arrays in which geometry and lists of numbers travel.
 // Arrays are value types: an empty array and an absent one are the same, indices run
-// from 0, and arrays of arrays own (and deep-copy) their inner arrays.
+// from 0, and arrays of arrays own (and deep-copy) their inner arrays. A ring of points is
+// a Txyvalues (foundation/i_base_ring.h).
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <vector>
 
+#include "foundation/i_base_ring.h"
 #include "foundation/i_base_types.h"
-
-// A planar point in world units.
-struct xyrec {
-    double x = 0, y = 0;
-    bool operator==(const xyrec&) const = default;
-};
 
 // A point with a third value (height, sort key or any measure).
 struct xyzrec {
@@ -34,7 +30,6 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-using Txyvalues = std::vector<xyrec>;
 using TpolyXyValues = std::vector<Txyvalues>;
 using TpolyPolyXYvalues = std::vector<TpolyXyValues>;
 // Rings read where they lie: those of a TpolyXyValues, of an object's parts (TgobParts) or of

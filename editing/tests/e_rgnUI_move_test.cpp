@@ -234,7 +234,7 @@ TEST_F(MoveTest, TheCursorSnapsToTheStartPointThenToEdges) {
 TEST_F(MoveTest, ShiftTracingAddsASkippedVertexWithinFivePixels) {
     struct Case {
         double offset;  // of the skipped vertex from the straight way
-        std::vector<xyrec> cutter;
+        Txyvalues cutter;
     } const cases[] = {
         {3, {{100, 100}, {130, 103}, {160, 100}}},
         {4.9, {{100, 100}, {130, 104.9}, {160, 100}}},

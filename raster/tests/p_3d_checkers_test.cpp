@@ -74,8 +74,8 @@ std::vector<xyrec> distinct(std::vector<xyrec> points) {
 }
 
 // The vertices of gdal_contour's CSV lines (WKT, ID, elev) at the level.
-std::vector<xyrec> gdalContourPoints(const std::string& csv, double level) {
-    std::vector<xyrec> points;
+Txyvalues gdalContourPoints(const std::string& csv, double level) {
+    Txyvalues points;
     std::istringstream in(csv);
     for (std::string line; std::getline(in, line);) {
         const std::size_t open = line.find('('), close = line.find(')'), comma = line.rfind(',');
