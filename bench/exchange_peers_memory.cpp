@@ -215,9 +215,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(std::filesystem::file_size(scope.path("points.dbf"))) / 1e6,
                 static_cast<double>(std::filesystem::file_size(gpx)) / 1e6,
                 static_cast<double>(std::filesystem::file_size(dxf)) / 1e6);
-    std::printf("an object's arena slot %zu B (the object %zu B, a single part in it); vertices, values and texts on "
-                "the heap\n",
-                TgobArena::slotBytes(), sizeof(Tgob));
+    std::printf("an object's arena slot %zu B (the object %zu B, a single part in it, up to %u vertices in the part); "
+                "more vertices, values and texts on the heap\n",
+                TgobArena::slotBytes(), sizeof(Tgob), unsigned(Txyvalues::kInPlace));
     row("shapefile points", self, "shp", shp, scope.path("points.dra"));
     row("GPX waypoints", self, "gpx", gpx, scope.path("waypoints.dra"));
     row("DXF lines", self, "dxf", dxf, scope.path("lines.dra"));
