@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -81,6 +82,24 @@ QPointF unitNormal(int dx, int dy) {
     return QPointF(dy < 0 ? -q.x() : q.x(), dx >= 0 ? -q.y() : q.y());
 }
 
+// The rows of pixels that the ring stroked with the width may set, within the clip, fetched
+// into the cache while its outline is made, where the scan's grid would take them: a small
+// shape's spans each write a row far from the last, missing the cache.
+void prefetchOutlined(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width) {
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    const int reach = width / 2 + 1;
+    left = std::max(clip.left(), left - reach), right = std::min(clip.right(), right + reach);
+    top = std::max(clip.top(), top - reach), bottom = std::min(clip.bottom(), bottom + reach);
+    if (left > right || top > bottom ||
+        (std::int64_t(right) - left + 1) * (std::int64_t(bottom) - top + 1) > EdgeScan::kMostCells)
+        return;
+    to.prefetch(top, bottom, left, right);
+}
+
 }  // namespace
 
 // The next side's line joined to the outline so far: through the focal point where the two
@@ -121,9 +140,8 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
 
 void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
                      std::uint64_t key) {
-    // The painter's sweep: clockwise (y up) from the normal of the line before by the
-    // difference of the lines' angles, whichever way round that is. Each chord's end is the
-    // one before turned by the chord's angle; the arc starts where the line before ends.
+    // Each chord's end is the one before turned by the chord's angle; the arc starts where
+    // the line before ends, at its normal, or where the painter's sweep starts.
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
     Turn turn;
     if (!plain_) turn = turnOf(from, to, key);
@@ -132,13 +150,12 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
     // Swept by the turn itself, the last chord ends on the next line's start.
     const bool endsOnNext = turn.swept;
     if (!endsOnNext) {
-        const double start = (before.angle() + 90) * M_PI / 180;
-        const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-        chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
-        turnCos = std::cos(sweep / chords);
-        turnSin = std::sin(sweep / chords);
-        c = std::cos(start);
-        s = std::sin(start);
+        const Sweep& sweep = sweepOf(before, next);
+        chords = sweep.chords;
+        turnCos = sweep.turnCos;
+        turnSin = sweep.turnSin;
+        c = sweep.cos;
+        s = sweep.sin;
     }
     for (int k = 1; k <= chords - endsOnNext; ++k) {
         const double turned = c * turnCos - s * turnSin;
@@ -147,6 +164,37 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
         outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
     }
     outline_.push_back(next.p1());
+}
+
+const WideStroke::Sweep& WideStroke::sweepOf(const QLineF& before, const QLineF& next) {
+    if (plain_) {
+        sweepFrom(before, next, plainSweep_);
+        return plainSweep_;
+    }
+    const std::array<std::uint64_t, 4> steps{std::bit_cast<std::uint64_t>(before.dx()),
+                                             std::bit_cast<std::uint64_t>(before.dy()),
+                                             std::bit_cast<std::uint64_t>(next.dx()), std::bit_cast<std::uint64_t>(next.dy())};
+    std::uint64_t hash = std::uint64_t(chordsWidth_);
+    for (const std::uint64_t step : steps) hash = (hash ^ step) * 0x9E3779B97F4A7C15u;
+    Sweep& kept = sweeps_[hash >> (64 - kSweepBits)];
+    if (kept.width != chordsWidth_ || kept.steps != steps) {
+        sweepFrom(before, next, kept);
+        kept.steps = steps;
+        kept.width = chordsWidth_;
+    }
+    return kept;
+}
+
+// The painter's sweep: clockwise (y up) from the normal of the line before by the difference
+// of the lines' angles, whichever way round that is, in chords of at most the chords' angle.
+void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const {
+    const double start = (before.angle() + 90) * M_PI / 180;
+    const double angle = -std::abs(next.angle() - before.angle()) * M_PI / 180;
+    sweep.chords = std::max(1, int(std::ceil(std::abs(angle) / chordAngle_)));
+    sweep.turnCos = std::cos(angle / sweep.chords);
+    sweep.turnSin = std::sin(angle / sweep.chords);
+    sweep.cos = std::cos(start);
+    sweep.sin = std::sin(start);
 }
 
 WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
@@ -319,6 +367,8 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
 
 bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip,
                                 const Point* points, std::size_t count, int width) {
+    if (count < 2) return false;
+    prefetchOutlined(outlined, clip, points, count, width);
     if (!outline(points, count, width, 0, 0, true)) return false;
     AliasedFill::addRing(scan_, points, count);
     const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };
