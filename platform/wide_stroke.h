@@ -52,8 +52,9 @@ public:
     // Whether strokes take the plain way: every round join's turn worked from its lines'
     // angles, every edge's step divided in doubles, every outline scanned by its active
     // edges. Off (the default), turns that allow it come from the segments' unit normals,
-    // steps from edgeStep and small outlines are counted into the scan's grid: the same
-    // pixels but where a chord's end falls within rounding of a 64th's edge.
+    // the others' sweeps are kept from join to join, steps come from edgeStep and small
+    // outlines are counted into the scan's grid: the same pixels but where a chord's end
+    // falls within rounding of a 64th's edge.
     void setPlain(bool on) {
         plain_ = on;
         scan_.setGridded(!on);
