@@ -308,10 +308,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip) {
     const std::size_t count = fixed_.size();
     if (scan_.nonZeroRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1, span))
         return;
-    ScanEdge e;
-    for (std::size_t i = 0; i < count; ++i)
-        if (rowEdge(fixed_[i], fixed_[i + 1 == count ? 0 : i + 1], clip.top(), clip.bottom(), plain_, e))
-            scan_.edges().push_back(e);
+    scan_.addRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), plain_);
     scan_.nonZero(clip.left(), clip.right() + 1, span);
 }
 
