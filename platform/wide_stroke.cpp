@@ -54,6 +54,16 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
     return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
 }
 
+// The bits of the key spread over all of the hash's (the finalizer of MurmurHash3): keys
+// that differ in a few low bits, as the fields of a turn's key do, fall far apart.
+std::uint64_t mixed(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDu;
+    key ^= key >> 33;
+    key *= 0xC4CEB9FE1A85EC53u;
+    return key ^ key >> 33;
+}
+
 // The quotients of unitNormal for whole sides up to kMostTabled.
 constexpr int kMostTabled = 16;
 struct UnitTable {
@@ -203,12 +213,15 @@ WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key)
         turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
         return turn;
     }
-    Turn& kept = turns_[(key * 0x9E3779B97F4A7C15u) >> (64 - kTurnBits)];
-    if (kept.key != key) {
-        kept.key = key;
-        kept.swept = clockwiseTurn(from, to, kept.chords, kept.cos, kept.sin);
+    // Two turns a hash, the later used first: turns of one hash met by turns keep both.
+    Turn* const kept = &turns_[(mixed(key) >> (64 - kTurnBits)) & ~std::size_t(1)];
+    if (kept[0].key == key) return kept[0];
+    if (kept[1].key != key) {
+        kept[1].key = key;
+        kept[1].swept = clockwiseTurn(from, to, kept[1].chords, kept[1].cos, kept[1].sin);
     }
-    return kept;
+    std::swap(kept[0], kept[1]);
+    return kept[0];
 }
 
 std::uint64_t WideStroke::turnKey(Point before, Point after, bool forwards) const {

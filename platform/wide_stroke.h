@@ -116,7 +116,7 @@ private:
     // cos(k * chordAngle_) for k chords up to half a turn, the last less than any cosine.
     std::vector<double> chordCosines_;
     int chordsWidth_ = 0;  // the width they were worked out for
-    // Turns of short steps worked out, by a hash of their keys.
+    // Turns of short steps worked out, by a hash of their keys, two to each.
     static constexpr int kTurnBits = 9;
     std::array<Turn, std::size_t(1) << kTurnBits> turns_{};
     // Sweeps worked out, by a hash of their lines' steps.
