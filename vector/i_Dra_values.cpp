@@ -18,6 +18,10 @@ void checkIndex(int index, int count) {
 }
 
 constexpr std::size_t kEnd = sizeof(std::uint32_t);
+// Blocks below this grow to the bytes asked for, which the allocator rounds up to its own
+// steps: an object's few values then take the smallest block that holds them. Larger ones
+// grow by half at least, so that adding many values copies them a few times only.
+constexpr std::size_t kGrowByHalfFrom = 256;
 
 }  // namespace
 
@@ -75,14 +79,19 @@ std::string_view TgobValues::view(int index) const {
 
 bool TgobValues::holds(std::string_view text) const {
     const auto* p = reinterpret_cast<const std::byte*>(text.data());
-    return block && !text.empty() && p >= block && p < block + sizeof(Theader) + header().capacity;
+    return block && !text.empty() && p >= block && p < block + blockBytes();
+}
+
+std::size_t TgobValues::blockBytes() const {
+    return block ? std::min<std::size_t>(malloc_usable_size(block), UINT32_MAX) : 0;
 }
 
 void TgobValues::ensure(std::size_t bytes, bool exactly) {
     const bool fresh = !block;
-    const std::size_t capacity = fresh ? 0 : header().capacity;
+    const std::size_t capacity = fresh ? 0 : this->capacity();
     if (!fresh && bytes <= capacity) return;
-    const std::size_t wanted = exactly ? bytes : std::max(bytes, capacity + capacity / 2);
+    const bool byHalf = !exactly && capacity >= kGrowByHalfFrom;
+    const std::size_t wanted = byHalf ? std::max(bytes, capacity + capacity / 2) : bytes;
     if (wanted > UINT32_MAX - sizeof(Theader)) throw std::length_error("TgobValues: values too long");
     auto* grown = static_cast<std::byte*>(std::realloc(block, sizeof(Theader) + wanted));
     if (!grown) throw std::bad_alloc();
@@ -91,8 +100,6 @@ void TgobValues::ensure(std::size_t bytes, bool exactly) {
         header().count = 0;
         header().extras = 0;
     }
-    const std::size_t usable = std::min<std::size_t>(malloc_usable_size(block), UINT32_MAX);
-    header().capacity = static_cast<std::uint32_t>(usable - sizeof(Theader));
 }
 
 void TgobValues::set(int index, std::string_view text) {

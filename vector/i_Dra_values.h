@@ -1,8 +1,8 @@
 #pragma once
 // The attribute values of one object (TgobValues): a list of texts, one a column, packed in a
-// single block of its own that holds the count, the end of each text and the texts' bytes.
-// An object's values take one allocation and four bytes a value beyond their texts; an empty
-// list holds no block.
+// single block of its own that holds the count, the end of each text and the texts' bytes; its
+// room is what the allocator gives the block. An object's values take one allocation and
+// four bytes a value beyond their texts; an empty list holds no block.
 //
 // - Values are read as copies (operator[]) or as views (view), which stay valid until the
 //   list next changes; a text given to set, add or insert may be a view of the list itself.
@@ -46,8 +46,8 @@ public:
     std::string text() const;
     void setText(std::string_view text);
 
-    // The bytes of the block asked for (0 without one): header, ends, texts and room.
-    std::size_t blockBytes() const { return block ? sizeof(Theader) + header().capacity : 0; }
+    // The bytes the block may use (0 without one): header, ends, texts and room.
+    std::size_t blockBytes() const;
 
     static constexpr int kExtras = 3;
     // Extra text slot (0..kExtras-1); empty while it is not set.
@@ -58,8 +58,9 @@ private:
     struct Theader {
         std::uint32_t count : 31;  // values
         std::uint32_t extras : 1;  // whether the kExtras extra texts follow them
-        std::uint32_t capacity;    // bytes for ends and texts after the header
     };
+    // Bytes for ends and texts after the header.
+    std::size_t capacity() const { return blockBytes() - sizeof(Theader); }
     bool hasExtras() const { return block && header().extras; }
     // Values and extras.
     std::uint32_t entries() const { return block ? header().count + (header().extras ? kExtras : 0) : 0; }
@@ -71,8 +72,8 @@ private:
     std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? ends()[entry - 1] : 0; }
     std::string_view entryView(std::uint32_t entry) const;
     bool holds(std::string_view text) const;
-    // At least bytes for ends and texts; the block keeps what it holds. Grows by half at least
-    // unless exactly.
+    // At least bytes for ends and texts; the block keeps what it holds. A large block grows by
+    // half at least unless exactly.
     void ensure(std::size_t bytes, bool exactly = false);
     void setEntry(std::uint32_t entry, std::string_view text);
     void insertEntry(std::uint32_t entry, std::string_view text, bool exactly = false);
