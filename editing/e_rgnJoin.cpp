@@ -232,9 +232,13 @@ void TRgnJoin::removeInvalidIslands(TpolyXyValues& rings) {
     }
 }
 
+void TRgnJoin::removeInvalidIslands(TgobParts& parts) {
+    parts.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
+}
+
 void TRgnJoin::removeInvalidIslands(TgobArray& g, int index) const {
     if (index < 0 || index >= g.getcount()) return;
-    g.getItem(index)->xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
+    removeInvalidIslands(g.getItem(index)->xy);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,7 +525,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
     trace("y1");
     if (s.mode == modeModify) {
         K.xy.push_back(hole);
-        K.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
+        removeInvalidIslands(K.xy);
         K.xy.pop_back();
         K.updateBounds();
         s.result = k;
@@ -534,7 +538,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
     }
     if (k != s.M) {
         K.xy.push_back(hole);
-        K.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
+        removeInvalidIslands(K.xy);
         K.updateBounds();
     }
     Tgob& m = *g.getItem(s.M);
@@ -554,7 +558,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
             if (sharedToolbox().area(ring) > 0) reverseRing(ring);
             m.xy.push_back(std::move(ring));
         }
-        m.xy.lend([](TpolyXyValues& rings) { removeInvalidIslands(rings); });
+        removeInvalidIslands(m.xy);
         m.updateBounds();
     }
     trace("y2 " + std::to_string(s.result));

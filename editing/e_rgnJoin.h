@@ -25,6 +25,7 @@
 #include "editing/e_rgnSnap.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_object.h"
+#include "foundation/i_base_parts.h"
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
@@ -61,6 +62,7 @@ public:
     // polygons of three rings or more.
     void removeInvalidIslands(TgobArray& g, int index) const;
     static void removeInvalidIslands(TpolyXyValues& rings);
+    static void removeInvalidIslands(TgobParts& parts);
 
     // ====== trimming to the local polygon (e_rgnJoin_trim.cpp) ======
     // Confines polygon M to trimXY; false when nothing of it is left there.

@@ -293,8 +293,8 @@ void TvecWriter::eachObject(TgobArray& g, Write write) {
         const int type = object.obType();
         if (type != 1 && type != 2 && type != 6) continue;
         setpercent(static_cast<int>(std::lround(i * 100.0 / count)));
-        const TpolyXyValues first{object.xy[0]};
-        if (!chainsToLatLong(LL, type == 6 ? object.xy : first, ll)) {
+        const TpolyXyView chains = type == 6 ? TpolyXyView(object.xy) : TpolyXyView(object.xy.data(), 1);
+        if (!chainsToLatLong(LL, chains, ll)) {
             ++unconverted;
             continue;
         }

@@ -25,8 +25,17 @@ TgobParts& TgobParts::operator=(const TpolyXyValues& rings) {
 
 TgobParts& TgobParts::operator=(TpolyXyValues&& rings) {
     TpolyXyValues taken = std::move(rings);  // rings may be parts of this list
-    clear();
-    reserve(taken.size());
+    if (taken.size() <= 1) {
+        clear();
+    } else {
+        shrinkTo(0);
+        try {
+            reserve(taken.size());
+        } catch (...) {
+            rings = std::move(taken);  // left as they came
+            throw;
+        }
+    }
     for (Txyvalues& ring : taken) place(std::move(ring));
     return *this;
 }
@@ -80,8 +89,14 @@ void TgobParts::swap(TgobParts& other) noexcept {
 }
 
 TpolyXyValues TgobParts::take() {
+    TpolyXyValues rings = moveOut();
+    release();
+    return rings;
+}
+
+TpolyXyValues TgobParts::moveOut() {
     TpolyXyValues rings(std::make_move_iterator(begin()), std::make_move_iterator(end()));
-    clear();
+    shrinkTo(0);
     return rings;
 }
 

@@ -97,10 +97,11 @@ public:
     void swap(TgobParts& other) noexcept;
 
     // Lends the parts to change, a routine that changes a TpolyXyValues, and takes them back
-    // (also when it throws); the rings are moved, not copied. The result is change's.
+    // (also when it throws); the rings are moved, not copied. The result is change's. The
+    // block waits for them, so that taking back no more parts than were lent allocates nothing.
     template <class Change>
     decltype(auto) lend(Change&& change) {
-        TpolyXyValues rings = take();
+        TpolyXyValues rings = moveOut();
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<Change, TpolyXyValues&>>) {
                 change(rings);
@@ -124,6 +125,8 @@ public:
     friend bool operator==(const TgobParts& a, const TpolyXyValues& b) { return a.equals(b.data(), b.size()); }
 
 private:
+    // The parts moved out, the block kept.
+    TpolyXyValues moveOut();
     // The part moved in at the end, with room made for it.
     Txyvalues& place(Txyvalues&& ring);
     // Room for at least size parts: a block once more than one, growing by doubling.

@@ -62,6 +62,18 @@ std::size_t TgridCells::index(std::int64_t column, std::int64_t row) const {
 TboxGrid::TboxGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
     : TgridCells(x1, y1, x2, y2, expected, tolerance), cells(cellCount()) {}
 
+TboxGrid::Tentry TboxGrid::entryOf(std::int32_t id, double x1, double y1, double x2, double y2) {
+    return {id, down(std::min(x1, x2)), down(std::min(y1, y2)), up(std::max(x1, x2)), up(std::max(y1, y2))};
+}
+
+template <class Rewrite>
+void TboxGrid::rewriteEntries(std::int32_t id, const Tspan& span, Rewrite&& rewrite) {
+    for (std::int64_t r = span.r0; r <= span.r1; ++r)
+        for (std::int64_t c = span.c0; c <= span.c1; ++c)
+            for (Tentry& e : cells[index(c, r)])
+                if (e.id == id) rewrite(e);
+}
+
 void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) {
     if (static_cast<std::size_t>(id) >= spans.size()) spans.resize(static_cast<std::size_t>(id) + 1);
     Tspan& span = spans[static_cast<std::size_t>(id)];
@@ -77,16 +89,13 @@ void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) 
         return;
     }
     // The item's box as listed: this one, widened by the one its cells hold (each the same).
-    Tentry entry{id, down(std::min(x1, x2)), down(std::min(y1, y2)), up(std::max(x1, x2)), up(std::max(y1, y2))};
+    Tentry entry = entryOf(id, x1, y1, x2, y2);
     if (!first)
-        for (std::int64_t c = span.c0; c <= span.c1; ++c)
-            for (std::int64_t r = span.r0; r <= span.r1; ++r)
-                for (Tentry& e : cells[index(c, r)])
-                    if (e.id == id) {
-                        entry = {id, std::min(e.x1, entry.x1), std::min(e.y1, entry.y1), std::max(e.x2, entry.x2),
-                                 std::max(e.y2, entry.y2)};
-                        e = entry;
-                    }
+        rewriteEntries(id, span, [&entry](Tentry& e) {
+            entry = {entry.id, std::min(e.x1, entry.x1), std::min(e.y1, entry.y1), std::max(e.x2, entry.x2),
+                     std::max(e.y2, entry.y2)};
+            e = entry;
+        });
     for (std::int64_t c = nc0; c <= nc1; ++c)
         for (std::int64_t r = nr0; r <= nr1; ++r)
             if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) cells[index(c, r)].push_back(entry);
@@ -96,11 +105,8 @@ void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) 
 void TboxGrid::shrink(std::int32_t id, double x1, double y1, double x2, double y2) {
     const Tspan& span = spans[static_cast<std::size_t>(id)];
     if (span.wide) return;
-    const Tentry entry{id, down(std::min(x1, x2)), down(std::min(y1, y2)), up(std::max(x1, x2)), up(std::max(y1, y2))};
-    for (std::int64_t r = span.r0; r <= span.r1; ++r)
-        for (std::int64_t c = span.c0; c <= span.c1; ++c)
-            for (Tentry& e : cells[index(c, r)])
-                if (e.id == id) e = entry;
+    const Tentry entry = entryOf(id, x1, y1, x2, y2);
+    rewriteEntries(id, span, [&entry](Tentry& e) { e = entry; });
 }
 
 void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) const {

@@ -120,6 +120,11 @@ private:
         std::int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;  // no cells yet
         bool wide = false;
     };
+    // The entry of item id for its box, rounded outwards.
+    static Tentry entryOf(std::int32_t id, double x1, double y1, double x2, double y2);
+    // Each entry of item id in the cells of its span, given to rewrite.
+    template <class Rewrite>
+    void rewriteEntries(std::int32_t id, const Tspan& span, Rewrite&& rewrite);
     std::vector<Tspan> spans;
     TiList wide;  // items over too many cells
     std::vector<std::vector<Tentry>> cells;

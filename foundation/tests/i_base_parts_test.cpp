@@ -153,3 +153,27 @@ TEST(GobParts, ReadsAsAViewOfTheRingsWhereTheyLie) {
     EXPECT_FALSE(two == TgobParts(rings(3)));
     EXPECT_FALSE(two == rings(1));
 }
+
+// Lent parts come back whole, also when the change throws, and a change that adds no part
+// takes them back into their own block (so that the way back cannot run out of memory).
+TEST(GobParts, LentPartsComeBackIntoTheirBlock) {
+    for (int count = 0; count <= 3; ++count) {
+        TgobParts parts(rings(count));
+        const Txyvalues* block = parts.data();
+        const std::size_t lent = parts.lend([](TpolyXyValues& r) { return r.size(); });
+        EXPECT_EQ(lent, static_cast<std::size_t>(count));
+        EXPECT_EQ(parts, rings(count)) << count;
+        if (count > 1) EXPECT_EQ(parts.data(), block) << count;
+        EXPECT_THROW(parts.lend([](TpolyXyValues& r) {
+            if (!r.empty()) r.front().push_back({-1, -1});
+            throw std::runtime_error("change failed");
+        }),
+                     std::runtime_error);
+        TpolyXyValues changed = rings(count);
+        if (count) changed.front().push_back({-1, -1});
+        EXPECT_EQ(parts, changed) << count;
+        parts.lend([](TpolyXyValues& r) { r.push_back(ring(7, 2)); });
+        changed.push_back(ring(7, 2));
+        EXPECT_EQ(parts, changed) << count;
+    }
+}

@@ -250,16 +250,13 @@ TEST_F(WindowedImages, BandsOfStoredRowsAreTheRowsOfTheWholeDecoding) {
 // Strips of one row stored in the file in order and bottom row first: each band holds the
 // rows of the image in their order.
 TEST_F(WindowedImages, StripsStoredOutOfOrderAreReadInTheImagesOrder) {
-    constexpr std::uint32_t kW = 8, kH = 4, kDataAt = 8 + 2 + 9 * 12 + 4 + 2 * 4 * kH;
+    constexpr std::uint32_t kW = 8, kH = 4;
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed);
-        std::vector<std::uint32_t> offsets;
-        for (std::uint32_t r = 0; r < kH; ++r) offsets.push_back(kDataAt + kW * (reversed ? kH - 1 - r : r));
-        TiffMaker tiff;
-        tiff.shorts(256, {kW}).shorts(257, {kH}).shorts(258, {8}).shorts(259, {1}).shorts(262, {1});
-        tiff.longs(273, offsets).shorts(277, {1}).shorts(278, {1}).longs(279, std::vector<std::uint32_t>(kH, kW));
-        Tbytes file = tiff.bytes();
-        ASSERT_EQ(file.size(), kDataAt);
+        std::vector<std::uint32_t> places;
+        for (std::uint32_t r = 0; r < kH; ++r) places.push_back(reversed ? kH - 1 - r : r);
+        Tbytes file = TiffMaker::oneRowStrips(kW, 8, kW, places).bytes();
+        ASSERT_EQ(file.size(), TiffMaker::rowsAt(kH));
         for (std::uint32_t stored = 0; stored < kH; ++stored)
             for (std::uint32_t x = 0; x < kW; ++x) file += char(10 * (reversed ? kH - 1 - stored : stored) + x);
         Twic wic;
@@ -454,14 +451,9 @@ TEST_F(WindowedImages, ABmpBeyondTheImageLimitIsConvertedToTiffInBands) {
 // A monochrome row ending within a byte, its file's unused bits set: the band holds them
 // cleared, as the decoding of any strip does.
 TEST_F(WindowedImages, ARowEndingWithinAByteHasItsUnusedBitsCleared) {
-    constexpr std::uint32_t kW = 30, kH = 4, kRowBytes = 4, kDataAt = 8 + 2 + 9 * 12 + 4 + 2 * 4 * kH;
-    std::vector<std::uint32_t> offsets;
-    for (std::uint32_t r = 0; r < kH; ++r) offsets.push_back(kDataAt + kRowBytes * r);
-    TiffMaker tiff;
-    tiff.shorts(256, {kW}).shorts(257, {kH}).shorts(258, {1}).shorts(259, {1}).shorts(262, {1});
-    tiff.longs(273, offsets).shorts(277, {1}).shorts(278, {1}).longs(279, std::vector<std::uint32_t>(kH, kRowBytes));
-    Tbytes file = tiff.bytes();
-    ASSERT_EQ(file.size(), kDataAt);
+    constexpr std::uint32_t kW = 30, kH = 4, kRowBytes = 4;
+    Tbytes file = TiffMaker::oneRowStrips(kW, 1, kRowBytes, {0, 1, 2, 3}).bytes();
+    ASSERT_EQ(file.size(), TiffMaker::rowsAt(kH));
     file += Tbytes(kRowBytes * kH, char(0xFF));
     Twic wic;
     ASSERT_TRUE(wic.loadFromFile(save("mono30.tif", file))) << wic.err();

@@ -70,6 +70,21 @@ public:
         return tiff.filler(width * height);
     }
 
+    // A grey image of uncompressed strips of one row, rowBytes each: row r is the places[r]th
+    // stored after the directory and its two lists, at rowsAt(height); the rows' bytes are the
+    // caller's to append.
+    static constexpr std::uint32_t rowsAt(std::uint32_t height) { return kStripAt + 2 * 4 * height; }
+    static TiffMaker oneRowStrips(std::uint32_t width, std::uint32_t bits, std::uint32_t rowBytes,
+                                  const std::vector<std::uint32_t>& places) {
+        const auto height = std::uint32_t(places.size());
+        std::vector<std::uint32_t> offsets;
+        for (std::uint32_t p : places) offsets.push_back(rowsAt(height) + rowBytes * p);
+        TiffMaker tiff;
+        tiff.shorts(256, {width}).shorts(257, {height}).shorts(258, {bits}).shorts(259, {1}).shorts(262, {1});
+        tiff.longs(273, offsets).shorts(277, {1}).shorts(278, {1}).longs(279, std::vector<std::uint32_t>(height, rowBytes));
+        return tiff;
+    }
+
     TiffMaker& directory() {
         dirs.emplace_back();
         return *this;
