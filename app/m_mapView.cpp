@@ -387,7 +387,7 @@ void TMapPanel2::drawSeed(plat::Canvas& c, int grow) {
     if (ui->fseedIndex < 0 || ui->fseedIndex >= live.getcount()) return;
     const Tgob& g = *live.getItem(ui->fseedIndex);
     int x = 0, y = 0;
-    getView()->screenXY(g.seedx, g.seedy, x, y);
+    getView()->screenXY(g.seedx(), g.seedy(), x, y);
     x += st.dragx;
     y += st.dragy;
     const plat::Rect square = grown(plat::Rect{x - 3, y - 3, x + 4, y + 4}, grow);

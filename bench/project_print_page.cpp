@@ -4,7 +4,8 @@
 // filling and stroking the same screen polygons into its image without antialiasing, and as
 // vectors onto its PDF surface. Our page's outline and fill pixels are counted against cairo's
 // image of it (within 2 %: cairo's joins are true arcs, its rings joined where they close).
-// Each reports the peak resident memory of its runs, its setup's included.
+// Each reports the peak resident memory of its runs, its setup's included; ours, a hash of
+// its page's pixels too.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -108,6 +109,16 @@ Inks inksOf(const plat::Bitmap& page) {
     return inks;
 }
 
+// A hash of the page's pixels (FNV-1a, 32 bits): equal figures, the same page.
+double pageHash(const plat::Bitmap& page) {
+    std::uint32_t hash = 2166136261u;
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint8_t* p = page.scanLine(y);
+        for (int i = 0; i < 3 * kWidth; ++i) hash = (hash ^ p[i]) * 16777619u;
+    }
+    return hash;
+}
+
 // cairo's image of the scope's page.
 Inks cairoInks(PageScope& scope) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -135,6 +146,7 @@ void BM_mapPageAt600Dpi(benchmark::State& state) {
     if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
     state.SetItemsProcessed(state.iterations() * kPolygons);
     const Inks ours = inksOf(scope.page), cairo = cairoInks(scope);
+    state.counters["pageHash"] = pageHash(scope.page);
     state.counters["outline/cairo"] = ours.outline / cairo.outline;
     state.counters["fill/cairo"] = ours.fill / cairo.fill;
     if (std::abs(ours.outline / cairo.outline - 1) > 0.02 || std::abs(ours.fill / cairo.fill - 1) > 0.02)

@@ -303,8 +303,8 @@ bool TdraExtractState::saveDbf(const std::string& target) {
         }
         progress(n);
         Tgob& g = *dra->getItem(n);
-        if (g.seedx == Tgob::noSeed) dra->getseed(g);
-        const bool seeded = g.seedx != Tgob::noSeed;
+        if (!g.hasSeed()) dra->getseed(g);
+        const bool seeded = g.hasSeed();
         bytes += ' ';
         for (const TextractField& f : fields) {
             switch (f.code) {
@@ -316,7 +316,7 @@ bool TdraExtractState::saveDbf(const std::string& target) {
                 case 1005: putNumber(bytes, g.styleNumber, f.width, 0); break;
                 case 1006: putText(bytes, g.idView(), f.width, scratch); break;
                 case 1007:
-                    putNumber(bytes, seeded ? linear(f.coordinate ? g.seedy : g.seedx) : 0, f.width, f.decplaces);
+                    putNumber(bytes, seeded ? linear(f.coordinate ? g.seedy() : g.seedx()) : 0, f.width, f.decplaces);
                     break;
                 case 1008: putNumber(bytes, g.area() / 10000, f.width, f.decplaces); break;
                 case 1009: putNumber(bytes, units->FromMetric(g.area(), kAcres), f.width, f.decplaces); break;
@@ -361,10 +361,10 @@ bool TdraExtractState::saveCsv(const std::string& target) {
                 case 1005: cells[at++] = std::to_string(g.styleNumber); break;
                 case 1006: cells[at++] = g.id(); break;
                 case 1007: {
-                    if (g.seedx == Tgob::noSeed) dra->getseed(g);
-                    const bool seeded = g.seedx != Tgob::noSeed;
-                    cells[at++] = two(seeded ? linear(g.seedx) : 0);
-                    cells[at++] = two(seeded ? linear(g.seedy) : 0);
+                    if (!g.hasSeed()) dra->getseed(g);
+                    const bool seeded = g.hasSeed();
+                    cells[at++] = two(seeded ? linear(g.seedx()) : 0);
+                    cells[at++] = two(seeded ? linear(g.seedy()) : 0);
                     break;
                 }
                 case 1008: cells[at++] = two(g.area() / 10000); break;

@@ -224,7 +224,7 @@ void TgobTable::give(sqlite3_context* result, int row, Tgob& g, int col, std::u1
         case seedXCol:
         case seedYCol:
             layer_->getseed(g);
-            return giveReal(result, g.seedx != Tgob::noSeed, col == seedXCol ? g.seedx : g.seedy);
+            return giveReal(result, g.hasSeed(), col == seedXCol ? g.seedx() : g.seedy());
         case zCol:
             return giveReal(result, true, g.z);
         case idCol:

@@ -300,7 +300,7 @@ void TrgnUI::eraseClick() {
             Tgob& o = *g->getItem(n);
             o.xy.erase(o.xy.begin() + loop);
             o.updateBounds();
-            o.seedx = Tgob::noSeed;
+            o.forgetSeed();
         }
         return;
     }

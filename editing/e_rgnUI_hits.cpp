@@ -131,7 +131,7 @@ void TrgnUI::doHit() {
                 p.y += dy;
             }
         poly.updateBounds(false);
-        poly.seedx = Tgob::noSeed;
+        poly.forgetSeed();
         polyHit = -1;
         redrawLiveLayer();
     }

@@ -211,6 +211,6 @@ void TrgnUI::splitSelected() {
         ob.xy.erase(ob.xy.begin() + static_cast<std::ptrdiff_t>(r));
     }
     g->ChangeArea(g->IndexOf(&ob));
-    ob.seedx = Tgob::noSeed;
+    ob.forgetSeed();
     redrawLiveLayer();
 }

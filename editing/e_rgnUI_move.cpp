@@ -544,7 +544,7 @@ void TrgnUI::dragHit(const Thitrec& h) {
     }
     if (o.obType() == 20) repaintbox = fview->box;
     if (o.obType() == 1) {
-        if (o.seedx != Tgob::noSeed) o.seedx += dx, o.seedy += dy;
+        o.moveSeed(dx, dy);
         addRepaint(squareAt(fview->cursorx, fview->cursory, kRepaintSquare / 2));
     }
 }

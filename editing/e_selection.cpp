@@ -200,7 +200,7 @@ void Tselection::setMoving(bool value) {
         g->x2 += dx;
         g->y1 += dy;
         g->y2 += dy;
-        g->seedx = Tgob::noSeed;
+        g->forgetSeed();
         g->state = 3;
     }
 }

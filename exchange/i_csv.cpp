@@ -398,7 +398,7 @@ bool TwriteCsv::write(TgobArray& g, const std::string& filename, const TStringLi
                 case seedx:
                 case seedy:
                     g.getseed(object);
-                    value = numberText(cell.kind == seedx ? object.seedx : object.seedy, decplaces);
+                    value = numberText(cell.kind == seedx ? object.seedx() : object.seedy(), decplaces);
                     break;
                 case area: value = numberText(object.area(), areaDecPlaces); break;
                 case hectares: value = numberText(object.area() / 10000, areaDecPlaces); break;

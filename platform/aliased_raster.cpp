@@ -54,10 +54,9 @@ SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
 
 void AliasedFill::addRing(EdgeScan& scan, const Point* ring, std::size_t n) {
     ScanEdge e;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
+    forEachRingEdge(ring, n, [&](Point a, Point b) {
         if (pixelEdge(a.x, a.y, b.x, b.y, e)) scan.edges().push_back(e);
-    }
+    });
 }
 
 void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,

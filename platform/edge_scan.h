@@ -111,10 +111,25 @@ inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
     return true;
 }
 
+// edge(a, b) for each edge of the closed ring of n points: each point to the next, the last
+// back to the first.
+template <class P, class Edge>
+void forEachRingEdge(const P* ring, std::size_t n, Edge&& edge) {
+    for (std::size_t i = 0; i < n; ++i) edge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
+}
+
 class EdgeScan {
 public:
     // The edges of the next scan, any order; none drawn until a scan, which uses them up.
     std::vector<ScanEdge>& edges() { return edges_; }
+
+    // The edges rowEdge makes of the closed rings of 26.6 points (parts of consecutive points)
+    // over the rows top .. bottom, added to edges(); their steps by the painter's division if
+    // divide.
+    void addRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
+                  bool divide) {
+        forRingEdges(points, counts, parts, top, bottom, divide, [&](const ScanEdge& e) { edges_.push_back(e); });
+    }
 
     // Boxes of at most this many pixels are counted into the grid.
     static constexpr std::int64_t kMostCells = 1 << 14;
@@ -169,7 +184,8 @@ public:
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
         const auto edges = [&](auto&& count) {
-            forRingEdges(points, counts, parts, box, [&](const ScanEdge& e) { count(e, e.winding); });
+            forRingEdges(points, counts, parts, box.top, box.bottom, false,
+                         [&](const ScanEdge& e) { count(e, e.winding); });
         };
         countAndSum<1>(
             edges, box, right, [](std::int32_t sum) { return int(sum != 0); },
@@ -205,7 +221,8 @@ public:
         const auto edges = [&](auto&& count) {
             for (const ScanEdge& e : edges_) count(e, 1);
             if (rings.top <= rings.bottom)
-                forRingEdges(points, counts, parts, rings, [&](const ScanEdge& e) { count(e, e.winding * 65536); });
+                forRingEdges(points, counts, parts, rings.top, rings.bottom, false,
+                             [&](const ScanEdge& e) { count(e, e.winding * 65536); });
         };
         countAndSum<2>(
             edges, box, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
@@ -257,15 +274,17 @@ private:
         return true;
     }
 
-    // count(e) for each edge of the rings that crosses a row of the box.
+    // count(e) for each edge of the rings that crosses a row of top .. bottom, as rowEdge
+    // makes it.
     template <class Count>
-    static void forRingEdges(const FixedPoint* points, const std::size_t* counts, std::size_t parts, const Box& box,
-                             Count&& count) {
+    static void forRingEdges(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top,
+                             int bottom, bool divide, Count&& count) {
         const FixedPoint* ring = points;
         ScanEdge e;
         for (std::size_t k = 0; k < parts; ring += counts[k++])
-            for (std::size_t i = 0; i < counts[k]; ++i)
-                if (rowEdge(ring[i], ring[i + 1 == counts[k] ? 0 : i + 1], box.top, box.bottom, false, e)) count(e);
+            forEachRingEdge(ring, counts[k], [&](FixedPoint a, FixedPoint b) {
+                if (rowEdge(a, b, top, bottom, divide, e)) count(e);
+            });
     }
 
     // The box of the given edges' crossings; false where an edge's steps would leave 32 bits.

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -53,6 +54,16 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
     return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
 }
 
+// The bits of the key spread over all of the hash's (the finalizer of MurmurHash3): keys
+// that differ in a few low bits, as the fields of a turn's key do, fall far apart.
+std::uint64_t mixed(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDu;
+    key ^= key >> 33;
+    key *= 0xC4CEB9FE1A85EC53u;
+    return key ^ key >> 33;
+}
+
 // The quotients of unitNormal for whole sides up to kMostTabled.
 constexpr int kMostTabled = 16;
 struct UnitTable {
@@ -79,6 +90,24 @@ QPointF unitNormal(int dx, int dy) {
     const QPointF q = table.of[ay][ax];
     // -dx of a zero dx is a negative zero, and so is its quotient.
     return QPointF(dy < 0 ? -q.x() : q.x(), dx >= 0 ? -q.y() : q.y());
+}
+
+// The rows of pixels that the ring stroked with the width may set, within the clip, fetched
+// into the cache while its outline is made, where the scan's grid would take them: a small
+// shape's spans each write a row far from the last, missing the cache.
+void prefetchOutlined(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width) {
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    const int reach = width / 2 + 1;
+    left = std::max(clip.left(), left - reach), right = std::min(clip.right(), right + reach);
+    top = std::max(clip.top(), top - reach), bottom = std::min(clip.bottom(), bottom + reach);
+    if (left > right || top > bottom ||
+        (std::int64_t(right) - left + 1) * (std::int64_t(bottom) - top + 1) > EdgeScan::kMostCells)
+        return;
+    to.prefetch(top, bottom, left, right);
 }
 
 }  // namespace
@@ -121,9 +150,8 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
 
 void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
                      std::uint64_t key) {
-    // The painter's sweep: clockwise (y up) from the normal of the line before by the
-    // difference of the lines' angles, whichever way round that is. Each chord's end is the
-    // one before turned by the chord's angle; the arc starts where the line before ends.
+    // Each chord's end is the one before turned by the chord's angle; the arc starts where
+    // the line before ends, at its normal, or where the painter's sweep starts.
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
     Turn turn;
     if (!plain_) turn = turnOf(from, to, key);
@@ -132,13 +160,12 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
     // Swept by the turn itself, the last chord ends on the next line's start.
     const bool endsOnNext = turn.swept;
     if (!endsOnNext) {
-        const double start = (before.angle() + 90) * M_PI / 180;
-        const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-        chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
-        turnCos = std::cos(sweep / chords);
-        turnSin = std::sin(sweep / chords);
-        c = std::cos(start);
-        s = std::sin(start);
+        const Sweep& sweep = sweepOf(before, next);
+        chords = sweep.chords;
+        turnCos = sweep.turnCos;
+        turnSin = sweep.turnSin;
+        c = sweep.cos;
+        s = sweep.sin;
     }
     for (int k = 1; k <= chords - endsOnNext; ++k) {
         const double turned = c * turnCos - s * turnSin;
@@ -149,18 +176,52 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QP
     outline_.push_back(next.p1());
 }
 
+const WideStroke::Sweep& WideStroke::sweepOf(const QLineF& before, const QLineF& next) {
+    if (plain_) {
+        sweepFrom(before, next, plainSweep_);
+        return plainSweep_;
+    }
+    const std::array<std::uint64_t, 4> steps{std::bit_cast<std::uint64_t>(before.dx()),
+                                             std::bit_cast<std::uint64_t>(before.dy()),
+                                             std::bit_cast<std::uint64_t>(next.dx()), std::bit_cast<std::uint64_t>(next.dy())};
+    std::uint64_t hash = std::uint64_t(chordsWidth_);
+    for (const std::uint64_t step : steps) hash = (hash ^ step) * 0x9E3779B97F4A7C15u;
+    Sweep& kept = sweeps_[hash >> (64 - kSweepBits)];
+    if (kept.width != chordsWidth_ || kept.steps != steps) {
+        sweepFrom(before, next, kept);
+        kept.steps = steps;
+        kept.width = chordsWidth_;
+    }
+    return kept;
+}
+
+// The painter's sweep: clockwise (y up) from the normal of the line before by the difference
+// of the lines' angles, whichever way round that is, in chords of at most the chords' angle.
+void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const {
+    const double start = (before.angle() + 90) * M_PI / 180;
+    const double angle = -std::abs(next.angle() - before.angle()) * M_PI / 180;
+    sweep.chords = std::max(1, int(std::ceil(std::abs(angle) / chordAngle_)));
+    sweep.turnCos = std::cos(angle / sweep.chords);
+    sweep.turnSin = std::sin(angle / sweep.chords);
+    sweep.cos = std::cos(start);
+    sweep.sin = std::sin(start);
+}
+
 WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
     Turn turn;
     if (key == 0) {
         turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
         return turn;
     }
-    Turn& kept = turns_[(key * 0x9E3779B97F4A7C15u) >> (64 - kTurnBits)];
-    if (kept.key != key) {
-        kept.key = key;
-        kept.swept = clockwiseTurn(from, to, kept.chords, kept.cos, kept.sin);
+    // Two turns a hash, the later used first: turns of one hash met by turns keep both.
+    Turn* const kept = &turns_[(mixed(key) >> (64 - kTurnBits)) & ~std::size_t(1)];
+    if (kept[0].key == key) return kept[0];
+    if (kept[1].key != key) {
+        kept[1].key = key;
+        kept[1].swept = clockwiseTurn(from, to, kept[1].chords, kept[1].cos, kept[1].sin);
     }
-    return kept;
+    std::swap(kept[0], kept[1]);
+    return kept[0];
 }
 
 std::uint64_t WideStroke::turnKey(Point before, Point after, bool forwards) const {
@@ -260,10 +321,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip) {
     const std::size_t count = fixed_.size();
     if (scan_.nonZeroRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1, span))
         return;
-    ScanEdge e;
-    for (std::size_t i = 0; i < count; ++i)
-        if (rowEdge(fixed_[i], fixed_[i + 1 == count ? 0 : i + 1], clip.top(), clip.bottom(), plain_, e))
-            scan_.edges().push_back(e);
+    scan_.addRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), plain_);
     scan_.nonZero(clip.left(), clip.right() + 1, span);
 }
 
@@ -319,6 +377,8 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
 
 bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip,
                                 const Point* points, std::size_t count, int width) {
+    if (count < 2) return false;
+    prefetchOutlined(outlined, clip, points, count, width);
     if (!outline(points, count, width, 0, 0, true)) return false;
     AliasedFill::addRing(scan_, points, count);
     const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };

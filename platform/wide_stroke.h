@@ -17,7 +17,8 @@
 // - A ring's fill (the plain polygon fill's pixels) and its round-joined outline over it may
 //   be counted in one scan, the pixels of the two drawn one after the other.
 // - The lists kept between calls only grow; the turns of round joins between short segments
-//   are kept from call to call by the segments' whole sides and the width, which tell them.
+//   are kept from call to call by the segments' whole sides and the width, which tell them,
+//   and the sweeps of the other round joins by their lines' steps and the width.
 #include <QLineF>
 #include <QPointF>
 #include <QRect>
@@ -51,8 +52,9 @@ public:
     // Whether strokes take the plain way: every round join's turn worked from its lines'
     // angles, every edge's step divided in doubles, every outline scanned by its active
     // edges. Off (the default), turns that allow it come from the segments' unit normals,
-    // steps from edgeStep and small outlines are counted into the scan's grid: the same
-    // pixels but where a chord's end falls within rounding of a 64th's edge.
+    // the others' sweeps are kept from join to join, steps come from edgeStep and small
+    // outlines are counted into the scan's grid: the same pixels but where a chord's end
+    // falls within rounding of a 64th's edge.
     void setPlain(bool on) {
         plain_ = on;
         scan_.setGridded(!on);
@@ -82,6 +84,18 @@ private:
     };
     // The turn from the unit normal from to to, kept by its key (0: worked out afresh).
     Turn turnOf(QPointF from, QPointF to, std::uint64_t key);
+    // A round join's sweep from the lines' angles where the turn does not sweep itself: the
+    // chords, the cosine and sine of the arc's start and of each chord's turn.
+    struct Sweep {
+        std::array<std::uint64_t, 4> steps{};  // the bits of before's dx and dy, then next's
+        int width = 0;                         // the chords' width, 0 for none kept
+        int chords = 0;
+        double cos = 0, sin = 0, turnCos = 0, turnSin = 0;
+    };
+    // The sweep from the line before to the next, kept by the lines' steps and the width,
+    // which tell it (worked out afresh on the plain way).
+    const Sweep& sweepOf(const QLineF& before, const QLineF& next);
+    void sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const;
     // The key of the turn from the step before to the step after (each the whole sides of a
     // segment as a side meets it) on one side, with the chords' width: they tell the unit
     // normals and the chords, and so the turn. 0 for steps too long to key.
@@ -102,9 +116,13 @@ private:
     // cos(k * chordAngle_) for k chords up to half a turn, the last less than any cosine.
     std::vector<double> chordCosines_;
     int chordsWidth_ = 0;  // the width they were worked out for
-    // Turns of short steps worked out, by a hash of their keys.
+    // Turns of short steps worked out, by a hash of their keys, two to each.
     static constexpr int kTurnBits = 9;
     std::array<Turn, std::size_t(1) << kTurnBits> turns_{};
+    // Sweeps worked out, by a hash of their lines' steps.
+    static constexpr int kSweepBits = 7;
+    std::array<Sweep, std::size_t(1) << kSweepBits> sweeps_{};
+    Sweep plainSweep_;
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
     std::vector<FixedPoint> fixed_;  // the outline moved and rounded, closed back to its first

@@ -86,7 +86,7 @@ std::string Tcaptions::optionText(Tgob& ob, int option, const std::string& field
     const TunitsRec& u = projectUnits();
     const auto seedText = [&](int format) {
         seed(ob);
-        return format < 0 ? units->CoordStr(ob.seedx, ob.seedy, false) : units->CoordStr(ob.seedx, ob.seedy, format, false);
+        return format < 0 ? units->CoordStr(ob.seedx(), ob.seedy(), false) : units->CoordStr(ob.seedx(), ob.seedy(), format, false);
     };
     switch (option) {
         case 1: return Tos::deBarText(ob.caption());
@@ -137,19 +137,24 @@ std::string Tcaptions::getCaption(Tgob& ob) {
 // --- places ---
 
 void Tcaptions::seed(Tgob& ob) {
-    if (ob.seedx != Tgob::noSeed || ob.xy.empty() || ob.xy[0].empty()) return;
+    if (ob.hasSeed() || ob.xy.empty() || ob.xy[0].empty()) return;
     TlineMan& lines = sharedToolbox();
     switch (ob.obType()) {
-        case 2: lines.LinePercentPoint(ob.seedx, ob.seedy, dx, dy, ob.xy[0], 50); break;
-        case 6:
-            if (!lines.seedPoint(ob.seedx, ob.seedy, ob.xy)) {
-                ob.seedx = ob.xy[0][0].x;
-                ob.seedy = ob.xy[0][0].y;
-            }
+        case 2: {
+            double x = Tgob::noSeed, y = 0;
+            lines.LinePercentPoint(x, y, dx, dy, ob.xy[0], 50);
+            ob.setSeed(x, y);
             break;
-        default:
-            ob.seedx = ob.xy[0][0].x;
-            ob.seedy = ob.xy[0][0].y;
+        }
+        case 6: {
+            double x = Tgob::noSeed, y = 0;
+            if (lines.seedPoint(x, y, ob.xy)) {
+                ob.setSeed(x, y);
+                break;
+            }
+            [[fallthrough]];
+        }
+        default: ob.setSeed(ob.xy[0][0].x, ob.xy[0][0].y);
     }
 }
 
@@ -169,8 +174,8 @@ bool Tcaptions::captionSymbolShown() const {
 void Tcaptions::getLabelXY(Tgob& ob, double& x, double& y) {
     nosymbol = false;
     seed(ob);
-    x = ob.seedx + ob.labelx();
-    y = ob.seedy + ob.labely();
+    x = ob.seedx() + ob.labelx();
+    y = ob.seedy() + ob.labely();
     if (ob.xy.empty() || ob.xy[0].empty()) return;
     if (ob.obType() == 1) {
         if (symbolIsNone()) {
@@ -545,11 +550,11 @@ void Tcaptions::drag(Tview& on) {
         }
         seed(*ob);
         int xi = 0, yi = 0;
-        on.screenXY(ob->seedx + ob->labelx(), ob->seedy + ob->labely(), xi, yi);
+        on.screenXY(ob->seedx() + ob->labelx(), ob->seedy() + ob->labely(), xi, yi);
         double wx = 0, wy = 0;
         on.worldXY(wx, wy, xi + sx, yi + sy);
-        ob->setLabelx(wx - ob->seedx);
-        ob->setLabely(wy - ob->seedy);
+        ob->setLabelx(wx - ob->seedx());
+        ob->setLabely(wy - ob->seedy());
         if (hasTip(*ob)) {
             getLabelXY(*ob, rec.capx, rec.capy);
             ob->setTipx(tipWorldX - rec.capx);

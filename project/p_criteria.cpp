@@ -254,9 +254,9 @@ bool Tcriteria::MeetsSeedCriteria(const Tcriterion& c, Tgob& gob) {
     TgobArray& q = *c.g();
     switch (c.opcode) {
         case criterionOp::inside:
-        case criterionOp::allInside: return hitman.Inside(q, gob.seedx, gob.seedy);
-        case criterionOp::closerThan: return hitman.DistanceLessThan(q, gob.seedx, gob.seedy, c.v);
-        case criterionOp::notCloserThan: return !hitman.DistanceLessThan(q, gob.seedx, gob.seedy, c.v);
+        case criterionOp::allInside: return hitman.Inside(q, gob.seedx(), gob.seedy());
+        case criterionOp::closerThan: return hitman.DistanceLessThan(q, gob.seedx(), gob.seedy(), c.v);
+        case criterionOp::notCloserThan: return !hitman.DistanceLessThan(q, gob.seedx(), gob.seedy(), c.v);
         default: return true;
     }
 }

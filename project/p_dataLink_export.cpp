@@ -51,7 +51,7 @@ const std::vector<TpseudoColumn>& pseudoColumns() {
         {{"seed", "xy"}, "x,y",
          [](TdataLink& link, Tgob& g) {
              link.fg->getseed(g);
-             return twoDecimals(g.seedx) + "," + twoDecimals(g.seedy);
+             return twoDecimals(g.seedx()) + "," + twoDecimals(g.seedy());
          }},
         {{"z"}, "z", [](TdataLink&, Tgob& g) { return twoDecimals(g.z); }},
     };

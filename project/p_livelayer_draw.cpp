@@ -393,7 +393,7 @@ void Tlivelayer::grayObject(Tview& view, Tgob& g) {
     if (g.obType() == 1) {
         std::int32_t xi = 0, yi = 0;
         if (view.screenXY(g.xy, xi, yi) && isPlacedPixel(xi, yi)) {
-            g.seedx = Tgob::noSeed;
+            g.forgetSeed();
             sd.setProperty("symbol.rotation", Tos::DoubleToStrUK(g.textrotation(), 2));
             if (g.textheight() != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(g.textheight(), 2));
             styleman->Point(view, xi, yi);
@@ -459,9 +459,9 @@ void Tlivelayer::drawBlueDots(Tpass& pass) {
     for (int i : inView) {
         Tgob& g = *getItem(i);
         getseed(g);
-        if (g.seedx != Tgob::noSeed) {
+        if (g.hasSeed()) {
             std::int32_t xi = 0, yi = 0;
-            view.screenXY(g.seedx, g.seedy, xi, yi);
+            view.screenXY(g.seedx(), g.seedy(), xi, yi);
             if (g.labelDrawn() && (g.obType() == 1 || g.obType() == 6)) yi += 10;
             if (isPlacedPixel(xi, yi)) canvas.rectangle({xi - 3, yi - 3, xi + 4, yi + 4});
         }

@@ -459,9 +459,9 @@ bool Tmap::gotoID(const std::string& id) {
         if (!found) continue;
         Tgob& ob = *found->getItem(index);
         found->getseed(ob);
-        const bool seeded = ob.seedx != Tgob::noSeed;  // none for an object without parts
-        view->centrex = seeded ? ob.seedx : (ob.x1 + ob.x2) / 2;
-        view->centrey = seeded ? ob.seedy : (ob.y1 + ob.y2) / 2;
+        const bool seeded = ob.hasSeed();  // none for an object without parts
+        view->centrex = seeded ? ob.seedx() : (ob.x1 + ob.x2) / 2;
+        view->centrey = seeded ? ob.seedy() : (ob.y1 + ob.y2) / 2;
         return true;
     }
     return false;

@@ -141,8 +141,8 @@ bool Tmarkers::loadDrawing(const std::string& filename) {
         double x = s.xy[0][0].x, y = s.xy[0][0].y;
         if (s.obType() == 2 || s.obType() == 6) {
             source.getseed(s);
-            x = s.seedx;
-            y = s.seedy;
+            x = s.seedx();
+            y = s.seedy();
         } else if (s.obType() != 1) {
             continue;
         }

@@ -397,7 +397,7 @@ void TdrawFile::queueCaption(Tgob& ob) {
 
 bool TdrawFile::labelPoint(Tgob& ob, double& x, double& y) {
     const bool parts = !ob.xy.empty() && !ob.xy[0].empty();
-    if (ob.seedx == Tgob::noSeed && parts) {
+    if (!ob.hasSeed() && parts) {
         double dx = 0, dy = 0;
         switch (ob.obType()) {
             case kPoint:
@@ -408,12 +408,11 @@ bool TdrawFile::labelPoint(Tgob& ob, double& x, double& y) {
                 break;
             default: return false;
         }
-        ob.seedx = x;
-        ob.seedy = y;
+        ob.setSeed(x, y);
     }
-    if (ob.seedx == Tgob::noSeed) return false;
-    x = ob.seedx + ob.labelx();
-    y = ob.seedy + ob.labely();
+    if (!ob.hasSeed()) return false;
+    x = ob.seedx() + ob.labelx();
+    y = ob.seedy() + ob.labely();
     const Tstyledef& style = drawnStyle();
     const TcaptionData* cap = style.cap.get();
     const double font = cap && cap->font ? cap->font->height : dc_.styles->defFont().height;

@@ -147,7 +147,7 @@ int gazImportDrawing(Tgaz& gaz, TgobArray& drawing, const std::string& filename,
         drawing.getseed(*g);
         std::vector<std::string> names;
         for (const int code : codes) names.push_back(nameOf(*g, code));
-        entries.add(joined(names) + "=" + Tos::DoubleToStrUK(g->seedx, 6) + "," + Tos::DoubleToStrUK(g->seedy, 6) +
+        entries.add(joined(names) + "=" + Tos::DoubleToStrUK(g->seedx(), 6) + "," + Tos::DoubleToStrUK(g->seedy(), 6) +
                     ",10000");
     }
     const TStringList taken = groupNames(gaz);

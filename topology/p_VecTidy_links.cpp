@@ -336,9 +336,9 @@ void TvertexTidy::SaveAsPolygons(TgobArray& out, bool deleteIfNotInOriginal) {
         for (int i = out.getcount(); i-- > 0;) {
             Tgob& ob = *out.getItem(i);
             out.getseed(ob);
-            boxes.search(ob.seedx, ob.seedy, ob.seedx, ob.seedy, near);
+            boxes.search(ob.seedx(), ob.seedy(), ob.seedx(), ob.seedy(), near);
             const bool kept = std::any_of(near.begin(), near.end(), [&](std::int32_t k) {
-                return originals[static_cast<std::size_t>(k)]->contains(ob.seedx, ob.seedy);
+                return originals[static_cast<std::size_t>(k)]->contains(ob.seedx(), ob.seedy());
             });
             if (!kept) out.Delete(i);
         }

@@ -146,12 +146,12 @@ void TTwoPolys::label(const Tshape& a, const Tshape& b, TpolyXyView bRings) {
     TpointsIn inA(aRings), inB(bRings);
     for (int i = 0; i < g1->getcount(); ++i) {
         Tgob& region = *g1->getItem(i);
-        region.seedx = Tgob::noSeed;
+        region.forgetSeed();
         g1->getseed(region);
         int labelled = inNeither;
-        if (region.seedx != Tgob::noSeed) {
-            if (a.polygon && inA.contains(region.seedx, region.seedy)) labelled += inAonly;
-            if (b.polygon && inB.contains(region.seedx, region.seedy)) labelled += inBonly;
+        if (region.hasSeed()) {
+            if (a.polygon && inA.contains(region.seedx(), region.seedy())) labelled += inAonly;
+            if (b.polygon && inB.contains(region.seedx(), region.seedy())) labelled += inBonly;
         }
         region.styleNumber = labelled;
         if (labelled != inBoth) continue;
@@ -196,7 +196,7 @@ bool TTwoPolys::holdsARegion(TpolyXyView poly) const {
     const TpreparedPolygon inside(poly);
     for (int i = 0; i < g1->getcount(); ++i) {
         const Tgob& region = *g1->getItem(i);
-        if (region.styleNumber != inNeither && region.seedx != Tgob::noSeed && inside.contains(region.seedx, region.seedy))
+        if (region.styleNumber != inNeither && region.hasSeed() && inside.contains(region.seedx(), region.seedy()))
             return true;
     }
     return false;

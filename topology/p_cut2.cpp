@@ -277,7 +277,7 @@ void TpolyCut::labelPieces(const TgobArray& g, const Tshape& cutter) {
     for (int i = 0; i < faces.getcount(); ++i) {
         Tgob& piece = *faces.getItem(i);
         faces.getseed(piece);
-        const double x = piece.seedx, y = piece.seedy;
+        const double x = piece.seedx(), y = piece.seedy();
         piece.styleNumber = -1;
         for (const Tnear& n : near)
             if (trig->inBox(x, y, n.ob->x1, n.ob->y1, n.ob->x2, n.ob->y2) && man.inPolygon(x, y, n.ob->xy)) {
@@ -505,7 +505,7 @@ bool TpolyCut::Join(TgobArray& g, double x1, double y1, double x2, double y2) {
             if (man.inLoop(qx, qy, p.xy[r])) {
                 p.xy.erase(p.xy.begin() + static_cast<std::ptrdiff_t>(r));
                 p.forgetMeasure();
-                p.seedx = Tgob::noSeed;
+                p.forgetSeed();
                 return true;
             }
         return false;

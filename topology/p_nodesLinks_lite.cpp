@@ -241,7 +241,7 @@ void TlinksLite::MakeFromPolys(TgobArray& g) {
         indices.push_back(t);
         if (!ob.caption().empty()) {
             g.getseed(ob);
-            seeds.push_back({ob.seedx, ob.seedy, ob.caption()});
+            seeds.push_back({ob.seedx(), ob.seedy(), ob.caption()});
         }
         tree.search(ob.x1, ob.y1, ob.x2, ob.y2, near);
         for (Txyvalues& part : ob.xy) {
@@ -309,7 +309,7 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
         indices.push_back(i);
         if (!ob.caption().empty()) {
             g.getseed(ob);
-            seeds.push_back({ob.seedx, ob.seedy, ob.caption()});
+            seeds.push_back({ob.seedx(), ob.seedy(), ob.caption()});
         }
     }
     const TboxTree tree = objectTree(g);

@@ -181,11 +181,11 @@ void TlinksLite::collectOuter(TgobArray& scratch) {
     for (int i = 0; i < n; ++i) {
         const Tgob& r = *scratch.getItem(i);
         bool inside = false;
-        if (r.seedx != Tgob::noSeed) {
-            tree.search(r.seedx, r.seedy, r.seedx, r.seedy, near);
+        if (r.hasSeed()) {
+            tree.search(r.seedx(), r.seedy(), r.seedx(), r.seedy(), near);
             for (const std::int32_t o : near)
                 if (o != i && areas[static_cast<std::size_t>(o)] > areas[static_cast<std::size_t>(i)] * kAreaMargin &&
-                    man.inPolygon(r.seedx, r.seedy, scratch.getItem(o)->xy)) {
+                    man.inPolygon(r.seedx(), r.seedy(), scratch.getItem(o)->xy)) {
                     inside = true;
                     break;
                 }
@@ -244,10 +244,10 @@ void TlinksLite::collectCaptions(TgobArray& target, int level) {
         face.state = level;
         if (onNeedCaption) onNeedCaption(&face);
         face.state = 0;
-        if (face.caption().empty() || !seen.insert({face.seedx, face.seedy}).second) continue;
+        if (face.caption().empty() || !seen.insert({face.seedx(), face.seedy()}).second) continue;
         double area = 0;  // outer ring less holes, the rings left as traced
         for (const Txyvalues& ring : face.xy) area += man.area(ring);
-        captions.push_back({face.seedx, face.seedy, area, level, face.caption()});
+        captions.push_back({face.seedx(), face.seedy(), area, level, face.caption()});
     }
 }
 

@@ -93,7 +93,7 @@ void Tspag::remakePolys() {
         Tgob& face = *fresult.getItem(fresult.add(6, rings));
         fresult.getseed(face);
         int owner = -1, overlap = 0;
-        if (source && face.seedx != Tgob::noSeed) ownerAt(face.seedx, face.seedy, owner, overlap);
+        if (source && face.hasSeed()) ownerAt(face.seedx(), face.seedy(), owner, overlap);
         face.dataList.set(0, std::to_string(owner));
         face.dataList.set(1, std::to_string(overlap));
         loop.fid = owner;

@@ -1,6 +1,7 @@
 #include "vector/i_Dra_gob.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "geometry/i_Geom.h"
 #include "vector/i_Data_columns.h"
@@ -98,6 +99,27 @@ void Tgob::dropRareIfEmpty() {
     if (frare && frare->empty()) frare.reset();
 }
 
+double Tgob::seedAt(int coordinate, double none) const {
+    const std::string_view bytes = dataList.extra(kSeed);
+    if (bytes.empty()) return none;
+    double seed[2];
+    std::memcpy(seed, bytes.data(), sizeof seed);
+    return seed[coordinate];
+}
+
+void Tgob::setSeed(double x, double y) {
+    if (x == noSeed) {
+        forgetSeed();
+        return;
+    }
+    const double seed[2] = {x, y};
+    dataList.setExtra(kSeed, {reinterpret_cast<const char*>(seed), sizeof seed});
+}
+
+void Tgob::moveSeed(double dx, double dy) {
+    if (hasSeed()) setSeed(seedx() + dx, seedy() + dy);
+}
+
 TfileList& Tgob::attachmentList() {
     Trare& r = rare();
     if (!r.attachments) r.attachments = std::make_unique<TfileList>();
@@ -114,17 +136,6 @@ void Tgob::setLastStyleName(std::string_view value) {
     if (value.empty() && !frare) return;
     rare().lastStyleName = value;
     dropRareIfEmpty();
-}
-
-void Tgob::setText(int slot, std::string_view value) {
-    if (ftexts.empty()) {
-        if (value.empty()) return;
-        ftexts.reserve(2, value.size());
-        ftexts.add({});
-        ftexts.add({});
-    }
-    ftexts.set(slot, value);
-    if (ftexts.view(0).empty() && ftexts.view(1).empty()) ftexts.clear();
 }
 
 std::string Tgob::getcol(int value) const {
@@ -171,7 +182,7 @@ void Tgob::updateBounds(bool changeLabel) {
             x2 = std::max(x2, p.x);
             y2 = std::max(y2, p.y);
         }
-    if (changeLabel) seedx = noSeed;
+    if (changeLabel) forgetSeed();
     forgetMeasure();
 }
 
@@ -214,9 +225,10 @@ void Tgob::inherit(const Tgob& source) {
     const TgobLabel& own = label();
     next.labelx = own.labelx, next.labely = own.labely, next.tipx = own.tipx, next.tipy = own.tipy;
     setLabel(next);
-    ftexts = source.ftexts;
     forgetMeasure();
     dataList = source.dataList;
+    setCaption(source.captionView());
+    setId(source.idView());
 }
 
 void Tgob::assign(const Tgob& source) {

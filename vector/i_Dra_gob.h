@@ -12,11 +12,12 @@
 //   that has none the layer's next data id.
 // - Values (dataList, packed in one block: i_Dra_values.h): entry i belongs to column i of
 //   the layer; a value holding a comma is stored in double quotes, which getcol takes off
-//   again; a missing entry reads empty. The caption and id share one such block, absent
-//   while both are empty.
+//   again; a missing entry reads empty. The caption, the id and the label seed are the
+//   block's extras, outside the values: no room while all three are empty. A view of a value
+//   or text stays valid until the values, the caption, the id or the seed next change.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   measure (a polygon's area, a line's length; a polygon's perimeter is summed anew at each
-//   read); seedx at noSeed means that the label seed is not computed yet.
+//   read) and forgets the label seed; seedx() at noSeed means that the seed is not computed.
 // - Members an object seldom has (its attachments, the file record of a lazily loaded
 //   object, the scratch style name, a label or text placement other than the default) share
 //   one side record, made when the first is set and freed when all are empty or default
@@ -28,7 +29,9 @@
 //   record (attachments, file record, scratch style name, placement) while another thread
 //   reads or sets one of them on the same object is a race, as the record may be made or
 //   freed under it; so is setting the draw's scratch marks (labelDrawn, blankSymbol) while
-//   another thread sets them or the placement on the same object, as they share a byte.
+//   another thread sets them or the placement on the same object, as they share a byte, and
+//   setting the seed, caption or id while another thread reads the values or texts, as
+//   their block may move.
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
@@ -134,11 +137,11 @@ public:
     // its label halfway along (tipx 50).
     void setType(int value);
     std::string caption() const { return std::string(captionView()); }
-    std::string_view captionView() const { return ftexts.empty() ? std::string_view() : ftexts.view(0); }
-    void setCaption(std::string_view value) { setText(0, value); }
+    std::string_view captionView() const { return dataList.extra(kCaption); }
+    void setCaption(std::string_view value) { dataList.setExtra(kCaption, value); }
     std::string id() const { return std::string(idView()); }
-    std::string_view idView() const { return ftexts.empty() ? std::string_view() : ftexts.view(1); }
-    void setId(std::string_view value) { setText(1, value); }
+    std::string_view idView() const { return dataList.extra(kId); }
+    void setId(std::string_view value) { dataList.setExtra(kId, value); }
     // The flag byte of the drawing-file record (its low 8 bits kept); the store does not read it.
     std::int32_t flags() const { return fflags; }
     void setFlags(std::int32_t value) { fflags = static_cast<std::uint8_t>(value); }
@@ -177,6 +180,17 @@ public:
     void setTipx(double value) { setLabel(&TgobLabel::tipx, value); }
     double tipy() const { return label().tipy; }
     void setTipy(double value) { setLabel(&TgobLabel::tipy, value); }
+
+    // The label seed, where the caption goes before its offset (labelx, labely): seedx reads
+    // noSeed and seedy 0 while there is none.
+    bool hasSeed() const { return !dataList.extra(kSeed).empty(); }
+    double seedx() const { return seedAt(0, noSeed); }
+    double seedy() const { return seedAt(1, 0); }
+    // A seedx of noSeed forgets the seed.
+    void setSeed(double x, double y);
+    void forgetSeed() { dataList.setExtra(kSeed, {}); }
+    // The seed, if any, moved by (dx, dy).
+    void moveSeed(double dx, double dy);
 
     // Scratch of the live layer's draw: the object's caption or circle was drawn; never copied.
     bool labelDrawn() const { return marked(kLabelDrawn); }
@@ -232,6 +246,9 @@ private:
     static constexpr std::uint8_t kLabelDrawn = 2;
     static constexpr std::uint8_t kBlankSymbol = 4;
     static constexpr std::uint8_t kInArena = 8;  // the object lies in an arena slot
+    // The extras of dataList: the seed is its two coordinates' bytes.
+    static constexpr int kCaption = 0, kId = 1, kSeed = 2;
+    double seedAt(int coordinate, double none) const;
     bool marked(std::uint8_t bit) const { return (fmarks & bit) != 0; }
     void setMark(std::uint8_t bit, bool value) {
         fmarks = static_cast<std::uint8_t>(value ? fmarks | bit : fmarks & ~bit);
@@ -244,7 +261,6 @@ private:
 
 public:
     double z = 0;
-    double seedx = noSeed, seedy = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     TgobParts xy;
     TgobValues dataList;
@@ -263,13 +279,11 @@ private:
     void setLabel(T TgobLabel::*field, T value);
     // The whole placement: in the side record unless it is a default one.
     void setLabel(const TgobLabel& next);
-    void setText(int slot, std::string_view value);
     Trare& rare();
     void dropRareIfEmpty();
 
     double fmeasure = 0;  // a polygon's cached area or a line's cached length, 0 = not computed
     std::unique_ptr<Trare> frare;  // none while the object has none of its members
-    TgobValues ftexts;  // none, or the caption and the id
 };
 
 // A value as dataList stores it: in double quotes when it holds a comma.

@@ -295,7 +295,7 @@ void TgobArray::repairBounds() {
 }
 
 void TgobArray::getseed(Tgob& g) {
-    if (g.seedx != Tgob::noSeed || !hasFirstPart(g)) return;
+    if (g.hasSeed() || !hasFirstPart(g)) return;
     TlineMan& man = sharedToolbox();
     double x = 0, y = 0, dx = 0, dy = 0;
     switch (g.obType()) {
@@ -310,6 +310,5 @@ void TgobArray::getseed(Tgob& g) {
             break;
         default: return;
     }
-    g.seedx = x;
-    g.seedy = y;
+    g.setSeed(x, y);
 }

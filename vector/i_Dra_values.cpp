@@ -1,4 +1,5 @@
-// An object's values packed in one block: the header, the end of each text, the texts.
+// An object's values packed in one block: the header, the end of each text (the values', then
+// the extras'), the texts.
 #include "vector/i_Dra_values.h"
 
 #include <malloc.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -15,72 +17,111 @@ void checkIndex(int index, int count) {
     if (index < 0 || index >= count) throw std::out_of_range("TgobValues: index " + std::to_string(index));
 }
 
+constexpr std::size_t kEnd = sizeof(std::uint32_t);
+// Blocks below this grow to the bytes asked for, which the allocator rounds up to its own
+// steps: an object's few values then take the smallest block that holds them. Larger ones
+// grow by half at least, so that adding many values copies them a few times only.
+constexpr std::size_t kGrowByHalfFrom = 256;
+
 }  // namespace
 
-TgobValues::TgobValues(const TgobValues& other) { *this = other; }
+TgobValues::TgobValues(const TgobValues& other) { copyValues(other); }
+
+TgobValues::TgobValues(TgobValues&& other) { *this = std::move(other); }
 
 TgobValues& TgobValues::operator=(const TgobValues& other) {
-    if (&other == this) return *this;
-    clear();
-    if (other.empty()) return *this;
-    ensure(other.usedBytes());
-    std::memcpy(block + sizeof(Theader), other.block + sizeof(Theader), other.usedBytes());
-    header().count = other.header().count;
+    if (&other != this) copyValues(other);
     return *this;
 }
 
-TgobValues& TgobValues::operator=(TgobValues&& other) noexcept {
+TgobValues& TgobValues::operator=(TgobValues&& other) {
     if (&other == this) return *this;
+    if (hasExtras() || other.hasExtras()) {
+        copyValues(other);
+        other.clear();
+        return *this;
+    }
     std::free(block);
-    block = other.block;
-    other.block = nullptr;
+    block = std::exchange(other.block, nullptr);
     return *this;
 }
 
 TgobValues::~TgobValues() { std::free(block); }
 
+void TgobValues::copyValues(const TgobValues& other) {
+    if (hasExtras()) {
+        TgobValues next;
+        next.copyValues(other);
+        for (int slot = 0; slot < kExtras; ++slot) next.setExtra(slot, extra(slot));
+        std::swap(block, next.block);
+        return;
+    }
+    std::free(block);
+    block = nullptr;
+    const std::uint32_t n = other.block ? other.header().count : 0;
+    if (n == 0) return;
+    const std::size_t bytes = other.startOf(n);
+    ensure(n * kEnd + bytes, true);
+    header().count = n;
+    std::memcpy(ends(), other.ends(), n * kEnd);
+    std::memcpy(texts(), other.texts(), bytes);
+}
+
+std::string_view TgobValues::entryView(std::uint32_t entry) const {
+    const std::size_t start = startOf(entry);
+    return {texts() + start, ends()[entry] - start};
+}
+
 std::string_view TgobValues::view(int index) const {
     checkIndex(index, count());
-    const std::size_t start = startOf(index);
-    return {texts() + start, ends()[index] - start};
+    return entryView(static_cast<std::uint32_t>(index));
 }
 
 bool TgobValues::holds(std::string_view text) const {
     const auto* p = reinterpret_cast<const std::byte*>(text.data());
-    return block && !text.empty() && p >= block && p < block + sizeof(Theader) + header().capacity;
+    return block && !text.empty() && p >= block && p < block + blockBytes();
 }
 
-void TgobValues::ensure(std::size_t bytes) {
-    const std::size_t capacity = block ? header().capacity : 0;
-    if (bytes <= capacity && block) return;
-    const std::size_t wanted = std::max(bytes, capacity + capacity / 2);
+std::size_t TgobValues::blockBytes() const {
+    return block ? std::min<std::size_t>(malloc_usable_size(block), UINT32_MAX) : 0;
+}
+
+void TgobValues::ensure(std::size_t bytes, bool exactly) {
+    const bool fresh = !block;
+    const std::size_t capacity = fresh ? 0 : this->capacity();
+    if (!fresh && bytes <= capacity) return;
+    const bool byHalf = !exactly && capacity >= kGrowByHalfFrom;
+    const std::size_t wanted = byHalf ? std::max(bytes, capacity + capacity / 2) : bytes;
     if (wanted > UINT32_MAX - sizeof(Theader)) throw std::length_error("TgobValues: values too long");
-    const std::uint32_t count = block ? header().count : 0;
     auto* grown = static_cast<std::byte*>(std::realloc(block, sizeof(Theader) + wanted));
     if (!grown) throw std::bad_alloc();
     block = grown;
-    const std::size_t usable = std::min<std::size_t>(malloc_usable_size(block), UINT32_MAX);
-    header().count = count;
-    header().capacity = static_cast<std::uint32_t>(usable - sizeof(Theader));
+    if (fresh) {
+        header().count = 0;
+        header().extras = 0;
+    }
 }
 
 void TgobValues::set(int index, std::string_view text) {
     checkIndex(index, count());
     if (holds(text)) {
         const std::string copy(text);
-        set(index, copy);
-        return;
+        setEntry(static_cast<std::uint32_t>(index), copy);
+    } else {
+        setEntry(static_cast<std::uint32_t>(index), text);
     }
-    const std::size_t start = startOf(index), oldEnd = ends()[index];
+}
+
+void TgobValues::setEntry(std::uint32_t entry, std::string_view text) {
+    const std::size_t start = startOf(entry), oldEnd = ends()[entry];
     const std::size_t total = textBytes();
-    if (text.size() > oldEnd - start) ensure(usedBytes() + text.size() - (oldEnd - start));
+    if (text.size() > oldEnd - start) ensure(usedBytes() + text.size() - (oldEnd - start), entry >= header().count);
     char* t = texts();
     const std::size_t newEnd = start + text.size();
     std::memmove(t + newEnd, t + oldEnd, total - oldEnd);
     if (!text.empty()) std::memcpy(t + start, text.data(), text.size());
     std::uint32_t* e = ends();
-    for (std::uint32_t i = static_cast<std::uint32_t>(index); i < header().count; ++i)
-        e[i] = static_cast<std::uint32_t>(e[i] - oldEnd + newEnd);
+    for (std::uint32_t i = entry; i < entries(); ++i) e[i] = static_cast<std::uint32_t>(e[i] - oldEnd + newEnd);
 }
 
 int TgobValues::add(std::string_view text) {
@@ -89,56 +130,64 @@ int TgobValues::add(std::string_view text) {
 }
 
 void TgobValues::insert(int index, std::string_view text) {
+    const auto entry = static_cast<std::uint32_t>(std::clamp(index, 0, count()));
     if (holds(text)) {
         const std::string copy(text);
-        insertOwned(index, copy);
+        insertEntry(entry, copy);
     } else {
-        insertOwned(index, text);
+        insertEntry(entry, text);
     }
 }
 
-void TgobValues::insertOwned(int index, std::string_view text) {
-    const int n = count();
-    index = std::clamp(index, 0, n);
+void TgobValues::insertEntry(std::uint32_t entry, std::string_view text, bool exactly) {
+    const std::uint32_t n = entries();
     const std::size_t total = textBytes();
-    ensure(usedBytes() + sizeof(std::uint32_t) + text.size());
-    const std::size_t start = startOf(index);
+    ensure(usedBytes() + kEnd + text.size(), exactly);
+    const std::size_t start = startOf(entry);
     // The texts move up by one end's bytes, those after the new one by its length too.
     char* oldTexts = texts();
-    char* newTexts = oldTexts + sizeof(std::uint32_t);
+    char* newTexts = oldTexts + kEnd;
     std::memmove(newTexts + start + text.size(), oldTexts + start, total - start);
     std::memmove(newTexts, oldTexts, start);
     if (!text.empty()) std::memcpy(newTexts + start, text.data(), text.size());
     std::uint32_t* e = ends();
-    for (int i = n; i > index; --i) e[i] = static_cast<std::uint32_t>(e[i - 1] + text.size());
-    e[index] = static_cast<std::uint32_t>(start + text.size());
-    header().count = static_cast<std::uint32_t>(n + 1);
+    for (std::uint32_t i = n; i > entry; --i) e[i] = static_cast<std::uint32_t>(e[i - 1] + text.size());
+    e[entry] = static_cast<std::uint32_t>(start + text.size());
+    header().count = header().count + 1;
 }
 
 void TgobValues::remove(int index) {
-    const int n = count();
-    if (index < 0 || index >= n) return;
-    if (n == 1) {
+    if (index < 0 || index >= count()) return;
+    if (entries() == 1) {
         clear();
         return;
     }
-    const std::size_t start = startOf(index), end = ends()[index], total = textBytes();
+    removeEntry(static_cast<std::uint32_t>(index));
+}
+
+void TgobValues::removeEntry(std::uint32_t entry) {
+    const std::uint32_t n = entries();
+    const std::size_t start = startOf(entry), end = ends()[entry], total = textBytes();
     char* oldTexts = texts();
-    char* newTexts = oldTexts - sizeof(std::uint32_t);
+    char* newTexts = oldTexts - kEnd;
     std::uint32_t* e = ends();
-    for (int i = index; i + 1 < n; ++i) e[i] = static_cast<std::uint32_t>(e[i + 1] - (end - start));
+    for (std::uint32_t i = entry; i + 1 < n; ++i) e[i] = static_cast<std::uint32_t>(e[i + 1] - (end - start));
     std::memmove(newTexts, oldTexts, start);
     std::memmove(newTexts + start, oldTexts + end, total - end);
-    header().count = static_cast<std::uint32_t>(n - 1);
+    header().count = header().count - 1;
 }
 
 void TgobValues::clear() {
+    if (hasExtras()) {
+        copyValues(TgobValues());
+        return;
+    }
     std::free(block);
     block = nullptr;
 }
 
 void TgobValues::reserve(int count, std::size_t bytes) {
-    if (count > 0) ensure(usedBytes() + static_cast<std::size_t>(count) * sizeof(std::uint32_t) + bytes);
+    if (count > 0) ensure(usedBytes() + static_cast<std::size_t>(count) * kEnd + bytes);
 }
 
 std::string TgobValues::text() const {
@@ -165,4 +214,46 @@ void TgobValues::setText(std::string_view text) {
         add(text.substr(start, end - start));
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
+}
+
+std::string_view TgobValues::extra(int slot) const {
+    checkIndex(slot, kExtras);
+    return hasExtras() ? entryView(header().count + static_cast<std::uint32_t>(slot)) : std::string_view();
+}
+
+void TgobValues::setExtra(int slot, std::string_view text) {
+    checkIndex(slot, kExtras);
+    if (holds(text)) {
+        const std::string copy(text);
+        setExtra(slot, copy);
+        return;
+    }
+    if (!hasExtras()) {
+        if (text.empty()) return;
+        addExtras(text.size());
+    }
+    const std::uint32_t first = header().count;
+    setEntry(first + static_cast<std::uint32_t>(slot), text);
+    if (ends()[first + kExtras - 1] == startOf(first)) dropExtras();
+}
+
+void TgobValues::addExtras(std::size_t bytes) {
+    const std::size_t total = textBytes();
+    ensure(usedBytes() + kExtras * kEnd + bytes, true);
+    char* oldTexts = texts();
+    std::memmove(oldTexts + kExtras * kEnd, oldTexts, total);
+    std::uint32_t* e = ends() + header().count;
+    for (int slot = 0; slot < kExtras; ++slot) e[slot] = static_cast<std::uint32_t>(total);
+    header().extras = 1;
+}
+
+void TgobValues::dropExtras() {
+    if (header().count == 0) {
+        std::free(block);
+        block = nullptr;
+        return;
+    }
+    char* oldTexts = texts();
+    header().extras = 0;
+    std::memmove(texts(), oldTexts, textBytes());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The attribute values of one object (TgobValues): a list of texts, one a column, packed in a
-// single block of its own that holds the count, the end of each text and the texts' bytes.
-// An object's values take one allocation and four bytes a value beyond their texts; an empty
-// list holds no block.
+// single block of its own that holds the count, the end of each text and the texts' bytes; its
+// room is what the allocator gives the block. An object's values take one allocation and
+// four bytes a value beyond their texts; an empty list holds no block.
 //
 // - Values are read as copies (operator[]) or as views (view), which stay valid until the
 //   list next changes; a text given to set, add or insert may be a view of the list itself.
@@ -10,6 +10,11 @@
 //   it and remove ignores it.
 // - text gives every value followed by CR LF; setText cuts a text at CR LF, LF or CR, as the
 //   platform's text list does.
+// - Beside the values the block may hold a few extra texts of its owner (kExtras, read by
+//   extra and set by setExtra; bytes as they are), which lie after the values but are not
+//   among them: count, the values' views, text, clear and the other changes leave them alone,
+//   and copies and moves carry the values alone, each list keeping its own extras. The extras
+//   take their room (an end each) only while one of them is not empty.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,9 +24,11 @@ class TgobValues {
 public:
     TgobValues() = default;
     TgobValues(const TgobValues& other);
-    TgobValues(TgobValues&& other) noexcept : block(other.block) { other.block = nullptr; }
+    // A move takes the block unless either list holds extras; then it copies the values (which
+    // may throw std::bad_alloc) and leaves the source's empty.
+    TgobValues(TgobValues&& other);
     TgobValues& operator=(const TgobValues& other);
-    TgobValues& operator=(TgobValues&& other) noexcept;
+    TgobValues& operator=(TgobValues&& other);
     ~TgobValues();
 
     int count() const { return block ? static_cast<int>(header().count) : 0; }
@@ -39,21 +46,43 @@ public:
     std::string text() const;
     void setText(std::string_view text);
 
+    // The bytes the block may use (0 without one): header, ends, texts and room.
+    std::size_t blockBytes() const;
+
+    static constexpr int kExtras = 3;
+    // Extra text slot (0..kExtras-1); empty while it is not set.
+    std::string_view extra(int slot) const;
+    void setExtra(int slot, std::string_view text);
+
 private:
     struct Theader {
-        std::uint32_t count;
-        std::uint32_t capacity;  // bytes for ends and texts after the header
+        std::uint32_t count : 31;  // values
+        std::uint32_t extras : 1;  // whether the kExtras extra texts follow them
     };
+    // Bytes for ends and texts after the header.
+    std::size_t capacity() const { return blockBytes() - sizeof(Theader); }
+    bool hasExtras() const { return block && header().extras; }
+    // Values and extras.
+    std::uint32_t entries() const { return block ? header().count + (header().extras ? kExtras : 0) : 0; }
     Theader& header() const { return *reinterpret_cast<Theader*>(block); }
     std::uint32_t* ends() const { return reinterpret_cast<std::uint32_t*>(block + sizeof(Theader)); }
-    char* texts() const { return reinterpret_cast<char*>(ends() + header().count); }
-    std::size_t textBytes() const { return block && header().count ? ends()[header().count - 1] : 0; }
-    std::size_t usedBytes() const { return block ? header().count * sizeof(std::uint32_t) + textBytes() : 0; }
-    std::size_t startOf(int index) const { return index > 0 ? ends()[index - 1] : 0; }
+    char* texts() const { return reinterpret_cast<char*>(ends() + entries()); }
+    std::size_t textBytes() const { return entries() ? ends()[entries() - 1] : 0; }
+    std::size_t usedBytes() const { return block ? entries() * sizeof(std::uint32_t) + textBytes() : 0; }
+    std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? ends()[entry - 1] : 0; }
+    std::string_view entryView(std::uint32_t entry) const;
     bool holds(std::string_view text) const;
-    // At least bytes for ends and texts; the block keeps what it holds.
-    void ensure(std::size_t bytes);
-    void insertOwned(int index, std::string_view text);
+    // At least bytes for ends and texts; the block keeps what it holds. A large block grows by
+    // half at least unless exactly.
+    void ensure(std::size_t bytes, bool exactly = false);
+    void setEntry(std::uint32_t entry, std::string_view text);
+    void insertEntry(std::uint32_t entry, std::string_view text, bool exactly = false);
+    void removeEntry(std::uint32_t entry);
+    // Empty extras after the values, with room for bytes more; dropped when all are empty again.
+    void addExtras(std::size_t bytes);
+    void dropExtras();
+    // The values of other in place of this list's, the extras kept.
+    void copyValues(const TgobValues& other);
 
     std::byte* block = nullptr;
 };

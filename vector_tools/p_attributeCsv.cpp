@@ -57,8 +57,8 @@ std::string TattributeCsv::line(TgobArray& g, int index) const {
                                             twoDecimals(area),
                                             twoDecimals(area / 10000),
                                             twoDecimals(gob.obType() == 2 || polygon ? gob.lineLength() : 0),
-                                            twoDecimals(gob.seedx == Tgob::noSeed ? 0 : gob.seedx),
-                                            twoDecimals(gob.seedx == Tgob::noSeed ? 0 : gob.seedy)};
+                                            twoDecimals(gob.hasSeed() ? gob.seedx() : 0),
+                                            twoDecimals(gob.hasSeed() ? gob.seedy() : 0)};
     for (int f = 0; f < fieldCount; ++f)
         if (chosen_[f]) add(values[f]);
     for (const int c : columns_) {

@@ -76,7 +76,7 @@ void inherit(TgobArray& g, const TStringList& list) {
         Tgob& gob = *g.getItem(i);
         if (names.empty()) gob.state = 0;
         g.getseed(gob);
-        const int hit = gob.seedx == Tgob::noSeed ? -1 : source.hitPoly(gob.seedx, gob.seedy);
+        const int hit = gob.hasSeed() ? source.hitPoly(gob.seedx(), gob.seedy()) : -1;
         if (hit < 0) continue;
         const Tgob& poly = *source.getItem(hit);
         if (names.empty()) gob.state = 3;

@@ -302,7 +302,7 @@ void TpolyBoundaries::merge() {
     for (int i = 0; i < gb->getcount(); ++i) {
         Tgob& piece = *gb->getItem(i);
         gb->getseed(piece);
-        piece.state = sourceAt(piece.seedx, piece.seedy) < 0 ? -1 : 0;
+        piece.state = sourceAt(piece.seedx(), piece.seedy()) < 0 ? -1 : 0;
     }
 }
 

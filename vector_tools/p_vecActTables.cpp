@@ -39,12 +39,12 @@ const TtableField kFields[] = {
     {"seed x", "x", 6,
      [](TgobArray& g, Tgob& gob) {
          g.getseed(gob);
-         return realText(gob.seedx == Tgob::noSeed ? 0 : gob.seedx);
+         return realText(gob.hasSeed() ? gob.seedx() : 0);
      }},
     {"seed y", "y", 6,
      [](TgobArray& g, Tgob& gob) {
          g.getseed(gob);
-         return realText(gob.seedx == Tgob::noSeed ? 0 : gob.seedy);
+         return realText(gob.hasSeed() ? gob.seedy() : 0);
      }},
 };
 

@@ -47,7 +47,7 @@ std::string TcaptionsRules::value(TgobArray& g, Tgob& ob, int id, const std::str
     const TunitsRec& u = projectUnits();
     const auto seedText = [&](int format) {
         g.getseed(ob);
-        return format < 0 ? units->CoordStr(ob.seedx, ob.seedy, false) : units->CoordStr(ob.seedx, ob.seedy, format, false);
+        return format < 0 ? units->CoordStr(ob.seedx(), ob.seedy(), false) : units->CoordStr(ob.seedx(), ob.seedy(), format, false);
     };
     if (id >= kCaptionColumns && id < kCaptionExternal) {
         const int col = g.columns() ? g.columns()->indexOf(columnName) : -1;

@@ -81,10 +81,10 @@ void TvecCaptions::object(Tgob& ob) {
     Tview* view = preview->View();
     if (!drawing || !view) return;
     std::int32_t xi = 0, yi = 0;
-    view->screenXY(ob.seedx + ob.labelx(), ob.seedy + ob.labely(), xi, yi);
+    view->screenXY(ob.seedx() + ob.labelx(), ob.seedy() + ob.labely(), xi, yi);
     if (option == 1) {
         std::int32_t sx = 0, sy = 0;
-        view->screenXY(ob.seedx, ob.seedy, sx, sy);
+        view->screenXY(ob.seedx(), ob.seedy(), sx, sy);
         pt.push_back({sx, sy});
         pt.push_back({xi, yi});
     } else if (const std::string text = ob.caption(); !text.empty()) {

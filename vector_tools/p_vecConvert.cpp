@@ -254,9 +254,9 @@ void TvecConvert::process(Tgob& gob, int counter) {
     switch (opt) {
         case co::polygonsToLines: gob.setType(2); break;
         case co::seedPoints:
-            gob.seedx = Tgob::noSeed;
+            gob.forgetSeed();
             gob.g->getseed(gob);
-            gob.xy = {{{gob.seedx, gob.seedy}}};
+            gob.xy = {{{gob.seedx(), gob.seedy()}}};
             gob.setType(1);
             break;
         case co::explodePolygons:

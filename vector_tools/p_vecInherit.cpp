@@ -71,7 +71,7 @@ void TvecInheritRules::harmonizeAttributes() {
 const Tgob* TvecInheritRules::findSource(Tgob& target) {
     target.g->getseed(target);
     Tgob* found = nullptr;
-    if (usePolys && target.seedx != Tgob::noSeed && sourcesRef.hitPoly(target.seedx, target.seedy, found))
+    if (usePolys && target.hasSeed() && sourcesRef.hitPoly(target.seedx(), target.seedy(), found))
         return found;
     if (usePoints && sourcesRef.hitPoint(target, snap, found)) return found;
     if (useLines && sourcesRef.hitLine(target, snap, found)) return found;

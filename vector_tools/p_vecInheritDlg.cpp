@@ -159,9 +159,9 @@ void TvecInherit::drawTargets(plat::Canvas& canvas) {
         canvas.setPenWidth(1);
         for (int i = 0; i < layer.getcount(); ++i) {
             const Tgob& gob = *layer.getItem(i);
-            if (gob.obType() != 6 || gob.seedx == Tgob::noSeed) continue;
+            if (gob.obType() != 6 || !gob.hasSeed()) continue;
             std::int32_t px = 0, py = 0;
-            view->screenXY(gob.seedx, gob.seedy, px, py);
+            view->screenXY(gob.seedx(), gob.seedy(), px, py);
             canvas.polyline({{px - kCross, py}, {px + kCross + 1, py}});
             canvas.polyline({{px, py - kCross}, {px, py + kCross + 1}});
         }

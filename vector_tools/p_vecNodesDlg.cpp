@@ -342,9 +342,9 @@ void TvecNodes::doDraw2(plat::Canvas& canvas) {
         canvas.setFontColour(0);
         for (int i = 0; i < state.polys.getcount(); ++i) {
             const Tgob& polygon = *state.polys.getItem(i);
-            if (static_cast<std::size_t>(i) >= state.levelNames.size() || polygon.seedx == Tgob::noSeed) continue;
+            if (static_cast<std::size_t>(i) >= state.levelNames.size() || !polygon.hasSeed()) continue;
             std::int32_t sx = 0, sy = 0;
-            view->screenXY(polygon.seedx, polygon.seedy, sx, sy);
+            view->screenXY(polygon.seedx(), polygon.seedy(), sx, sy);
             const std::string& name = state.levelNames[static_cast<std::size_t>(i)];
             canvas.textOut(sx - canvas.textWidth(name) / 2, sy - 6, name);
         }
@@ -368,9 +368,9 @@ void TvecNodes::doDraw2(plat::Canvas& canvas) {
             if (piece.state == -1) continue;
             fill(piece, kPaleYellow, 0, 1);
             const std::string text = state.criterionText(piece);
-            if (text.empty() || piece.seedx == Tgob::noSeed) continue;
+            if (text.empty() || !piece.hasSeed()) continue;
             std::int32_t sx = 0, sy = 0;
-            view->screenXY(piece.seedx, piece.seedy, sx, sy);
+            view->screenXY(piece.seedx(), piece.seedy(), sx, sy);
             canvas.textOut(sx - canvas.textWidth(text) / 2, sy - 6, text);
         }
         canvas.setBrushStyle(plat::BrushStyle::Clear);

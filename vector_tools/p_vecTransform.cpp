@@ -52,7 +52,7 @@ void TvecTransform::eachVertex(TgobArray& g, Move move, bool remakeBoxes) {
         for (Txyvalues& part : gob.xy)
             for (auto& v : part) move(v.x, v.y);
         if (remakeBoxes) {
-            gob.seedx = Tgob::noSeed;
+            gob.forgetSeed();
             gob.updateBounds();
         }
     }
@@ -112,10 +112,7 @@ void TvecTransform::Shift(TgobArray& g, double dx, double dy) {
         false);
     for (int i = 0; i < g.getcount(); ++i) {
         Tgob& gob = *g.getItem(i);
-        if (gob.seedx != Tgob::noSeed) {
-            gob.seedx += dx;
-            gob.seedy += dy;
-        }
+        gob.moveSeed(dx, dy);
         gob.x1 += dx;
         gob.x2 += dx;
         gob.y1 += dy;

@@ -268,7 +268,7 @@ TEST_F(HitChoiceTest, ShiftMovedClickMovesThePolygonUnderThePress) {
     ui->doHit();
     EXPECT_EQ(layer.getItem(square)->xy[0].front(), world(30, 15));
     EXPECT_EQ(layer.getItem(square)->x1, 30);
-    EXPECT_EQ(layer.getItem(square)->seedx, Tgob::noSeed);
+    EXPECT_EQ(layer.getItem(square)->seedx(), Tgob::noSeed);
     EXPECT_EQ(ui->polyHit, -1);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(backups, 1);

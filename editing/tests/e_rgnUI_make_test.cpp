@@ -210,12 +210,12 @@ TEST_F(MakeTest, SplittingThreeRingsGivesThreePolygonsTheNewOnesReversed) {
     const Txyvalues hole1 = reversed(square(110, 110, 10));
     const Txyvalues hole2 = reversed(square(150, 150, 20));
     Tgob& ob = *g.getItem(g.add(6, TpolyXyValues{square(100, 100, 100), hole1, hole2}));
-    ob.seedx = 5;
+    ob.setSeed(5, 0);
     selectOnly(0);
     command(21);
     ASSERT_EQ(g.getcount(), 3);
     EXPECT_EQ(g.getItem(0)->xy, TpolyXyValues{square(100, 100, 100)});
-    EXPECT_EQ(g.getItem(0)->seedx, Tgob::noSeed);
+    EXPECT_EQ(g.getItem(0)->seedx(), Tgob::noSeed);
     EXPECT_EQ(g.getItem(1)->xy, TpolyXyValues{reversed(hole2)});
     EXPECT_EQ(g.getItem(2)->xy, TpolyXyValues{reversed(hole1)});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(g.getItem(i)->obType(), 6);

@@ -563,15 +563,14 @@ TEST_F(MoveTest, AShiftDragMovesTheWholeObjectStepByStep) {
 TEST_F(MoveTest, DraggingAPointMovesItsLabelSeedByTheSameOffset) {
     ctl.setTool(TrgnUI::toolEdit);
     const int p = g.addPoint(100, 100);
-    g.getItem(p)->seedx = 110;
-    g.getItem(p)->seedy = 90;
+    g.getItem(p)->setSeed(110, 90);
     g.hitEdge(g.hits(), 100, 100, 3, obTypeSet({1}));  // as a host's hit leaves it
     pressAt(100, 100);
     moveWorld(101, 102, plat::ssLeft);
     moveWorld(120, 130, plat::ssLeft);
     EXPECT_EQ(g.getItem(p)->xy[0][0], (xyrec{120, 130}));
-    EXPECT_DOUBLE_EQ(g.getItem(p)->seedx, 130);
-    EXPECT_DOUBLE_EQ(g.getItem(p)->seedy, 120);
+    EXPECT_DOUBLE_EQ(g.getItem(p)->seedx(), 130);
+    EXPECT_DOUBLE_EQ(g.getItem(p)->seedy(), 120);
 }
 
 TEST_F(MoveTest, ARotationTakesItsFirstAngleThenTurnsByTheBearingInQuarterDegrees) {

@@ -98,7 +98,7 @@ TEST_F(SelectionTest, AMoveUnderThreePixelsMovesNothingWithTheSnapSound) {
             EXPECT_TRUE(recorder.reports.empty());
             EXPECT_DOUBLE_EQ(g.getItem(0)->xy[0][2].x, 10 + c.dx);
             EXPECT_DOUBLE_EQ(g.getItem(0)->y1, c.dy);
-            EXPECT_EQ(g.getItem(0)->seedx, Tgob::noSeed);
+            EXPECT_EQ(g.getItem(0)->seedx(), Tgob::noSeed);
         } else {
             EXPECT_EQ(g.getItem(0)->xy[0], square(0, 0, 10)) << c.dx;
             EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::sound, "sound_snap 50"}}));

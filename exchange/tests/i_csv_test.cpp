@@ -219,7 +219,7 @@ TEST_F(CsvWriteTest, CellsAndDecimals) {
     EXPECT_EQ(readFileBytes(path("out.csv")), "caption,x,style number,note\r\n"
                                                "\"two|lines \"\"quoted\"\"\",1.123457,4,\"a, b\"\r\n");
     g.getItem(p)->xy = {{{512345.678, 200000}}};
-    g.getItem(p)->seedx = Tgob::noSeed;
+    g.getItem(p)->forgetSeed();
     g.updateBounds();
     ASSERT_TRUE(writer.write(g, path("m.csv"), wanted));
     EXPECT_NE(readFileBytes(path("m.csv")).find(",512345.68,"), std::string::npos);

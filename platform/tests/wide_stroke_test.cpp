@@ -1,6 +1,6 @@
-// The wide stroke's quick ways (round joins' turns from the segments' normals, small outlines
-// counted into the scan's grid) against its plain one (every turn from the lines' angles,
-// every outline scanned by active edges): the same pixels for rings and lines of every kind,
+// The wide stroke's quick ways (round joins' turns from the segments' normals, the other
+// sweeps kept from join to join, small outlines counted into the scan's grid) against its
+// plain one (every turn from the lines' angles afresh, every outline scanned by active edges): the same pixels for rings and lines of every kind,
 // widths 1 to 13, within the whole picture and within a clip.
 #include <gtest/gtest.h>
 

@@ -176,7 +176,7 @@ TEST_F(DrawFileTest, CaptionPointsMoveDownByTheirLinesFontAndSymbol) {
         EXPECT_EQ(cap.g, &ob);
         EXPECT_NEAR(cap.x, 100 + 3, 1e-9);
         EXPECT_NEAR(cap.y, 100 + 5 - c.drop, 1e-9);
-        EXPECT_EQ(ob.seedx, 100);  // the seed is kept in the object
+        EXPECT_EQ(ob.seedx(), 100);  // the seed is kept in the object
         drawer.EndDraw();
     }
 }

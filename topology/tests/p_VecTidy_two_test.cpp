@@ -213,9 +213,9 @@ TEST_F(TwoPolysTest, ManyRegionsAreLabelledByWhereTheirSeedsLie) {
     int both = 0;
     for (int i = 0; i < regions.getcount(); ++i) {
         const Tgob& region = *regions.getItem(i);
-        ASSERT_NE(region.seedx, Tgob::noSeed);
-        const int expected = (sharedToolbox().inPolygon(region.seedx, region.seedy, a) ? TTwoPolys::inAonly : 0) +
-                             (sharedToolbox().inPolygon(region.seedx, region.seedy, b) ? TTwoPolys::inBonly : 0);
+        ASSERT_NE(region.seedx(), Tgob::noSeed);
+        const int expected = (sharedToolbox().inPolygon(region.seedx(), region.seedy(), a) ? TTwoPolys::inAonly : 0) +
+                             (sharedToolbox().inPolygon(region.seedx(), region.seedy(), b) ? TTwoPolys::inBonly : 0);
         EXPECT_EQ(region.styleNumber, expected) << i;
         both += expected == TTwoPolys::inBoth;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vector/i_Dra_layer.h"
 #include "vector_fixture.h"
@@ -36,7 +37,7 @@ TEST_F(GobTest, FreshObjects) {
     const Tgob g;
     EXPECT_EQ(g.state, 0);
     EXPECT_EQ(g.labelFactor(), 1.0);
-    EXPECT_EQ(g.seedx, Tgob::noSeed);
+    EXPECT_EQ(g.seedx(), Tgob::noSeed);
     EXPECT_EQ(g.dataid, 0u);
     EXPECT_EQ(g.dataList.count(), 0);
     EXPECT_EQ(g.attachments(), nullptr);
@@ -226,7 +227,7 @@ TEST_F(GobTest, TypeFlagsAndMarksKeepApart) {
 TEST_F(GobTest, UpdateBoundsSpansEveryPartAndForgetsTheSeedWhenAsked) {
     Tgob& g = make(2, {ring({{5, 5}, {6, -1}}), ring({{-2, 3}, {1, 9}})});
     g.x1 = g.y1 = g.x2 = g.y2 = 0;
-    g.seedx = 1;
+    g.setSeed(1, 0);
     g.lineLength();
     g.xy.push_back(ring({{0, 0}, {0, 1}}));  // inside the box
     g.updateBounds(false);
@@ -234,10 +235,10 @@ TEST_F(GobTest, UpdateBoundsSpansEveryPartAndForgetsTheSeedWhenAsked) {
     EXPECT_EQ(g.y1, -1);
     EXPECT_EQ(g.x2, 6);
     EXPECT_EQ(g.y2, 9);
-    EXPECT_EQ(g.seedx, 1);
+    EXPECT_EQ(g.seedx(), 1);
     EXPECT_DOUBLE_EQ(g.lineLength(), std::hypot(1, 6) + std::hypot(3, 6) + 1);  // the cache forgotten
     g.updateBounds();
-    EXPECT_EQ(g.seedx, Tgob::noSeed);
+    EXPECT_EQ(g.seedx(), Tgob::noSeed);
 
     Tgob empty;
     empty.x1 = 4;
@@ -294,7 +295,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     source.setTipy(4);
     source.area();
     source.setBlankSymbol(true);
-    source.seedx = 5;
+    source.setSeed(5, 0);
     source.state = 3;
     source.setLastStyleName("lake");
     source.setFlags(4);
@@ -316,7 +317,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_DOUBLE_EQ(target.area(), 100);
     EXPECT_DOUBLE_EQ(target.lineLength(), 40);
     EXPECT_FALSE(target.blankSymbol());  // the draw's scratch
-    EXPECT_EQ(target.seedx, Tgob::noSeed);
+    EXPECT_EQ(target.seedx(), Tgob::noSeed);
     EXPECT_EQ(target.state, 1);
     EXPECT_EQ(target.g, &layer);
     EXPECT_EQ(target.index, 0u);
@@ -430,4 +431,86 @@ TEST_F(GobTest, PlacementReadsBackBesideTheOtherSideMembers) {
     line.setTextheight(4);
     line.setTextheight(0);
     EXPECT_EQ(line.tipx(), 0) << "a tip moved off halfway stays there";
+}
+
+// The caption, id and label seed share the values' block yet read back apart from the values
+// through every step that touches either; the block is given back once all are empty.
+TEST_F(GobTest, CaptionIdAndSeedReadBackBesideTheValues) {
+    struct Tcase {
+        std::string caption, id;
+        bool seeded;
+        std::vector<std::string> values;
+    };
+    const Tcase cases[] = {
+        {"", "", false, {}},         {"Hill", "", false, {}},          {"", "H7", false, {"a"}},
+        {"", "", true, {}},          {"Hill", "H7", true, {"a", "b"}}, {"", "", true, {"", "x,y"}},
+        {std::string(300, 'c'), "", true, {std::string(40, 'v')}},
+    };
+    const auto valuesOf = [](const Tgob& g) {
+        std::vector<std::string> out;
+        for (int i = 0; i < g.dataList.count(); ++i) out.push_back(g.dataList[i]);
+        return out;
+    };
+    for (const Tcase& c : cases) {
+        const std::string name = c.caption.substr(0, 8) + "/" + c.id + "/" + std::to_string(c.seeded);
+        Tgob& g = make(1, {ring({{3, 4}})});
+        for (const std::string& v : c.values) g.dataList.add(v);
+        g.setCaption(c.caption);
+        g.setId(c.id);
+        if (c.seeded) g.setSeed(3.5, -4.25);
+        const auto expect = [&](const Tgob& o, const std::vector<std::string>& values, bool seeded, double dx,
+                                const std::string& step) {
+            EXPECT_EQ(o.caption(), c.caption) << name << " " << step;
+            EXPECT_EQ(o.id(), c.id) << name << " " << step;
+            EXPECT_EQ(valuesOf(o), values) << name << " " << step;
+            EXPECT_EQ(o.hasSeed(), seeded) << name << " " << step;
+            EXPECT_EQ(o.seedx(), seeded ? 3.5 + dx : Tgob::noSeed) << name << " " << step;
+            EXPECT_EQ(o.seedy(), seeded ? -4.25 + dx : 0) << name << " " << step;
+        };
+        expect(g, c.values, c.seeded, 0, "set");
+
+        std::vector<std::string> more = c.values;
+        more.insert(more.begin(), "first");
+        more.push_back("last");
+        g.dataList.insert(0, "first");
+        g.setcol(static_cast<int>(more.size()) - 1, "last");
+        expect(g, more, c.seeded, 0, "values added");
+        g.dataList.clear();
+        expect(g, {}, c.seeded, 0, "values cleared");
+        for (const std::string& v : c.values) g.dataList.add(v);
+        expect(g, c.values, c.seeded, 0, "values again");
+
+        Tgob& inherited = make(1, {ring({{0, 0}})});
+        inherited.setSeed(1, 1);
+        inherited.inherit(g);
+        EXPECT_EQ(inherited.seedx(), 1) << name << " inherit keeps the own seed";
+        inherited.forgetSeed();
+        expect(inherited, c.values, false, 0, "inherited");
+        Tgob& assigned = make(1, {});
+        assigned.assign(g);
+        expect(assigned, c.values, false, 0, "assigned");
+        Tgob& taken = make(1, {});
+        taken.dataList = std::move(g.dataList);
+        EXPECT_EQ(valuesOf(taken), c.values) << name << " taken";
+        EXPECT_TRUE(taken.caption().empty() && taken.id().empty() && !taken.hasSeed()) << name << " taken";
+        expect(g, {}, c.seeded, 0, "values taken");
+        g.dataList = taken.dataList;
+
+        g.moveSeed(1, 1);
+        expect(g, c.values, c.seeded, 1, "seed moved");
+        g.updateBounds(false);
+        expect(g, c.values, c.seeded, 1, "bounds kept the seed");
+        g.updateBounds();
+        expect(g, c.values, false, 0, "bounds forgot the seed");
+
+        g.setCaption("");
+        g.setId("");
+        EXPECT_EQ(valuesOf(g), c.values) << name << " texts emptied";
+        EXPECT_EQ(g.dataList.blockBytes() == 0, c.values.empty()) << name << " texts emptied";
+        g.setCaption(c.caption);
+        g.setId(c.id);
+        g.setSeed(3.5, -4.25);
+        g.setSeed(Tgob::noSeed, 2);
+        expect(g, c.values, false, 0, "seed set to none");
+    }
 }

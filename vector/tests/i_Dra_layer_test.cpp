@@ -220,14 +220,14 @@ TEST_F(LayerTest, UpdateBoundsMakesMissingObjectBoxesAndRepairMakesAll) {
     item(layer.addPoint(1, 1)).xy[0][0] = {4, 5};  // a point's box always counts as missing
     Tgob& polygon = item(layer.add(6, TpolyXyValues{square(0, 0, 2)}));
     polygon.xy[0][2] = {9, 9};
-    polygon.seedx = 1;
+    polygon.setSeed(1, 0);
     layer.updateBounds();
     EXPECT_EQ(item(0).x1, 4);
     EXPECT_EQ(layer.x2, 4);
-    EXPECT_EQ(polygon.seedx, 1);
+    EXPECT_EQ(polygon.seedx(), 1);
     layer.repairBounds();
     EXPECT_EQ(layer.x2, 9);
-    EXPECT_EQ(polygon.seedx, Tgob::noSeed);
+    EXPECT_EQ(polygon.seedx(), Tgob::noSeed);
 }
 
 TEST_F(LayerTest, SeedsByType) {
@@ -238,26 +238,26 @@ TEST_F(LayerTest, SeedsByType) {
     Tgob& text = item(layer.add(20, Txyvalues{{5, 6}}));
     Tgob& arrow = item(layer.add(21, Txyvalues{{5, 6}, {7, 8}}));
     for (Tgob* g : {&point, &line, &polygon, &text, &arrow}) layer.getseed(*g);
-    EXPECT_EQ(point.seedx, 3);
-    EXPECT_EQ(point.seedy, 4);
-    EXPECT_DOUBLE_EQ(line.seedx, 3);
-    EXPECT_EQ(line.seedy, 0);
-    EXPECT_TRUE(polygon.seedx > 0 && polygon.seedx < 2 && polygon.seedy > 0 && polygon.seedy < 2);
-    EXPECT_EQ(text.seedx, 5);
-    EXPECT_EQ(arrow.seedx, Tgob::noSeed);
+    EXPECT_EQ(point.seedx(), 3);
+    EXPECT_EQ(point.seedy(), 4);
+    EXPECT_DOUBLE_EQ(line.seedx(), 3);
+    EXPECT_EQ(line.seedy(), 0);
+    EXPECT_TRUE(polygon.seedx() > 0 && polygon.seedx() < 2 && polygon.seedy() > 0 && polygon.seedy() < 2);
+    EXPECT_EQ(text.seedx(), 5);
+    EXPECT_EQ(arrow.seedx(), Tgob::noSeed);
 
     point.xy[0][0] = {8, 8};
     layer.getseed(point);  // a computed seed stays
-    EXPECT_EQ(point.seedx, 3);
+    EXPECT_EQ(point.seedx(), 3);
 
     for (int type : {1, 2, 6, 20}) {
         Tgob& bare = item(layer.add());
         bare.setType(type);
         layer.getseed(bare);
-        EXPECT_EQ(bare.seedx, Tgob::noSeed) << type;
+        EXPECT_EQ(bare.seedx(), Tgob::noSeed) << type;
         bare.xy.emplace_back();
         layer.getseed(bare);
-        EXPECT_EQ(bare.seedx, Tgob::noSeed) << type;
+        EXPECT_EQ(bare.seedx(), Tgob::noSeed) << type;
     }
 }
 

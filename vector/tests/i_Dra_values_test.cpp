@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -122,4 +124,118 @@ TEST(GobValuesTest, IndexesOutOfRange) {
     values.insert(9, "end");
     values.insert(-2, "start");
     EXPECT_EQ(valuesOf(values), (std::vector<std::string>{"start", "a", "end"}));
+}
+
+// Extras set among every other change keep apart from the values, in long random runs.
+TEST(GobValuesTest, ExtrasKeepApartFromTheValues) {
+    std::mt19937 random(11);
+    for (int run = 0; run < 40; ++run) {
+        TgobValues values;
+        std::vector<std::string> model;
+        std::string extras[TgobValues::kExtras];
+        for (int step = 0; step < 200; ++step) {
+            const int n = static_cast<int>(model.size());
+            const int at = n ? static_cast<int>(random() % static_cast<unsigned>(n)) : 0;
+            const std::string text = textOf(random);
+            switch (random() % 7) {
+                case 0:
+                    values.add(text);
+                    model.push_back(text);
+                    break;
+                case 1:
+                    values.insert(at, text);
+                    model.insert(model.begin() + at, text);
+                    break;
+                case 2:
+                    if (n) {
+                        values.set(at, text);
+                        model[static_cast<std::size_t>(at)] = text;
+                    }
+                    break;
+                case 3:
+                    if (n) {
+                        values.remove(at);
+                        model.erase(model.begin() + at);
+                    }
+                    break;
+                case 4:
+                    if (random() % 4 == 0) {
+                        values.clear();
+                        model.clear();
+                    }
+                    break;
+                default: {
+                    // Often back to empty, so that the extras come and go.
+                    const int slot = static_cast<int>(random() % TgobValues::kExtras);
+                    const std::string extra = random() % 3 == 0 ? std::string() : text;
+                    values.setExtra(slot, extra);
+                    extras[slot] = extra;
+                }
+            }
+            ASSERT_EQ(valuesOf(values), model) << "run " << run << " step " << step;
+            for (int slot = 0; slot < TgobValues::kExtras; ++slot)
+                ASSERT_EQ(values.extra(slot), extras[slot]) << "run " << run << " step " << step << " slot " << slot;
+            const bool none = model.empty() && std::all_of(std::begin(extras), std::end(extras),
+                                                           [](const std::string& e) { return e.empty(); });
+            ASSERT_EQ(values.blockBytes() == 0, none) << "run " << run << " step " << step;
+        }
+    }
+}
+
+// Copies, moves and swaps carry the values alone: each list keeps its own extras.
+TEST(GobValuesTest, CopiesAndMovesLeaveEachListItsExtras) {
+    struct Tlist {
+        std::vector<std::string> values;
+        std::vector<std::string> extras;  // kExtras of them
+    };
+    const Tlist lists[] = {
+        {{}, {"", "", ""}},
+        {{"a", "bb"}, {"", "", ""}},
+        {{}, {"caption", "", "seed bytes"}},
+        {{"x"}, {"", "id", ""}},
+        {{"one", "", "three"}, {"c", "i", "s"}},
+    };
+    const auto make = [](const Tlist& list) {
+        TgobValues values;
+        for (const std::string& v : list.values) values.add(v);
+        for (int slot = 0; slot < TgobValues::kExtras; ++slot) values.setExtra(slot, list.extras[slot]);
+        return values;
+    };
+    const auto extrasOf = [](const TgobValues& values) {
+        std::vector<std::string> out;
+        for (int slot = 0; slot < TgobValues::kExtras; ++slot) out.emplace_back(values.extra(slot));
+        return out;
+    };
+    const std::vector<std::string> none(TgobValues::kExtras);
+    enum Top { copyMade, copyAssigned, moveMade, moveAssigned, swapped };
+    for (const Tlist& from : lists)
+        for (const Tlist& to : lists)
+            for (Top op : {copyMade, copyAssigned, moveMade, moveAssigned, swapped}) {
+                TgobValues source = make(from), assigned = make(to);
+                std::unique_ptr<TgobValues> made;  // a list made of the source, without extras
+                std::vector<std::string> sourceValues = from.values;
+                switch (op) {
+                    case copyMade: made = std::make_unique<TgobValues>(source); break;
+                    case copyAssigned: assigned = source; break;
+                    case moveMade:
+                        made = std::make_unique<TgobValues>(std::move(source));
+                        sourceValues.clear();
+                        break;
+                    case moveAssigned:
+                        assigned = std::move(source);
+                        sourceValues.clear();
+                        break;
+                    case swapped:
+                        std::swap(source, assigned);
+                        sourceValues = to.values;
+                        break;
+                }
+                const TgobValues& target = made ? *made : assigned;
+                const std::vector<std::string> targetExtras = made ? none : to.extras;
+                const std::string what = "op " + std::to_string(op) + " from " + source.text() + " to " + target.text();
+                EXPECT_EQ(valuesOf(target), from.values) << what;
+                EXPECT_EQ(extrasOf(target), targetExtras) << what;
+                EXPECT_EQ(valuesOf(source), sourceValues) << what;
+                EXPECT_EQ(extrasOf(source), from.extras) << what;
+            }
 }

@@ -246,8 +246,8 @@ TEST_F(PolyBoundariesTest, MergingAllDissolvesInnerBoundariesKeepingTheLargestMe
     for (int i = 0; i < b.gb->getcount(); ++i) {
         Tgob& piece = *b.gb->getItem(i);
         if (piece.state != -1) continue;
-        EXPECT_GE(piece.seedx, 10);
-        EXPECT_LE(piece.seedx, 20);
+        EXPECT_GE(piece.seedx(), 10);
+        EXPECT_LE(piece.seedx(), 20);
     }
 }
 

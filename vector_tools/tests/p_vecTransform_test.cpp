@@ -61,7 +61,7 @@ TEST_F(VecTransformTest, CalibrationStartsAtAQuarterAndThreeQuartersAndMovesTheC
     EXPECT_NEAR(end.x, 350, 1e-6);
     EXPECT_NEAR(end.y, 100 + 2 * ds, 1e-6);
     EXPECT_NEAR(copy->getItem(1)->textheight(), 20, 1e-9);
-    EXPECT_EQ(copy->getItem(1)->seedx, Tgob::noSeed);
+    EXPECT_EQ(copy->getItem(1)->seedx(), Tgob::noSeed);
     EXPECT_DOUBLE_EQ(vertex(*state.layer(), 0, 1).x, 1100) << "the source stays";
     EXPECT_EQ(transform.percent(), 100);
 }
@@ -121,12 +121,11 @@ TEST_F(VecTransformTest, RotationTurnsClockwiseAboutTheFixedPoint) {
 
 TEST_F(VecTransformTest, ShiftMovesSeedsAndBoxesAndKeepsAnUnsetSeed) {
     auto g = sample();
-    g->getItem(0)->seedx = 10;
-    g->getItem(0)->seedy = 20;
+    g->getItem(0)->setSeed(10, 20);
     TvecTransform().Shift(*g, 5, -5);
-    EXPECT_DOUBLE_EQ(g->getItem(0)->seedx, 15);
-    EXPECT_DOUBLE_EQ(g->getItem(0)->seedy, 15);
-    EXPECT_EQ(g->getItem(1)->seedx, Tgob::noSeed);
+    EXPECT_DOUBLE_EQ(g->getItem(0)->seedx(), 15);
+    EXPECT_DOUBLE_EQ(g->getItem(0)->seedy(), 15);
+    EXPECT_EQ(g->getItem(1)->seedx(), Tgob::noSeed);
     EXPECT_DOUBLE_EQ(g->getItem(0)->x2, 1005);
     EXPECT_DOUBLE_EQ(g->x1, 5);
     EXPECT_DOUBLE_EQ(g->y2, 195);
