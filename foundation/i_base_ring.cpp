@@ -85,6 +85,7 @@ void Txyvalues::moveTo(std::size_t size, std::size_t kept) {
 }
 
 xyrec* Txyvalues::openGap(std::size_t index, std::size_t size) {
+    if (size > max_size() - count) throw std::length_error("Txyvalues: more than 2^32 - 1 vertices");
     const std::size_t total = std::size_t(count) + size;
     if (total > room) grow(total);
     xyrec* const at = data() + index;
@@ -110,7 +111,7 @@ void Txyvalues::assignCopy(const xyrec* points, std::size_t size) {
         return;
     }
     clear();
-    if (size > room) moveTo(size, 0);
+    reserve(size);
     std::copy_n(points, size, begin());
     count = static_cast<std::uint32_t>(size);
 }

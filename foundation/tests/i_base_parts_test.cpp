@@ -163,7 +163,9 @@ TEST(GobParts, LentPartsComeBackIntoTheirBlock) {
         const std::size_t lent = parts.lend([](TpolyXyValues& r) { return r.size(); });
         EXPECT_EQ(lent, static_cast<std::size_t>(count));
         EXPECT_EQ(parts, rings(count)) << count;
-        if (count > 1) EXPECT_EQ(parts.data(), block) << count;
+        if (count > 1) {
+            EXPECT_EQ(parts.data(), block) << count;
+        }
         EXPECT_THROW(parts.lend([](TpolyXyValues& r) {
             if (!r.empty()) r.front().push_back({-1, -1});
             throw std::runtime_error("change failed");

@@ -234,6 +234,7 @@ TEST(Ring, ReadsAndRefusesAsAVectorDoes) {
     EXPECT_THROW(ring.reserve(Txyvalues::max_size() + 1), std::length_error);
     EXPECT_THROW(ring.resize(Txyvalues::max_size() + 1), std::length_error);
     EXPECT_THROW(ring.insert(ring.begin(), Txyvalues::max_size(), xyrec{}), std::length_error);
+    EXPECT_THROW(ring.insert(ring.end(), SIZE_MAX, xyrec{}), std::length_error);  // a count that wraps
     EXPECT_EQ(ring, (Txyvalues{{1, 2}, {3, 4}, {5, 6}}));
 }
 
