@@ -82,6 +82,16 @@ bool TgobValues::holds(std::string_view text) const {
     return block && !text.empty() && p >= block && p < block + blockBytes();
 }
 
+template <class Edit>
+void TgobValues::withText(std::string_view text, Edit&& edit) {
+    if (holds(text)) {
+        const std::string copy(text);
+        edit(std::string_view(copy));
+    } else {
+        edit(text);
+    }
+}
+
 std::size_t TgobValues::blockBytes() const {
     return block ? std::min<std::size_t>(malloc_usable_size(block), UINT32_MAX) : 0;
 }
@@ -104,12 +114,7 @@ void TgobValues::ensure(std::size_t bytes, bool exactly) {
 
 void TgobValues::set(int index, std::string_view text) {
     checkIndex(index, count());
-    if (holds(text)) {
-        const std::string copy(text);
-        setEntry(static_cast<std::uint32_t>(index), copy);
-    } else {
-        setEntry(static_cast<std::uint32_t>(index), text);
-    }
+    withText(text, [this, index](std::string_view t) { setEntry(static_cast<std::uint32_t>(index), t); });
 }
 
 void TgobValues::setEntry(std::uint32_t entry, std::string_view text) {
@@ -131,12 +136,7 @@ int TgobValues::add(std::string_view text) {
 
 void TgobValues::insert(int index, std::string_view text) {
     const auto entry = static_cast<std::uint32_t>(std::clamp(index, 0, count()));
-    if (holds(text)) {
-        const std::string copy(text);
-        insertEntry(entry, copy);
-    } else {
-        insertEntry(entry, text);
-    }
+    withText(text, [this, entry](std::string_view t) { insertEntry(entry, t); });
 }
 
 void TgobValues::insertEntry(std::uint32_t entry, std::string_view text, bool exactly) {
@@ -198,11 +198,10 @@ std::string TgobValues::text() const {
 }
 
 void TgobValues::setText(std::string_view text) {
-    if (holds(text)) {
-        const std::string copy(text);
-        setText(copy);
-        return;
-    }
+    withText(text, [this](std::string_view t) { setOwnedText(t); });
+}
+
+void TgobValues::setOwnedText(std::string_view text) {
     clear();
     std::size_t start = 0;
     while (start < text.size()) {
@@ -223,11 +222,10 @@ std::string_view TgobValues::extra(int slot) const {
 
 void TgobValues::setExtra(int slot, std::string_view text) {
     checkIndex(slot, kExtras);
-    if (holds(text)) {
-        const std::string copy(text);
-        setExtra(slot, copy);
-        return;
-    }
+    withText(text, [this, slot](std::string_view t) { setOwnedExtra(slot, t); });
+}
+
+void TgobValues::setOwnedExtra(int slot, std::string_view text) {
     if (!hasExtras()) {
         if (text.empty()) return;
         addExtras(text.size());

@@ -72,12 +72,18 @@ private:
     std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? ends()[entry - 1] : 0; }
     std::string_view entryView(std::uint32_t entry) const;
     bool holds(std::string_view text) const;
+    // edit(text), text first copied out when it lies in this block, which the edit may move.
+    template <class Edit>
+    void withText(std::string_view text, Edit&& edit);
     // At least bytes for ends and texts; the block keeps what it holds. A large block grows by
     // half at least unless exactly.
     void ensure(std::size_t bytes, bool exactly = false);
     void setEntry(std::uint32_t entry, std::string_view text);
     void insertEntry(std::uint32_t entry, std::string_view text, bool exactly = false);
     void removeEntry(std::uint32_t entry);
+    // setText and setExtra for a text lying outside this block.
+    void setOwnedText(std::string_view text);
+    void setOwnedExtra(int slot, std::string_view text);
     // Empty extras after the values, with room for bytes more; dropped when all are empty again.
     void addExtras(std::size_t bytes);
     void dropExtras();
