@@ -46,12 +46,12 @@ TgobParts& TgobParts::operator=(std::initializer_list<Txyvalues> rings) {
 }
 
 Txyvalues& TgobParts::at(std::size_t index) {
-    if (index >= count) throw std::out_of_range("TgobParts::at");
+    if (index >= size()) throw std::out_of_range("TgobParts::at");
     return data()[index];
 }
 
 const Txyvalues& TgobParts::at(std::size_t index) const {
-    if (index >= count) throw std::out_of_range("TgobParts::at");
+    if (index >= size()) throw std::out_of_range("TgobParts::at");
     return data()[index];
 }
 
@@ -68,14 +68,14 @@ TgobParts::iterator TgobParts::erase(const_iterator first, const_iterator last) 
     const auto gone = last - first;
     if (gone == 0) return begin() + index;  // moving each part onto itself would empty it
     std::move(begin() + index + gone, end(), begin() + index);
-    shrinkTo(count - static_cast<std::size_t>(gone));
+    shrinkTo(size() - static_cast<std::size_t>(gone));
     return begin() + index;
 }
 
 void TgobParts::resize(std::size_t size) {
-    if (size <= count) return shrinkTo(size);
+    if (size <= this->size()) return shrinkTo(size);
     makeRoom(size);
-    while (count < size) place(Txyvalues());
+    while (this->size() < size) place(Txyvalues());
 }
 
 void TgobParts::reserve(std::size_t size) {
@@ -101,51 +101,56 @@ TpolyXyValues TgobParts::moveOut() {
 }
 
 Txyvalues& TgobParts::place(Txyvalues&& ring) {
-    if (count == capacity()) makeRoom(count + 1);
-    Txyvalues* slot = std::construct_at(data() + count, std::move(ring));
-    ++count;
+    const std::size_t held = size();
+    if (held == capacity()) makeRoom(held + 1);
+    if (mark() != kBlock) return *std::construct_at(&store.one, std::move(ring));  // the list held none
+    Txyvalues* slot = std::construct_at(store.list.many + held, std::move(ring));
+    ++store.list.count;
     return *slot;
 }
 
 void TgobParts::makeRoom(std::size_t size) {
     if (size <= capacity()) return;
-    const std::size_t grown = std::max<std::size_t>(size, 2 * static_cast<std::size_t>(room));
+    const bool inBlock = mark() == kBlock;
+    const std::size_t grown = std::max<std::size_t>(size, inBlock ? 2 * static_cast<std::size_t>(store.list.room) : 0);
     std::allocator<Txyvalues> allocator;
     Txyvalues* block = allocator.allocate(grown);
+    const std::size_t held = this->size();
     Txyvalues* rings = data();
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < held; ++i) {
         std::construct_at(block + i, std::move(rings[i]));
         std::destroy_at(rings + i);
     }
-    if (room) allocator.deallocate(store.many, room);
-    store.many = block;
-    room = static_cast<std::uint32_t>(grown);
+    if (inBlock) allocator.deallocate(store.list.many, store.list.room);
+    holdBlock(block, grown, held);
 }
 
 void TgobParts::shrinkTo(std::size_t size) noexcept {
     std::destroy(begin() + size, end());
-    count = static_cast<std::uint32_t>(size);
+    if (mark() == kBlock) {
+        store.list.count = static_cast<std::uint32_t>(size);
+    } else if (size == 0) {
+        holdNone();  // the part in place, if any, ended
+    }
 }
 
 void TgobParts::adopt(TgobParts& other) noexcept {
-    if (other.room) {
-        store.many = other.store.many;
-        room = other.room;
-        count = other.count;
-        other.room = other.count = 0;
-    } else if (other.count) {
+    const std::uint32_t state = other.mark();
+    if (state == kBlock) {
+        holdBlock(other.store.list.many, other.store.list.room, other.store.list.count);
+        other.holdNone();
+    } else if (state != kNone) {
         std::construct_at(&store.one, std::move(other.store.one));
-        count = 1;
         other.release();
     }
 }
 
 void TgobParts::release() noexcept {
     shrinkTo(0);
-    if (room) std::allocator<Txyvalues>().deallocate(store.many, room);
-    room = 0;
+    if (mark() == kBlock) std::allocator<Txyvalues>().deallocate(store.list.many, store.list.room);
+    holdNone();
 }
 
 bool TgobParts::equals(const Txyvalues* rings, std::size_t size) const {
-    return size == count && std::equal(begin(), end(), rings);
+    return size == this->size() && std::equal(begin(), end(), rings);
 }

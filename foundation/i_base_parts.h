@@ -12,10 +12,15 @@
 // - clear, and an assignment of at most one part, free the block; erase and resize keep it.
 // - A TpolyXyValues converts in either way: assigning one (or making a TgobParts of it)
 //   moves or copies its rings in; take moves the rings out into one, leaving none.
+// - The list is the size of one ring: the word where a part in place keeps its room (never
+//   below Txyvalues::kInPlace) says, by a smaller value, that the list holds no part or a
+//   block, whose pointer, room and count then lie in the ring's other words.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -49,15 +54,15 @@ public:
     TgobParts& operator=(TpolyXyValues&& rings);
     TgobParts& operator=(std::initializer_list<Txyvalues> rings);
 
-    std::size_t size() const { return count; }
-    bool empty() const { return count == 0; }
-    std::size_t capacity() const { return room ? room : 1; }
-    Txyvalues* data() { return room ? store.many : &store.one; }
-    const Txyvalues* data() const { return room ? store.many : &store.one; }
+    std::size_t size() const { return mark() >= Txyvalues::kInPlace ? 1 : store.list.count; }
+    bool empty() const { return size() == 0; }
+    std::size_t capacity() const { return mark() == kBlock ? store.list.room : 1; }
+    Txyvalues* data() { return mark() == kBlock ? store.list.many : &store.one; }
+    const Txyvalues* data() const { return mark() == kBlock ? store.list.many : &store.one; }
     iterator begin() { return data(); }
-    iterator end() { return data() + count; }
+    iterator end() { return data() + size(); }
     const_iterator begin() const { return data(); }
-    const_iterator end() const { return data() + count; }
+    const_iterator end() const { return data() + size(); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
     reverse_iterator rbegin() { return reverse_iterator(end()); }
@@ -71,8 +76,8 @@ public:
     const Txyvalues& at(std::size_t index) const;
     Txyvalues& front() { return data()[0]; }
     const Txyvalues& front() const { return data()[0]; }
-    Txyvalues& back() { return data()[count - 1]; }
-    const Txyvalues& back() const { return data()[count - 1]; }
+    Txyvalues& back() { return data()[size() - 1]; }
+    const Txyvalues& back() const { return data()[size() - 1]; }
 
     void push_back(const Txyvalues& ring) { emplace_back(ring); }
     void push_back(Txyvalues&& ring) { emplace_back(std::move(ring)); }
@@ -81,7 +86,7 @@ public:
         Txyvalues ring(std::forward<Args>(args)...);  // first, as args may name a part of this list
         return place(std::move(ring));
     }
-    void pop_back() { shrinkTo(count - 1); }
+    void pop_back() { shrinkTo(size() - 1); }
     iterator insert(const_iterator at, const Txyvalues& ring) { return insert(at, Txyvalues(ring)); }
     iterator insert(const_iterator at, Txyvalues&& ring);
     iterator erase(const_iterator at) { return erase(at, at + 1); }
@@ -126,6 +131,33 @@ public:
     friend bool operator==(const TgobParts& a, const TpolyXyValues& b) { return a.equals(b.data(), b.size()); }
 
 private:
+    // The marks of a list that holds no part in place, in the word where a ring keeps its room.
+    static constexpr std::uint32_t kNone = 0;
+    static constexpr std::uint32_t kBlock = 1;
+    static_assert(kBlock < Txyvalues::kInPlace);
+
+    // A list of no part in place, laid over a ring: count and mark where it keeps size and room.
+    struct Tlist {
+        Txyvalues* many;      // while kBlock: the block of room parts
+        std::uint32_t room;
+        std::byte unused[offsetof(Txyvalues, count) - sizeof(Txyvalues*) - sizeof(std::uint32_t)];
+        std::uint32_t count;  // the parts
+        std::uint32_t mark;   // kNone or kBlock
+    };
+    static_assert(offsetof(Tlist, count) == offsetof(Txyvalues, count));
+    static_assert(offsetof(Tlist, mark) == offsetof(Txyvalues, room) && sizeof(Tlist) == sizeof(Txyvalues));
+
+    // The room of the part in place, or the mark of the list.
+    std::uint32_t mark() const noexcept {
+        std::uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const std::byte*>(&store) + offsetof(Tlist, mark), sizeof word);
+        return word;
+    }
+    void holdNone() noexcept { std::construct_at(&store.list, Tlist{nullptr, 0, {}, 0, kNone}); }
+    void holdBlock(Txyvalues* many, std::size_t room, std::size_t count) noexcept {
+        std::construct_at(&store.list,
+                          Tlist{many, static_cast<std::uint32_t>(room), {}, static_cast<std::uint32_t>(count), kBlock});
+    }
     // The parts moved out, the block kept.
     TpolyXyValues moveOut();
     // The part moved in at the end, with room made for it.
@@ -140,13 +172,12 @@ private:
     bool equals(const Txyvalues* rings, std::size_t size) const;
 
     union Tstore {
-        Tstore() noexcept {}
+        Tstore() noexcept : list{nullptr, 0, {}, 0, kNone} {}
         ~Tstore() {}
-        Txyvalues one;    // while room is 0: the part, if count is 1
-        Txyvalues* many;  // while room is not 0: the block of room parts
+        Txyvalues one;  // while mark() is neither kNone nor kBlock: the one part
+        Tlist list;     // otherwise
     } store;
-    std::uint32_t count = 0;
-    std::uint32_t room = 0;  // the parts the block holds; 0 while the list holds its part in place
 };
+static_assert(sizeof(TgobParts) == sizeof(Txyvalues), "an object's parts take the room of one ring");
 
 inline void swap(TgobParts& a, TgobParts& b) noexcept { a.swap(b); }

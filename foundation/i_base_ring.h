@@ -159,6 +159,8 @@ public:
     }
 
 private:
+    friend class TgobParts;  // marks its states in the room word of a ring it holds, below kInPlace
+
     bool onHeap() const noexcept { return room > kInPlace; }
     // Room for at least size vertices: at least double the capacity, as appending asks.
     void grow(std::size_t size);
@@ -185,7 +187,7 @@ private:
         xyrec local[kInPlace];    // while in place
     } store;
     std::uint32_t count = 0;
-    std::uint32_t room = kInPlace;  // the capacity; more than kInPlace once on the heap
+    std::uint32_t room = kInPlace;  // the capacity, never below kInPlace; more once on the heap
 };
 
 inline void swap(Txyvalues& a, Txyvalues& b) noexcept { a.swap(b); }

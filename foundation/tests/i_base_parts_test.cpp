@@ -25,7 +25,7 @@ enum class Edit {
     pushCopy, pushMove, pushOwnPart, emplace, emplaceOwnPart, insertFirst, insertMiddle, insertLast, insertOwnPart,
     eraseFirst, eraseLast, eraseRange, eraseNone, popBack, resizeSmaller, resizeLarger, resizeSame, reserve, clear,
     assignCopy, assignMove, assignOne, assignNone, assignList, copyOver, moveOver, selfCopy, swapWithThree,
-    growRing  // the last
+    clearRing, growRing  // the last
 };
 
 // The edit on a list of either kind, so that TgobParts is held to what a std::vector does.
@@ -61,6 +61,7 @@ void apply(List& list, Edit edit) {
         case Edit::moveOver: { List other(rings(1)); list = std::move(other); break; }
         case Edit::selfCopy: { const List& self = list; list = self; break; }
         case Edit::swapWithThree: { List other(rings(3)); using std::swap; swap(list, other); break; }
+        case Edit::clearRing: if (!list.empty()) list.front().clear(); break;
         case Edit::growRing: if (!list.empty()) list.front().push_back({-1, -1}); break;
     }
 }
@@ -77,27 +78,65 @@ bool heldInPlace(const TgobParts& parts) {
     return at >= self && at < self + sizeof parts;
 }
 
+// A list in one of its states: parts made, then edited, and the capacity that leaves.
+struct Tstart {
+    int parts;
+    std::vector<Edit> edits;
+    std::size_t capacity;
+};
+
+const Tstart kStarts[] = {
+    {0, {}, 1},                                  // no part
+    {0, {Edit::reserve}, 8},                     // a block of no part
+    {1, {}, 1},                                  // a part in place, its ring in place
+    {1, {Edit::clearRing}, 1},                   // a part in place, of no vertex
+    {1, {Edit::growRing, Edit::growRing}, 1},    // a part in place, its ring on the heap
+    {2, {Edit::eraseRange}, 2},                  // a block its parts were erased from
+    {2, {Edit::popBack}, 2},                     // a block of one part
+    {2, {}, 2},
+    {3, {}, 3},
+};
+
+template <class List>
+List started(const Tstart& start) {
+    List list(rings(start.parts));
+    for (const Edit edit : start.edits) apply(list, edit);
+    return list;
+}
+
+// What the list holds and where it holds it agree.
+::testing::AssertionResult consistent(const TgobParts& parts, const TpolyXyValues& expected) {
+    if (!(parts == expected)) return ::testing::AssertionFailure() << "other parts";
+    if (parts.size() != expected.size() || parts.empty() != expected.empty() ||
+        parts.end() - parts.begin() != static_cast<std::ptrdiff_t>(expected.size()))
+        return ::testing::AssertionFailure() << "size " << parts.size() << ", " << expected.size() << " expected";
+    if (parts.size() > parts.capacity() || heldInPlace(parts) != (parts.capacity() == 1))
+        return ::testing::AssertionFailure() << "capacity " << parts.capacity() << " for " << parts.size();
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
-// Every edit, and every pair of edits, from lists of 0 to 3 parts leaves the same parts as in
+// Every edit, and every pair of edits, from lists in each state leaves the same parts as in
 // a std::vector of rings.
 TEST(GobParts, EditsLeaveWhatAVectorOfRingsHolds) {
     const std::vector<Edit> edits = allEdits();
-    for (int start = 0; start <= 3; ++start)
+    for (std::size_t start = 0; start < std::size(kStarts); ++start) {
+        ASSERT_EQ(started<TgobParts>(kStarts[start]).capacity(), kStarts[start].capacity) << start;
         for (const Edit first : edits)
             for (const Edit second : edits) {
-                TpolyXyValues expected = rings(start);
-                TgobParts parts(rings(start));
+                TpolyXyValues expected = started<TpolyXyValues>(kStarts[start]);
+                TgobParts parts = started<TgobParts>(kStarts[start]);
+                ASSERT_TRUE(consistent(parts, expected)) << start;
                 apply(expected, first);
                 apply(parts, first);
-                ASSERT_EQ(parts, expected) << start << " " << static_cast<int>(first);
+                ASSERT_TRUE(consistent(parts, expected)) << start << " " << static_cast<int>(first);
                 apply(expected, second);
                 apply(parts, second);
-                ASSERT_EQ(parts, expected)
+                ASSERT_TRUE(consistent(parts, expected))
                     << start << " " << static_cast<int>(first) << " " << static_cast<int>(second);
-                ASSERT_EQ(parts.size(), expected.size());
-                ASSERT_EQ(parts.empty(), expected.empty());
             }
+    }
 }
 
 TEST(GobParts, OnePartLiesInPlaceAndASecondMovesBothIntoABlock) {
