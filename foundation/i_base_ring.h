@@ -159,7 +159,7 @@ public:
     }
 
 private:
-    friend class TgobParts;  // marks its states in the room word of a ring it holds, below kInPlace
+    friend class TgobParts;  // lays its own states over a ring's words, marked by a room below kInPlace
 
     bool onHeap() const noexcept { return room > kInPlace; }
     // Room for at least size vertices: at least double the capacity, as appending asks.
