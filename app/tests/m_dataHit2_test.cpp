@@ -193,6 +193,8 @@ TEST_F(DataHitTest, ALinkedFolderShowsInTheFileManagerElseOpens) {
         ASSERT_TRUE(appears(ready));
         ASSERT_EQ(hitAtCentre(), 1);
         box->show();
+        // The stub writes its log once the call reaches it, which may be after the click returns.
+        ASSERT_TRUE(appears(log)) << name << " bus";
         EXPECT_EQ(linesOf(log), std::vector<std::string>{"file://" + folder}) << name << " bus";
         EXPECT_FALSE(box->visible()) << "option 7 acts without showing the panel";
     }
