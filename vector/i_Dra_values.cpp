@@ -155,16 +155,16 @@ void TgobValues::ensure(std::size_t bytes, bool exactly) {
     }
 }
 
-void TgobValues::fit(std::uint32_t entries, std::size_t textBytes, bool exactly) {
-    const unsigned width = std::max(block ? unsigned{header().width} : 0u, widthFor(textBytes));
-    ensure((std::size_t{entries} << width) + textBytes, exactly);
+void TgobValues::fit(std::uint32_t count, std::size_t bytes, bool exactly) {
+    const unsigned width = std::max(block ? unsigned{header().width} : 0u, widthFor(bytes));
+    ensure((std::size_t{count} << width) + bytes, exactly);
     const unsigned old = header().width;
     if (width == old) return;
     // The texts move up first; then each end, the last first, to its wider place.
-    const std::uint32_t n = this->entries();
-    std::memmove(ends() + (std::size_t{n} << width), texts(), this->textBytes());
+    const std::uint32_t n = entries();
+    std::memmove(ends() + (std::size_t{n} << width), texts(), textBytes());
     for (std::uint32_t i = n; i-- > 0;) storeEnd(ends(), width, i, loadEnd(ends(), old, i));
-    header().width = width & 3;
+    header().width = width;
 }
 
 void TgobValues::set(int index, std::string_view text) {

@@ -86,9 +86,9 @@ private:
     // At least bytes for ends and texts; the block keeps what it holds. A large block grows by
     // half at least unless exactly.
     void ensure(std::size_t bytes, bool exactly = false);
-    // Room for entries ends and textBytes of texts, the ends widened first if they are too
-    // narrow for textBytes.
-    void fit(std::uint32_t entries, std::size_t textBytes, bool exactly = false);
+    // Room for count ends and bytes of texts, the ends widened first if they are too narrow
+    // for bytes.
+    void fit(std::uint32_t count, std::size_t bytes, bool exactly = false);
     void setEntry(std::uint32_t entry, std::string_view text);
     void insertEntry(std::uint32_t entry, std::string_view text, bool exactly = false);
     void removeEntry(std::uint32_t entry);
