@@ -114,7 +114,7 @@ void prefetchOutlined(const SolidPixels& to, const QRect& clip, const Point* poi
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
-void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to, std::uint64_t key) {
+void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to, Steps steps) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
     if (fuzzyEqual(back1, next.p1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
@@ -127,7 +127,7 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
         return;
     }
     if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next, from, to, key);
+        arc(focal, QLineF(back2, back1), next, from, to, steps);
         return;
     }
     if (kind == Join::mitre) {
@@ -149,12 +149,12 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from
 }
 
 void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
-                     std::uint64_t key) {
+                     const Steps& steps) {
     // Each chord's end is the one before turned by the chord's angle; the arc starts where
     // the line before ends, at its normal, or where the painter's sweep starts.
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
     Turn turn;
-    if (!plain_) turn = turnOf(from, to, key);
+    if (!plain_) turn = turnOf(from, to, turnKey(steps));
     double turnCos = turn.cos, turnSin = turn.sin;
     int chords = turn.chords;
     // Swept by the turn itself, the last chord ends on the next line's start.
@@ -224,13 +224,14 @@ WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key)
     return kept[0];
 }
 
-std::uint64_t WideStroke::turnKey(Point before, Point after, bool forwards) const {
+std::uint64_t WideStroke::turnKey(const Steps& steps) const {
     constexpr int kMost = 15;  // each step's sides in 5 bits
     const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
-    if (!small(before) || !small(after)) return 0;
+    const Point before = steps.before, after = steps.after;
+    if (!steps.given || !small(before) || !small(after)) return 0;
     const auto bits = [](int v) { return std::uint64_t(v) & 31u; };
-    return std::uint64_t(chordsWidth_) << 21 | std::uint64_t(forwards) << 20 | bits(before.x) | bits(before.y) << 5 |
-           bits(after.x) << 10 | bits(after.y) << 15;
+    return std::uint64_t(chordsWidth_) << 21 | std::uint64_t(steps.forwards) << 20 | bits(before.x) |
+           bits(before.y) << 5 | bits(after.x) << 10 | bits(after.y) << 15;
 }
 
 // A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
@@ -301,7 +302,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_, lastUnit, unit, turnKey(lastStep, along, forwards));
+            join(QPointF(x1, y1), line, inner_, lastUnit, unit, Steps{lastStep, along, forwards, true});
         }
         lastUnit = unit;
         lastStep = along;
