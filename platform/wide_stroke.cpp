@@ -18,7 +18,7 @@ bool within(int v, int most) { return v >= -most && v <= most; }
 // beyond a right angle: from the signs of the products where they are clear (square to each
 // other, the angles come out a right angle or three to the painter's tolerance), else the
 // angles.
-bool inward(const QLineF& shortCut, const QLineF& before) {
+[[gnu::always_inline]] inline bool inward(const QLineF& shortCut, const QLineF& before) {
     const qreal sx = shortCut.dx(), sy = shortCut.dy(), bx = before.dx(), by = before.dy();
     const qreal dot = sx * bx + sy * by, cross = sy * bx - sx * by;  // cross: y up
     const qreal clear = 1e-6 * (std::abs(sx) + std::abs(sy)) * (std::abs(bx) + std::abs(by));
