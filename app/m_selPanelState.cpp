@@ -57,8 +57,8 @@ void TselState::fill(const std::vector<Tgob*>& selection, bool multiLine) {
     justifyId = first.labelJustify();
     styleNumber = first.styleNumber;
     styleVarious = differ<int>(selection, [](const Tgob& g) { return static_cast<int>(g.styleNumber); });
-    zText = decimals(first.z, 2);
-    zVarious = differ<double>(selection, [](const Tgob& g) { return g.z; });
+    zText = decimals(first.z(), 2);
+    zVarious = differ<double>(selection, [](const Tgob& g) { return g.z(); });
     idText = first.id();
     idVarious = differ<std::string>(selection, [](const Tgob& g) { return g.id(); });
     rotation = decimals(first.textrotation(), 1);
@@ -163,7 +163,7 @@ bool TselState::applyStyle(const std::vector<Tgob*>& selection, int number, bool
 
 void TselState::applyZ(const std::vector<Tgob*>& selection, const std::string& text) {
     const double z = number(text);
-    for (Tgob* g : selection) g->z = z;
+    for (Tgob* g : selection) g->setZ(z);
 }
 
 void TselState::applyId(const std::vector<Tgob*>& selection, const std::string& text) {

@@ -218,7 +218,7 @@ void TsqlGobSearch::copyBack(int col, int objectIndex) {
     const std::string& name = column.name;
     if (name == "caption") return g.setCaption(column.text(u'.'));
     if (name == "style number") return void(g.styleNumber = column.geti());
-    if (name == "z") return void(g.z = static_cast<float>(column.getd()));
+    if (name == "z") return g.setZ(static_cast<float>(column.getd()));
     if (name == "qv_id") return g.setId(column.text(u'.'));
     const int attribute = fg->columns() ? fg->columns()->indexOf(name) : -1;
     if (attribute < 0) return;

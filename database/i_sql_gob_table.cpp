@@ -226,7 +226,7 @@ void TgobTable::give(sqlite3_context* result, int row, Tgob& g, int col, std::u1
             layer_->getseed(g);
             return giveReal(result, g.hasSeed(), col == seedXCol ? g.seedx() : g.seedy());
         case zCol:
-            return giveReal(result, true, g.z);
+            return giveReal(result, true, g.z());
         case idCol:
             return giveText(result, g.idView(), text);
         default: {

@@ -132,7 +132,7 @@ std::string TsqlDrawingSource::text(int col, int row) {
         case pseudoColumn::objectType: return objectTypeText(*object);
         case pseudoColumn::styleNumber: return std::to_string(object->styleNumber);
         case pseudoColumn::caption: return object->caption();
-        case pseudoColumn::z: return os->DoubleToStr(object->z, units->LinearDecPlaces);
+        case pseudoColumn::z: return os->DoubleToStr(object->z(), units->LinearDecPlaces);
         case pseudoColumn::id: return object->id();
         default: return object->getcol(index);
     }
@@ -166,7 +166,7 @@ void TsqlDrawingSource::write(int col, int row, const std::string& value) {
     switch (index) {
         case pseudoColumn::styleNumber: g.styleNumber = os->StrToInt(value); break;
         case pseudoColumn::caption: g.setCaption(value); break;
-        case pseudoColumn::z: g.z = os->StrToDouble(value); break;
+        case pseudoColumn::z: g.setZ(os->StrToDouble(value)); break;
         case pseudoColumn::id: g.setId(value); break;
         default:
             if (index < 0) return;

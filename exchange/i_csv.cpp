@@ -280,7 +280,7 @@ bool TreadCsv::importRows() {
         Tgob& object = *g.getItem(g.addPoint(x, y));
         object.uid = static_cast<std::uint32_t>(line);
         double z = 0;
-        if (plainNumber(cellOf(cells, zcol), pointDecimal(), z)) object.z = z;
+        if (plainNumber(cellOf(cells, zcol), pointDecimal(), z)) object.setZ(z);
         object.setCaption(cellOf(cells, captioncol));
         double style = 0;
         if (plainNumber(cellOf(cells, stylecol), pointDecimal(), style) && std::fabs(style) < 2e9)

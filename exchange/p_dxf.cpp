@@ -605,7 +605,7 @@ bool TReadDxf::getnext() {
         const int style = layerIndex(layerName, bit) + base;
         Tgob& object = *g.getItem(g.add(kind, *chain));
         ++obCnt;
-        object.z = e.z;
+        object.setZ(e.z);
         object.styleNumber = style;
         object.setcol(0, layerName);
         if (kind == o_text) {
@@ -915,12 +915,12 @@ void TwriteDXF::writeOb(Tgob& gob) {
                 line("  8", layer);
                 number(" 10", part[0].x);
                 number(" 20", part[0].y);
-                number(" 30", gob.z);
+                number(" 30", gob.z());
             }
             break;
         case 2:
         case 6:
-            for (const Txyvalues& part : gob.xy) chain(part, gob.obType() == 6, gob.z);
+            for (const Txyvalues& part : gob.xy) chain(part, gob.obType() == 6, gob.z());
             break;
         case 20: {
             if (gob.xy.empty() || gob.xy[0].empty()) break;
@@ -929,7 +929,7 @@ void TwriteDXF::writeOb(Tgob& gob) {
             line("  8", layer);
             number(" 10", p.x);
             number(" 20", p.y);
-            number(" 30", gob.z);
+            number(" 30", gob.z());
             if (gob.hjustify() != 1 || gob.vjustify() != 100) {
                 // The alignment point: the text's second point, else its first.
                 const xyrec& a = gob.xy[0].size() > 1 ? gob.xy[0][1] : p;

@@ -393,7 +393,7 @@ bool TgmlMan::convert(const std::string& gmlFile, const std::string& csvFile, co
         if (gml.obType == 1) {
             gob.setTextrotation(gml.rotation);
         } else if (gml.obType == 6 && withHeights && gob.styleNumber == kBuildingStyle) {
-            if (const auto height = heights.find(gml.fid); height != heights.end()) gob.z = height->second;
+            if (const auto height = heights.find(gml.fid); height != heights.end()) gob.setZ(height->second);
         } else if (gml.obType == 20) {
             gob.setCaption(gml.caption);
             gob.setTextheight(gml.textheight);

@@ -313,7 +313,7 @@ bool TwriteKml::write(TgobArray& g, const std::string& filename) {
         const std::string feature = vecFeature(featurefield, object, true);
         const std::string description = descField.empty() ? "" : object.getdata(descField);
         switch (object.obType()) {
-            case 1: kml.writePoint(ll[0][0].x, ll[0][0].y, object.z, object.caption(), feature, description); break;
+            case 1: kml.writePoint(ll[0][0].x, ll[0][0].y, object.z(), object.caption(), feature, description); break;
             case 2: kml.writeLine(ll[0], object.caption(), feature, description); break;
             default: kml.writePoly(ll, object.caption(), feature, description);
         }
@@ -336,7 +336,7 @@ bool TwriteGpx::write(TgobArray& g, const std::string& filename) {
         const std::string feature = vecFeature(featureField, object, false);
         const std::string description = descField.empty() ? "" : object.getdata(descField);
         if (object.obType() == 1)
-            gpx.writeWayPt(ll[0][0].x, ll[0][0].y, object.z, object.caption(), now, feature, description);
+            gpx.writeWayPt(ll[0][0].x, ll[0][0].y, object.z(), object.caption(), now, feature, description);
         else
             for (const Txyvalues& part : ll) gpx.writeRoute(part, object.caption(), nullptr, now, feature, description);
     });

@@ -100,7 +100,7 @@ std::string Tcaptions::optionText(Tgob& ob, int option, const std::string& field
         case 13: return seedText(81);
         case 14: return seedText(80);
         case 16: return os->wd("general", styleman->ObjectName(ob.obType()));
-        case 19: return os->DoubleToString(ob.z, 2);
+        case 19: return os->DoubleToString(ob.z(), 2);
         case 20: return ob.id();
         case 21: {
             const int col = ob.g && ob.g->columns() ? ob.g->columns()->indexOf(field) : -1;

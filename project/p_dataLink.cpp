@@ -28,7 +28,7 @@ const std::array<TlinkValueRow, 5>& linkValueTable() {
         {"style number", [](const Tgob& g) { return std::to_string(g.styleNumber); }},
         {"object type", [](const Tgob& g) { return styleKeywords::ObjectName(g.obType()); }},
         {"qv_id", [](const Tgob& g) { return g.id(); }},
-        {"z", [](const Tgob& g) { return os->DoubleToString(g.z, 6); }},
+        {"z", [](const Tgob& g) { return os->DoubleToString(g.z(), 6); }},
     }};
     return table;
 }

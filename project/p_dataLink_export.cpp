@@ -53,7 +53,7 @@ const std::vector<TpseudoColumn>& pseudoColumns() {
              link.fg->getseed(g);
              return twoDecimals(g.seedx()) + "," + twoDecimals(g.seedy());
          }},
-        {{"z"}, "z", [](TdataLink&, Tgob& g) { return twoDecimals(g.z); }},
+        {{"z"}, "z", [](TdataLink&, Tgob& g) { return twoDecimals(g.z()); }},
     };
     return table;
 }

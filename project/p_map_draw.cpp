@@ -437,7 +437,7 @@ void Tmap::startShadows(Tdraw& d) {
 
 void Tmap::castShadow(Tdraw& d, Tgob& ob) {
     if (ob.styleNumber != kBuildingStyle) return;
-    const double length = shadowPixels(ob.z, sunelevation, d.view.mp());
+    const double length = shadowPixels(ob.z(), sunelevation, d.view.mp());
     if (length < kMinShadow) return;
     const int dx = static_cast<int>(std::lround(-(length * d.sunSin)));
     const int dy = static_cast<int>(std::lround(length * d.sunCos));

@@ -96,7 +96,7 @@ bool T3dPoints::SaveAsContours(TgobArray& g, double interval) {
     for (std::size_t k = 0; k < levels.size(); ++k)
         for (const Txyvalues& chain : lines[k]) {
             Tgob* line = g.getItem(g.add(2, chain));
-            line->z = levels[k];
+            line->setZ(levels[k]);
             line->setCaption(os->DoubleToStr(levels[k], decimals));
         }
     return true;

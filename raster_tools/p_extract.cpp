@@ -437,7 +437,7 @@ bool Tmerge::makeContours() {
             const int at = g->add(2, chain);
             if (at < 0) continue;
             Tgob& gob = *g->getItem(at);
-            gob.z = level;
+            gob.setZ(level);
             gob.setCaption(os ? os->DoubleToStr(level, decimals) : Tos::DoubleToStrUK(level, decimals));
         }
     }

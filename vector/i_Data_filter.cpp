@@ -83,7 +83,7 @@ double numberOf(Tgob& g, int colIndex, int type) {
         case objectType: return g.obType();
         case area: return g.area();
         case length: return g.lineLength();
-        case z: return g.z;
+        case z: return g.z();
         default: break;
     }
     const std::string_view s = storedText(g, colIndex);
@@ -133,7 +133,7 @@ int operatorCode(const std::string& word) {
 // The value as the value lists show it: numbers with the user's decimal separator.
 std::string valueText(Tgob& g, int colIndex) {
     switch (colIndex) {
-        case z: return os->DoubleToStr(g.z, 2);
+        case z: return os->DoubleToStr(g.z(), 2);
         case length: return os->DoubleToStr(g.lineLength(), 6);
         case area: return os->DoubleToStr(g.area(), 2);
         case id: return g.id();
@@ -374,7 +374,7 @@ void TgobFilter::setAll(int colIndex, const std::string& value) {
     for (int i = 0; i < selG.getcount(); ++i) {
         Tgob& g = *selG.getItem(i);
         switch (colIndex) {
-            case z: g.z = os->StrToDouble(value); break;
+            case z: g.setZ(os->StrToDouble(value)); break;
             case id: g.setId(value); break;
             case styleNumber: g.styleNumber = os->StrToInt(value); break;
             case caption: g.setCaption(value); break;

@@ -1,6 +1,7 @@
 #include "vector/i_Dra_gob.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "geometry/i_Geom.h"
@@ -52,7 +53,7 @@ TgobText& TgobText::operator=(std::string_view value) {
 }
 
 void Tgob::setType(int value) {
-    if (value != fobtype) fmeasure = 0;  // an area is no length
+    if (value != fobtype) setMeasure(0);  // an area is no length
     fobtype = static_cast<std::int16_t>(value);
     if (drawsDataId(value) && dataid == 0 && g) dataid = ++g->highestDataId;
     if (value == 2) setTipx(50);
@@ -186,9 +187,16 @@ void Tgob::updateBounds(bool changeLabel) {
     forgetMeasure();
 }
 
+void Tgob::setZ(double value) {
+    const bool held = value != 0 || std::signbit(value);
+    if (!held && !marked(kHasZ)) return;  // the cached measure stays
+    fzMeasure = held ? value : 0;
+    setMark(kHasZ, held);
+}
+
 double Tgob::area() {
     if (fobtype != 6) return 0;
-    if (fmeasure > 0) return fmeasure;
+    if (measure() > 0) return measure();
     double sum = 0;
     bool reversed = false;
     TlineMan& man = sharedToolbox();
@@ -202,17 +210,17 @@ double Tgob::area() {
         sum += ring;
     }
     if (reversed && g) g->fchanged = true;
-    fmeasure = sum;
+    setMeasure(sum);
     return sum;
 }
 
 double Tgob::lineLength() {
     if (fobtype != 2 && fobtype != 6) return 0;
-    if (fobtype == 2 && fmeasure != 0) return fmeasure;
+    if (fobtype == 2 && measure() != 0) return measure();
     TlineMan& man = sharedToolbox();
     double sum = 0;
     for (const Txyvalues& part : xy) sum += man.linelength(part);
-    if (fobtype == 2) fmeasure = sum;
+    if (fobtype == 2) setMeasure(sum);
     return sum;
 }
 
@@ -239,10 +247,10 @@ void Tgob::assign(const Tgob& source) {
     y1 = source.y1;
     x2 = source.x2;
     y2 = source.y2;
-    z = source.z;
     inherit(source);
     setLabel(source.label());
-    fmeasure = source.fmeasure;
+    fzMeasure = source.fzMeasure;
+    setMark(kHasZ, source.marked(kHasZ));
     xy = source.xy;
     styleNumber = source.styleNumber;
 }

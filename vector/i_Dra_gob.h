@@ -18,18 +18,20 @@
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   measure (a polygon's area, a line's length; a polygon's perimeter is summed anew at each
 //   read) and forgets the label seed; seedx() at noSeed means that the seed is not computed.
+//   The height z and the cached measure share one word: an object with a height other than 0
+//   caches no measure but works it out at each read.
 // - Members an object seldom has (its attachments, the file record of a lazily loaded
 //   object, the scratch style name, a label or text placement other than the default) share
 //   one side record, made when the first is set and freed when all are empty or default
 //   again, so that an object without them holds a single pointer. The placement is read and
 //   set through accessors (tipx, setTipx, ...); a setter that keeps the value makes nothing.
 // - The type, the file record's flag byte and the object's marks (arena slot, tip halfway,
-//   the draw's scratch) share one word, so that an object holds no padding.
+//   the draw's scratch, a height held) share one word, so that an object holds no padding.
 // - Threads: reading an object from several threads is safe; setting any member of the side
 //   record (attachments, file record, scratch style name, placement) while another thread
 //   reads or sets one of them on the same object is a race, as the record may be made or
 //   freed under it; so is setting the draw's scratch marks (labelDrawn, blankSymbol) while
-//   another thread sets them or the placement on the same object, as they share a byte, and
+//   another thread sets them, the placement or z on the same object, as they share a byte, and
 //   setting the seed, caption or id while another thread reads the values or texts, as
 //   their block may move.
 //
@@ -192,6 +194,11 @@ public:
     // The seed, if any, moved by (dx, dy).
     void moveSeed(double dx, double dy);
 
+    // The object's height, 0 until set.
+    double z() const { return marked(kHasZ) ? fzMeasure : 0; }
+    // A height other than 0 (-0 included) takes the cached measure's word.
+    void setZ(double value);
+
     // Scratch of the live layer's draw: the object's caption or circle was drawn; never copied.
     bool labelDrawn() const { return marked(kLabelDrawn); }
     void setLabelDrawn(bool value) { setMark(kLabelDrawn, value); }
@@ -222,7 +229,7 @@ public:
     // Empties the cached area or length (and the blank-symbol mark), so that the next read
     // works it out from the parts.
     void forgetMeasure() {
-        fmeasure = 0;
+        setMeasure(0);
         setMark(kBlankSymbol, false);
     }
     // Copies uid, style, text and label sizes, justification, caption, id and values, and
@@ -246,6 +253,7 @@ private:
     static constexpr std::uint8_t kLabelDrawn = 2;
     static constexpr std::uint8_t kBlankSymbol = 4;
     static constexpr std::uint8_t kInArena = 8;  // the object lies in an arena slot
+    static constexpr std::uint8_t kHasZ = 16;    // fzMeasure holds z, not the cached measure
     // The extras of dataList: the seed is its two coordinates' bytes.
     static constexpr int kCaption = 0, kId = 1, kSeed = 2;
     double seedAt(int coordinate, double none) const;
@@ -260,7 +268,6 @@ private:
     std::uint8_t fmarks = 0;
 
 public:
-    double z = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     TgobParts xy;
     TgobValues dataList;
@@ -282,7 +289,14 @@ private:
     Trare& rare();
     void dropRareIfEmpty();
 
-    double fmeasure = 0;  // a polygon's cached area or a line's cached length, 0 = not computed
+    // The cached measure (0 = not computed) while the object has no height.
+    double measure() const { return marked(kHasZ) ? 0 : fzMeasure; }
+    void setMeasure(double value) {
+        if (!marked(kHasZ)) fzMeasure = value;
+    }
+
+    // z while marked kHasZ, else a polygon's cached area or a line's cached length.
+    double fzMeasure = 0;
     std::unique_ptr<Trare> frare;  // none while the object has none of its members
 };
 

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::size_t slotSize = (sizeof(Tgob) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
+static_assert(slotSize <= 144, "an object outgrew its slot of 144 bytes");
+
 // The arena's word at the start of a block, the first slot after it aligned.
 constexpr std::size_t blockHeader = (sizeof(TgobArena*) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
 

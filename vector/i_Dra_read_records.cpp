@@ -355,7 +355,7 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         case 22: gob.setTextrotation(d); break;
         case 27: gob.setTipx(d); break;
         case 28: gob.setTipy(d); break;
-        case 33: gob.z = d; break;
+        case 33: gob.setZ(d); break;
         case 50: gob.setCaption(words); break;
         case 51: {
             const bool fits = text.size() < 256 &&

@@ -17,7 +17,41 @@ void checkIndex(int index, int count) {
     if (index < 0 || index >= count) throw std::out_of_range("TgobValues: index " + std::to_string(index));
 }
 
-constexpr std::size_t kEnd = sizeof(std::uint32_t);
+// The width code (an end's bytes as a power of two) of the narrowest ends for texts of bytes
+// in all.
+unsigned widthFor(std::size_t bytes) { return bytes <= 0xFF ? 0 : bytes <= 0xFFFF ? 1 : 2; }
+
+template <class E>
+std::size_t load(const std::byte* at) {
+    E end;
+    std::memcpy(&end, at, sizeof end);
+    return end;
+}
+
+template <class E>
+void store(std::byte* at, std::size_t end) {
+    const auto narrow = static_cast<E>(end);
+    std::memcpy(at, &narrow, sizeof narrow);
+}
+
+std::size_t loadEnd(const std::byte* ends, unsigned width, std::uint32_t entry) {
+    const std::byte* at = ends + (std::size_t{entry} << width);
+    switch (width) {
+        case 0: return load<std::uint8_t>(at);
+        case 1: return load<std::uint16_t>(at);
+        default: return load<std::uint32_t>(at);
+    }
+}
+
+void storeEnd(std::byte* ends, unsigned width, std::uint32_t entry, std::size_t end) {
+    std::byte* at = ends + (std::size_t{entry} << width);
+    switch (width) {
+        case 0: store<std::uint8_t>(at, end); break;
+        case 1: store<std::uint16_t>(at, end); break;
+        default: store<std::uint32_t>(at, end);
+    }
+}
+
 // Blocks below this grow to the bytes asked for, which the allocator rounds up to its own
 // steps: an object's few values then take the smallest block that holds them. Larger ones
 // grow by half at least, so that adding many values copies them a few times only.
@@ -61,15 +95,23 @@ void TgobValues::copyValues(const TgobValues& other) {
     const std::uint32_t n = other.block ? other.header().count : 0;
     if (n == 0) return;
     const std::size_t bytes = other.startOf(n);
-    ensure(n * kEnd + bytes, true);
+    fit(n, bytes, true);
     header().count = n;
-    std::memcpy(ends(), other.ends(), n * kEnd);
+    for (std::uint32_t i = 0; i < n; ++i) setEnd(i, other.endAt(i));
     std::memcpy(texts(), other.texts(), bytes);
+}
+
+std::size_t TgobValues::endAt(std::uint32_t entry) const { return loadEnd(ends(), header().width, entry); }
+
+void TgobValues::setEnd(std::uint32_t entry, std::size_t end) { storeEnd(ends(), header().width, entry, end); }
+
+void TgobValues::shiftEnds(std::uint32_t from, std::uint32_t to, std::size_t delta) {
+    for (std::uint32_t i = from; i < to; ++i) setEnd(i, endAt(i) + delta);
 }
 
 std::string_view TgobValues::entryView(std::uint32_t entry) const {
     const std::size_t start = startOf(entry);
-    return {texts() + start, ends()[entry] - start};
+    return {texts() + start, endAt(entry) - start};
 }
 
 std::string_view TgobValues::view(int index) const {
@@ -109,7 +151,20 @@ void TgobValues::ensure(std::size_t bytes, bool exactly) {
     if (fresh) {
         header().count = 0;
         header().extras = 0;
+        header().width = 0;
     }
+}
+
+void TgobValues::fit(std::uint32_t entries, std::size_t textBytes, bool exactly) {
+    const unsigned width = std::max(block ? unsigned{header().width} : 0u, widthFor(textBytes));
+    ensure((std::size_t{entries} << width) + textBytes, exactly);
+    const unsigned old = header().width;
+    if (width == old) return;
+    // The texts move up first; then each end, the last first, to its wider place.
+    const std::uint32_t n = this->entries();
+    std::memmove(ends() + (std::size_t{n} << width), texts(), this->textBytes());
+    for (std::uint32_t i = n; i-- > 0;) storeEnd(ends(), width, i, loadEnd(ends(), old, i));
+    header().width = width & 3;
 }
 
 void TgobValues::set(int index, std::string_view text) {
@@ -118,15 +173,14 @@ void TgobValues::set(int index, std::string_view text) {
 }
 
 void TgobValues::setEntry(std::uint32_t entry, std::string_view text) {
-    const std::size_t start = startOf(entry), oldEnd = ends()[entry];
+    const std::size_t start = startOf(entry), oldEnd = endAt(entry);
     const std::size_t total = textBytes();
-    if (text.size() > oldEnd - start) ensure(usedBytes() + text.size() - (oldEnd - start), entry >= header().count);
+    if (text.size() > oldEnd - start) fit(entries(), total - (oldEnd - start) + text.size(), entry >= header().count);
     char* t = texts();
     const std::size_t newEnd = start + text.size();
     std::memmove(t + newEnd, t + oldEnd, total - oldEnd);
     if (!text.empty()) std::memcpy(t + start, text.data(), text.size());
-    std::uint32_t* e = ends();
-    for (std::uint32_t i = entry; i < entries(); ++i) e[i] = static_cast<std::uint32_t>(e[i] - oldEnd + newEnd);
+    shiftEnds(entry, entries(), newEnd - oldEnd);
 }
 
 int TgobValues::add(std::string_view text) {
@@ -142,17 +196,16 @@ void TgobValues::insert(int index, std::string_view text) {
 void TgobValues::insertEntry(std::uint32_t entry, std::string_view text, bool exactly) {
     const std::uint32_t n = entries();
     const std::size_t total = textBytes();
-    ensure(usedBytes() + kEnd + text.size(), exactly);
+    fit(n + 1, total + text.size(), exactly);
     const std::size_t start = startOf(entry);
     // The texts move up by one end's bytes, those after the new one by its length too.
     char* oldTexts = texts();
-    char* newTexts = oldTexts + kEnd;
+    char* newTexts = oldTexts + endBytes();
     std::memmove(newTexts + start + text.size(), oldTexts + start, total - start);
     std::memmove(newTexts, oldTexts, start);
     if (!text.empty()) std::memcpy(newTexts + start, text.data(), text.size());
-    std::uint32_t* e = ends();
-    for (std::uint32_t i = n; i > entry; --i) e[i] = static_cast<std::uint32_t>(e[i - 1] + text.size());
-    e[entry] = static_cast<std::uint32_t>(start + text.size());
+    for (std::uint32_t i = n; i > entry; --i) setEnd(i, endAt(i - 1) + text.size());
+    setEnd(entry, start + text.size());
     header().count = header().count + 1;
 }
 
@@ -167,11 +220,10 @@ void TgobValues::remove(int index) {
 
 void TgobValues::removeEntry(std::uint32_t entry) {
     const std::uint32_t n = entries();
-    const std::size_t start = startOf(entry), end = ends()[entry], total = textBytes();
+    const std::size_t start = startOf(entry), end = endAt(entry), total = textBytes();
     char* oldTexts = texts();
-    char* newTexts = oldTexts - kEnd;
-    std::uint32_t* e = ends();
-    for (std::uint32_t i = entry; i + 1 < n; ++i) e[i] = static_cast<std::uint32_t>(e[i + 1] - (end - start));
+    char* newTexts = oldTexts - endBytes();
+    for (std::uint32_t i = entry; i + 1 < n; ++i) setEnd(i, endAt(i + 1) - (end - start));
     std::memmove(newTexts, oldTexts, start);
     std::memmove(newTexts + start, oldTexts + end, total - end);
     header().count = header().count - 1;
@@ -187,7 +239,7 @@ void TgobValues::clear() {
 }
 
 void TgobValues::reserve(int count, std::size_t bytes) {
-    if (count > 0) ensure(usedBytes() + static_cast<std::size_t>(count) * kEnd + bytes);
+    if (count > 0) fit(entries() + static_cast<std::uint32_t>(count), textBytes() + bytes);
 }
 
 std::string TgobValues::text() const {
@@ -232,16 +284,15 @@ void TgobValues::setOwnedExtra(int slot, std::string_view text) {
     }
     const std::uint32_t first = header().count;
     setEntry(first + static_cast<std::uint32_t>(slot), text);
-    if (ends()[first + kExtras - 1] == startOf(first)) dropExtras();
+    if (endAt(first + kExtras - 1) == startOf(first)) dropExtras();
 }
 
 void TgobValues::addExtras(std::size_t bytes) {
     const std::size_t total = textBytes();
-    ensure(usedBytes() + kExtras * kEnd + bytes, true);
+    fit(entries() + kExtras, total + bytes, true);
     char* oldTexts = texts();
-    std::memmove(oldTexts + kExtras * kEnd, oldTexts, total);
-    std::uint32_t* e = ends() + header().count;
-    for (int slot = 0; slot < kExtras; ++slot) e[slot] = static_cast<std::uint32_t>(total);
+    std::memmove(oldTexts + kExtras * endBytes(), oldTexts, total);
+    for (std::uint32_t slot = 0; slot < kExtras; ++slot) setEnd(header().count + slot, total);
     header().extras = 1;
 }
 

@@ -2,7 +2,9 @@
 // The attribute values of one object (TgobValues): a list of texts, one a column, packed in a
 // single block of its own that holds the count, the end of each text and the texts' bytes; its
 // room is what the allocator gives the block. An object's values take one allocation and
-// four bytes a value beyond their texts; an empty list holds no block.
+// one byte a value beyond their texts while these total at most 255 bytes, two up to 65,535
+// and four beyond (the ends widen as the texts grow and narrow only when the block is made
+// anew); an empty list holds no block.
 //
 // - Values are read as copies (operator[]) or as views (view), which stay valid until the
 //   list next changes; a text given to set, add or insert may be a view of the list itself.
@@ -56,8 +58,9 @@ public:
 
 private:
     struct Theader {
-        std::uint32_t count : 31;  // values
+        std::uint32_t count : 29;  // values
         std::uint32_t extras : 1;  // whether the kExtras extra texts follow them
+        std::uint32_t width : 2;   // an end takes 1 << width bytes
     };
     // Bytes for ends and texts after the header.
     std::size_t capacity() const { return blockBytes() - sizeof(Theader); }
@@ -65,11 +68,16 @@ private:
     // Values and extras.
     std::uint32_t entries() const { return block ? header().count + (header().extras ? kExtras : 0) : 0; }
     Theader& header() const { return *reinterpret_cast<Theader*>(block); }
-    std::uint32_t* ends() const { return reinterpret_cast<std::uint32_t*>(block + sizeof(Theader)); }
-    char* texts() const { return reinterpret_cast<char*>(ends() + entries()); }
-    std::size_t textBytes() const { return entries() ? ends()[entries() - 1] : 0; }
-    std::size_t usedBytes() const { return block ? entries() * sizeof(std::uint32_t) + textBytes() : 0; }
-    std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? ends()[entry - 1] : 0; }
+    std::byte* ends() const { return block + sizeof(Theader); }
+    std::size_t endBytes() const { return std::size_t{1} << header().width; }
+    std::size_t endAt(std::uint32_t entry) const;
+    void setEnd(std::uint32_t entry, std::size_t end);
+    // Adds delta (modulo the size) to the ends of entries from..to-1.
+    void shiftEnds(std::uint32_t from, std::uint32_t to, std::size_t delta);
+    char* texts() const { return reinterpret_cast<char*>(ends() + (std::size_t{entries()} << header().width)); }
+    std::size_t textBytes() const { return entries() ? endAt(entries() - 1) : 0; }
+    std::size_t usedBytes() const { return block ? (std::size_t{entries()} << header().width) + textBytes() : 0; }
+    std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? endAt(entry - 1) : 0; }
     std::string_view entryView(std::uint32_t entry) const;
     bool holds(std::string_view text) const;
     // edit(text), text first copied out when it lies in this block, which the edit may move.
@@ -78,6 +86,9 @@ private:
     // At least bytes for ends and texts; the block keeps what it holds. A large block grows by
     // half at least unless exactly.
     void ensure(std::size_t bytes, bool exactly = false);
+    // Room for entries ends and textBytes of texts, the ends widened first if they are too
+    // narrow for textBytes.
+    void fit(std::uint32_t entries, std::size_t textBytes, bool exactly = false);
     void setEntry(std::uint32_t entry, std::string_view text);
     void insertEntry(std::uint32_t entry, std::string_view text, bool exactly = false);
     void removeEntry(std::uint32_t entry);

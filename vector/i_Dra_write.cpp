@@ -398,7 +398,7 @@ bool TwriteDra::writeAttribute(const Tgob& gob) {
     element(22, gob.textrotation());
     element(27, gob.tipx());
     element(28, gob.tipy());
-    element(33, gob.z);
+    element(33, gob.z());
     text(51, id);
     text(50, caption);
     text(54, values);

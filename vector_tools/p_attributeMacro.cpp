@@ -83,7 +83,7 @@ void inherit(TgobArray& g, const TStringList& list) {
         for (const std::string& name : names) {
             if (name == "caption") gob.setCaption(poly.caption());
             else if (name == "style number") gob.styleNumber = poly.styleNumber;
-            else if (name == "z") gob.z = poly.z;
+            else if (name == "z") gob.setZ(poly.z());
             else if (name == "qv_id") gob.setId(poly.id());
             else {
                 const int to = columnOf(g, name);

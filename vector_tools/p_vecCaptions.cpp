@@ -64,7 +64,7 @@ std::string TcaptionsRules::value(TgobArray& g, Tgob& ob, int id, const std::str
         case 13: return seedText(81);
         case 14: return seedText(80);
         case 16: return os->wd("general", styleman->ObjectName(ob.obType()));
-        case 19: return os->DoubleToString(ob.z, 2);
+        case 19: return os->DoubleToString(ob.z(), 2);
         case kQV3id: return ob.id();
         default: return {};
     }

@@ -41,7 +41,7 @@ void TsurfaceSource::load(const TgobArray& layer) {
 double TsurfaceSource::largerSide() const { return std::max(x2 - x1, y2 - y1); }
 
 double TsurfaceSource::height(const Tgob& gob) const {
-    if (fromZ) return std::isfinite(gob.z) ? gob.z : 0.0;
+    if (fromZ) return std::isfinite(gob.z()) ? gob.z() : 0.0;
     return number(field == 0 ? gob.caption() : gob.getcol(field - 1));
 }
 

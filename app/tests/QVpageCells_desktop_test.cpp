@@ -86,7 +86,7 @@ protected:
         world.getItem(world.add(6, TpolyXyValues{{{-50, -5}, {-35, -5}, {-35, -30}, {-50, -30}, {-50, -5}}}))->setCaption("Brazil");
         world.getItem(world.add(6, TpolyXyValues{{{-60, -70}, {60, -70}, {60, -85}, {-60, -85}, {-60, -70}}}))->setCaption("Antarctica");
         line.add(2, TpolyXyValues{{{-1.5, 52.5}, {-1.4, 52.6}}});
-        for (int i = 0; i < 30; ++i) points.getItem(points.add(1, TpolyXyValues{{{(i * 37) % 1000 * 1.0, (i * 53) % 500 * 1.0}}}))->z = i % 7;
+        for (int i = 0; i < 30; ++i) points.getItem(points.add(1, TpolyXyValues{{{(i * 37) % 1000 * 1.0, (i * 53) % 500 * 1.0}}}))->setZ(i % 7);
         for (TgobArray* g : {&world, &line, &points}) {
             for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->updateBounds();
             g->updateBounds();

@@ -96,7 +96,7 @@ TEST_F(MergeDesktopTest, ContoursOfFourTilesAreSavedAndAddedAsALayer) {
     TgobArray g;
     ASSERT_TRUE(readDra(g, target));
     std::set<long> ours;
-    for (int i = 0; i < g.getcount(); ++i) ours.insert(std::lround(g.getItem(i)->z));
+    for (int i = 0; i < g.getcount(); ++i) ours.insert(std::lround(g.getItem(i)->z()));
 
     // gdal_contour over the surface of the saved rectangle, on the 10 m lattice.
     const int x1 = static_cast<int>(std::lround((cxm - ex / 2) / 10)), x2 = static_cast<int>(std::lround((cxm + ex / 2) / 10));

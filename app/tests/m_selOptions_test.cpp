@@ -227,13 +227,13 @@ TEST_F(SelOptionsTest, ZAtOnceAndTheIdAndRotationFieldsReachEverySelectedObject)
     store.writestring("preferences", "Show Z attribute", "yes");
     store.writestring("preferences", "Show QV3 object ID as attribute", "yes");
     const auto points = select(1, {"a", "b"});
-    points[1]->z = 4;
+    points[1]->setZ(4);
     panel->setcnt(2);
     ASSERT_TRUE(panel->zEdit->visible());
     EXPECT_TRUE(panel->zEdit->various());
     panel->zEdit->selectAll();
     panel->zEdit->insertText("12.5");
-    for (const Tgob* g : points) EXPECT_EQ(g->z, 12.5) << "z applies at once";
+    for (const Tgob* g : points) EXPECT_EQ(g->z(), 12.5) << "z applies at once";
     panel->idEdit->selectAll();
     panel->idEdit->insertText("P1");
     for (const Tgob* g : points) EXPECT_EQ(g->id(), "P1");

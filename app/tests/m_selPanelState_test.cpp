@@ -132,9 +132,9 @@ TEST_F(SelPanelStateTest, RotationFeedbackAndNumberFields) {
     EXPECT_EQ(TselState::decimals(-0.01, 1), "0");
     const auto two = make(6, {"a", "b"});
     TselState::applyZ(two, "12.5");
-    EXPECT_EQ(two[1]->z, 12.5);
+    EXPECT_EQ(two[1]->z(), 12.5);
     TselState::applyZ(two, "high");
-    EXPECT_EQ(two[0]->z, 0);
+    EXPECT_EQ(two[0]->z(), 0);
     TselState::applyId(two, "A7");
     EXPECT_EQ(two[1]->id(), "A7");
 }

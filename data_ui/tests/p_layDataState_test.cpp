@@ -103,7 +103,7 @@ TEST_F(LayDataTest, AnEditGoesToTheObjectsFieldByColumn) {
         ds.setGob(&g);
         ds.edit(c.col, 0, c.value);
         const std::string seen = o.caption() + "/" + std::to_string(o.styleNumber) + "/" + o.id() + "/" +
-                                 Tos::DoubleToStringUK(o.z, 2) + "/" + o.getcol(0);
+                                 Tos::DoubleToStringUK(o.z(), 2) + "/" + o.getcol(0);
         EXPECT_EQ(seen, c.expected) << "z " << c.z << ", id " << c.id << ", column " << c.col;
     }
 }

@@ -25,7 +25,7 @@ std::string objects(const TgobArray& layer) {
     for (int i = 0; i < layer.getcount(); ++i) {
         const Tgob& g = *layer.getItem(i);
         text += (i ? ";" : "") + g.caption() + "|" + g.id() + "|" + std::to_string(g.styleNumber) + "|" +
-                std::to_string(g.z) + "|" + g.getcol(0);
+                std::to_string(g.z()) + "|" + g.getcol(0);
     }
     return text;
 }

@@ -330,7 +330,7 @@ protected:
         Tgob& g = *layer.getItem(layer.add(type, parts));
         g.setCaption(caption);
         g.setId(std::string("id-") + caption);
-        g.z = 12.5;
+        g.setZ(12.5);
         g.styleNumber = 7;
         g.dataList.clear();
         for (const char* v : values) g.dataList.add(v);

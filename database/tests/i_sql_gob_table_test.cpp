@@ -21,7 +21,7 @@ protected:
         for (const auto& c : columns) layer.addColumn(c.name, "", c.type);
         Tgob& polygon = add(6, {square(10)}, "Straße", {"007", "2.6", "1,234.5", "True", "2026-12-20", "xxxx", "4", "O'Neil"});
         polygon.styleNumber = 12;
-        polygon.z = 2.5;
+        polygon.setZ(2.5);
         polygon.setId("p1");
         add(2, {Txyvalues({{0, 0}, {3, 4}})}, "say \"hi\"", {"", "", "abc"}).styleNumber = -3;
         add(1, {Txyvalues({{7, 8}})}, "well", {}).state = 3;

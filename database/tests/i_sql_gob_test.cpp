@@ -132,7 +132,7 @@ TEST_F(TsqlGobSearchTest, SetValuesCopiesTheNewValuesIntoTheSelectedObjects) {
     ASSERT_TRUE(search->setValues("owner", "'Lee, J.'", "ROWID = 2"));
     EXPECT_EQ(layer.getItem(1)->getcol(0), "Lee, J.");
     ASSERT_TRUE(search->setValues("z", "2.5", "ROWID = 1"));
-    EXPECT_EQ(layer.getItem(0)->z, 2.5);
+    EXPECT_EQ(layer.getItem(0)->z(), 2.5);
     ASSERT_TRUE(search->setValues("qv_id", "'p' || ROWID", ""));
     EXPECT_EQ(layer.getItem(2)->id(), "p3");
 }

@@ -79,7 +79,7 @@ TEST_F(CsvTest, RowsBecomePointsWithValues) {
     EXPECT_EQ(layer.getColumns().getName(1), "height") << "the height kept last, for the writer";
     const Tgob& a = *layer.getItem(0);
     EXPECT_EQ(a.caption(), "Mill, old");
-    EXPECT_EQ(a.z, 5.5);
+    EXPECT_EQ(a.z(), 5.5);
     EXPECT_EQ(a.styleNumber, 8);
     EXPECT_EQ(a.getcol(0), "wood");
     EXPECT_EQ(a.getcol(1), "5.5");

@@ -92,7 +92,7 @@ TEST_F(DxfTest, EachEntityKindBecomesItsObject) {
         } else {
             expectChain(g.xy[0], c.xy, c.name);
         }
-        EXPECT_EQ(g.z, 0) << c.name << ": a point's elevation comes after it is finished";
+        EXPECT_EQ(g.z(), 0) << c.name << ": a point's elevation comes after it is finished";
         EXPECT_EQ(g.caption(), "L") << c.name;
         EXPECT_EQ(g.getcol(0), "L") << c.name;
         EXPECT_EQ(reader.originx, 0);
@@ -369,7 +369,7 @@ TEST_F(DxfTest, MillimetresBecomeMetres) {
 // A layer of a point, a line, a polygon of a two-vertex ring and one of four, and a text.
 void fillLayer(TgobArray& g, double scale) {
     const int point = g.addPoint(1 * scale, 2 * scale);
-    g.getItem(point)->z = 3;
+    g.getItem(point)->setZ(3);
     g.getItem(point)->styleNumber = 20001;
     g.getItem(point)->setCaption("Well head");
     g.getItem(g.add(2, TpolyXyValues{{{0, 0}, {1 * scale, 0}, {1 * scale, 1 * scale}}}))->styleNumber = 10000;

@@ -149,8 +149,8 @@ TEST_F(GmlCacheTest, ObjectsInDrawOrderWithTheirStyles) {
     };
     EXPECT_EQ(drawnOf(g), expected);
     ASSERT_EQ(g.getcount(), 7);
-    EXPECT_EQ(g.getItem(0)->z, 7.5);
-    EXPECT_EQ(g.getItem(1)->z, 0);
+    EXPECT_EQ(g.getItem(0)->z(), 7.5);
+    EXPECT_EQ(g.getItem(1)->z(), 0);
     EXPECT_EQ(g.getItem(0)->xy.size(), 2u);
     EXPECT_EQ(g.getItem(4)->textrotation(), 45);
     const Tgob& text = *g.getItem(5);

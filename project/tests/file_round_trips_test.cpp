@@ -40,7 +40,7 @@ std::string described(TgobArray& g) {
         const Tgob& o = *g.getItem(i);
         s << typeWord(o.obType()) << " state " << o.state << " style " << o.styleNumber << " caption '" << o.caption()
           << "' justify " << o.hjustify() << ',' << o.vjustify() << ',' << o.labelJustify() << " text " << o.textheight() << ','
-          << o.textrotation() << " z " << o.z << '\n';
+          << o.textrotation() << " z " << o.z() << '\n';
         for (const Txyvalues& part : o.xy) {
             s << " part";
             for (const xyrec& p : part) s << ' ' << p.x << ',' << p.y;

@@ -111,7 +111,7 @@ TEST_F(CaptionTest, TextsByLabelOption) {
     Tgob& g = square(10, 10, 100, "first|second");
     g.setcol(0, "Ann");
     g.setId("A7");
-    g.z = 12.345;
+    g.setZ(12.345);
     TstyleLink& link = *live->styleLink;
     struct Case {
         std::string option, expected;

@@ -248,7 +248,7 @@ TEST_F(DataLinkTest, LinkValuesComeFromTheObjectOrItsColumns) {
     g.setCaption("Ayr");
     g.styleNumber = 20005;
     g.setId("id-7");
-    g.z = 12.5;
+    g.setZ(12.5);
     g.setcol(0, "North");
     g.setcol(1, "W3");
     TdataLink link(&layer);

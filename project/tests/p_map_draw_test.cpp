@@ -244,14 +244,14 @@ TEST_F(MapDrawTest, GmlBuildingsCastShadowsOfFourPixelsOrMore) {
     lay.fileType = 73;  // as a GML layer
     map->withGMLshadows = true;
     Tgob& house = *lay.getitem(0)->dra->getItem(0);
-    house.z = 20;  // 20 pixels long at one unit a pixel, toward the top right
+    house.setZ(20);  // 20 pixels long at one unit a pixel, toward the top right
     map->Draw();
     const int grey = at(50, 45) & 255;
     EXPECT_GT(grey, 150);
     EXPECT_LT(grey, 230);
     EXPECT_EQ(at(45, 55), kMapWhite);  // the footprint itself
     EXPECT_EQ(at(30, 70), kMapWhite);
-    house.z = 0;  // 5 units: 2.5 pixels at 2 units a pixel
+    house.setZ(0);  // 5 units: 2.5 pixels at 2 units a pixel
     map->view->setmp(2);
     map->Draw();
     for (int x = 40; x < 60; ++x)

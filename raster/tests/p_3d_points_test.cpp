@@ -83,7 +83,7 @@ TEST_F(PointsTest, ContourLevelsAreMultiplesOfTheInterval) {
             for (int i = 0; i < layer.getcount(); ++i) {
                 const Tgob& line = *layer.getItem(i);
                 EXPECT_EQ(line.obType(), 2);
-                if (levels.empty() || levels.back() != line.z) levels.push_back(line.z);
+                if (levels.empty() || levels.back() != line.z()) levels.push_back(line.z());
                 const std::size_t at = levels.size() - 1;
                 if (at < c.captions.size()) {
                     EXPECT_EQ(line.caption(), c.captions[at]);

@@ -44,7 +44,7 @@ std::vector<std::string> extractReadings(const std::vector<fs::path>& files) {
             TgobArray g;
             if (readDra(g, name)) {
                 double levels = 0;
-                for (int i = 0; i < g.getcount(); ++i) levels += g.getItem(i)->z;
+                for (int i = 0; i < g.getcount(); ++i) levels += g.getItem(i)->z();
                 text = std::to_string(g.getcount()) + " " + std::to_string(levels);
             }
         } else if (ext == ".ter") {

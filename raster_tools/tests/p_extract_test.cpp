@@ -229,8 +229,8 @@ TEST_F(MergeTest, ContoursFromFourTilesHaveTheLevelsGdalContourFinds) {
     for (int i = 0; i < read.getcount(); ++i) {
         const Tgob& gob = *read.getItem(i);
         EXPECT_EQ(gob.obType(), 2);
-        EXPECT_EQ(gob.caption(), os->DoubleToStr(gob.z, units->appropriateDecPlaces(10)));
-        ++ours[std::lround(gob.z)];
+        EXPECT_EQ(gob.caption(), os->DoubleToStr(gob.z(), units->appropriateDecPlaces(10)));
+        ++ours[std::lround(gob.z())];
     }
     ASSERT_FALSE(ours.empty());
     EXPECT_EQ(ours.begin()->first, 30);  // minimum 21.5

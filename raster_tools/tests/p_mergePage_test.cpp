@@ -161,7 +161,7 @@ TEST_F(MergePageFormTest, SavingContoursWritesTheDrawingAndTheSection) {
     TgobArray g;
     ASSERT_TRUE(readDra(g, path("contours.dra")));
     std::set<long> levels;
-    for (int i = 0; i < g.getcount(); ++i) levels.insert(std::lround(g.getItem(i)->z));
+    for (int i = 0; i < g.getcount(); ++i) levels.insert(std::lround(g.getItem(i)->z()));
     EXPECT_EQ(*levels.begin(), 30);
     EXPECT_EQ(*levels.rbegin(), 160);
     EXPECT_EQ(ini->readString("3d extract", "files", ""), "all");

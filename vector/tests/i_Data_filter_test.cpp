@@ -107,8 +107,8 @@ TEST_F(FilterTest, PseudoColumns) {
     item(0).setCaption("first");
     item(1).styleNumber = 20001;
     item(2).setId("Q-7");
-    item(1).z = 10;
-    item(2).z = 12.5;
+    item(1).setZ(10);
+    item(2).setZ(12.5);
     layer.add(6, TpolyXyValues{square(0, 0, 2)});  // area 4, length 8
     item(3).setcol(name, "square");
     layer.add(2, Txyvalues{{0, 0}, {3, 4}});  // length 5
@@ -210,11 +210,11 @@ TEST_F(FilterTest, SetAllChangesTheSelectionAndMarksTheLayerChanged) {
     filter.setAll(pseudoColumn::styleNumber, "7");
     filter.setAll(pseudoColumn::caption, "cap");
     filter.setAll(pseudoColumn::id, "id9");
-    EXPECT_EQ(item(2).z, 4.5);
+    EXPECT_EQ(item(2).z(), 4.5);
     EXPECT_EQ(item(2).styleNumber, 7);
     EXPECT_EQ(item(2).caption(), "cap");
     EXPECT_EQ(item(2).id(), "id9");
-    EXPECT_EQ(item(0).z, 0);
+    EXPECT_EQ(item(0).z(), 0);
     layer.setChanged(false);
     filter.setAll(pseudoColumn::objectType, "2");  // not settable
     EXPECT_FALSE(layer.changed());
@@ -300,7 +300,7 @@ TEST_F(FilterTest, UniqueValues) {
 TEST_F(FilterTest, UniqueValuesOfPseudoColumns) {
     addRows({{"a"}, {"b"}, {"c"}});
     layer.add(6, TpolyXyValues{square(0, 0, 2)});
-    item(0).z = 1.5;
+    item(0).setZ(1.5);
     item(2).setType(21);
     TgobFilter filter;
     TStringList unique;

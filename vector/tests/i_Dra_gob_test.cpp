@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -199,6 +200,49 @@ TEST_F(GobTest, TheCachedMeasureIsForgottenByEveryStepThatChangesIt) {
     EXPECT_DOUBLE_EQ(line.lineLength(), 40);
 }
 
+// The height and the cached measure share a word: while a height is held the measure is read
+// from the parts at each call, the height outlives every step that forgets the measure, and a
+// height set back to 0 lets the measure be cached again.
+TEST_F(GobTest, TheHeightAndTheCachedMeasureShareAWord) {
+    const double heights[] = {5, -2, 1e300, -0.0, std::nan("")};
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const double height : heights) {
+        SCOPED_TRACE(height);
+        Tgob& line = make(2, {ring({{0, 0}, {3, 4}})});
+        Tgob& polygon = make(6, {kOuterAnticlockwise});
+        EXPECT_DOUBLE_EQ(line.lineLength(), 5);
+        EXPECT_DOUBLE_EQ(polygon.area(), 100);
+        line.setLabelDrawn(true);
+        for (Tgob* g : {&line, &polygon}) g->setZ(height);
+        line.xy[0].push_back({3, 6});
+        polygon.xy[0] = reversedRing(ring({{0, 0}, {0, 2}, {2, 2}, {2, 0}, {0, 0}}));
+        EXPECT_DOUBLE_EQ(line.lineLength(), 7);  // no cache while the height is held
+        EXPECT_DOUBLE_EQ(polygon.area(), 4);
+        EXPECT_DOUBLE_EQ(polygon.area(), 4);  // oriented once, read again alike
+        line.forgetMeasure();
+        line.updateBounds();
+        line.setType(6);
+        line.setType(2);
+        Tgob copy;
+        copy.assign(polygon);
+        for (const Tgob* g : {&line, &polygon, &copy}) EXPECT_TRUE(same(g->z(), height));
+        EXPECT_TRUE(line.labelDrawn());
+        EXPECT_EQ(line.tipx(), 50);
+        EXPECT_DOUBLE_EQ(copy.area(), 4);
+
+        for (Tgob* g : {&line, &polygon}) g->setZ(0);
+        EXPECT_TRUE(same(line.z(), 0.0));
+        EXPECT_DOUBLE_EQ(line.lineLength(), 7);
+        EXPECT_DOUBLE_EQ(polygon.area(), 4);
+        line.xy[0].push_back({3, 7});
+        polygon.xy[0] = kOuterAnticlockwise;
+        EXPECT_DOUBLE_EQ(line.lineLength(), 7);  // cached again
+        EXPECT_DOUBLE_EQ(polygon.area(), 4);
+        line.setZ(0);  // no height to drop: the cache stays
+        EXPECT_DOUBLE_EQ(line.lineLength(), 7);
+    }
+}
+
 // The type, the flag byte and the marks share a word: each reads back beside the others.
 TEST_F(GobTest, TypeFlagsAndMarksKeepApart) {
     Tgob& g = make(2, {ring({{0, 0}, {1, 0}})});
@@ -260,7 +304,7 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     source.setCaption("Lake");
     source.setId("L1");
     source.setcol(1, "deep");
-    source.z = 9;
+    source.setZ(9);
     source.setLabelx(3);
     source.state = 3;
     Tgob target;
@@ -279,7 +323,7 @@ TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
     EXPECT_EQ(target.getcol(1), "deep");
     EXPECT_EQ(target.obType(), 0);
     EXPECT_TRUE(target.xy.empty());
-    EXPECT_EQ(target.z, 0);
+    EXPECT_EQ(target.z(), 0);
     EXPECT_EQ(target.labelx(), 0);
     EXPECT_EQ(target.state, 0);
 }
@@ -288,7 +332,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     TgobArray other;
     Tgob& source = *other.getItem(other.add(6, TpolyXyValues{kOuterAnticlockwise}));
     source.dataid = 3;
-    source.z = 2;
+    source.setZ(2);
     source.setLabelx(1);
     source.setLabely(2);
     source.setTipx(30);
@@ -310,7 +354,7 @@ TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
     EXPECT_EQ(target.obType(), 6);
     EXPECT_EQ(target.xy, source.xy);
     EXPECT_EQ(target.x2, 10);
-    EXPECT_EQ(target.z, 2);
+    EXPECT_EQ(target.z(), 2);
     EXPECT_EQ(target.tipx(), 30);
     EXPECT_EQ(target.tipy(), 4);
     EXPECT_EQ(target.labely(), 2);

@@ -37,7 +37,7 @@ void fillEveryKind(TgobArray& g, const std::string& attachment, const std::strin
     p.setLabelFactor(1.5);
     p.dataList.set(0, "a, b");
     p.dataList.set(1, "12");
-    p.z = 7.25;
+    p.setZ(7.25);
     p.setTipx(1.5);
     p.setTipy(-2);
     g.FindOrAddFile(point, attachment, false);
@@ -90,7 +90,7 @@ TEST_F(DraKindsTest, EveryObjectKindRoundTrips) {
         EXPECT_EQ(b.dataid, a.dataid);
         EXPECT_EQ(b.dataList.text(), a.dataList.text());
         EXPECT_EQ(b.textrotation(), a.textrotation());
-        EXPECT_EQ(b.z, a.z);
+        EXPECT_EQ(b.z(), a.z());
         EXPECT_EQ(b.tipx(), a.tipx());
         EXPECT_EQ(b.tipy(), a.tipy());
     }

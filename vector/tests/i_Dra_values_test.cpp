@@ -239,3 +239,64 @@ TEST(GobValuesTest, CopiesAndMovesLeaveEachListItsExtras) {
                 EXPECT_EQ(extrasOf(source), from.extras) << what;
             }
 }
+
+// The ends take one, two or four bytes by the texts' total length; every change across 255
+// and 65,535 bytes, up and down, keeps the values and extras.
+TEST(GobValuesTest, EndsWidenAsTheTextsGrow) {
+    enum Top { add, insert, set, remove, extra, copy, reserve };
+    struct Tstep {
+        Top op;
+        int at;            // value index or extra slot
+        std::size_t size;  // of the text
+    };
+    struct Tcase {
+        const char* name;
+        std::vector<Tstep> steps;
+    };
+    const Tcase cases[] = {
+        {"adds", {{add, 0, 255}, {add, 0, 0}, {add, 0, 1}, {add, 0, 65279}, {add, 0, 1}, {copy, 0, 0}}},
+        {"insert at the front", {{add, 0, 10}, {add, 0, 20}, {insert, 0, 226}, {insert, 0, 65280}, {copy, 0, 0}}},
+        {"a middle value set longer", {{add, 0, 100}, {add, 0, 100}, {add, 0, 55}, {set, 1, 101}, {set, 1, 65381}}},
+        {"a value set shorter, then removed",
+         {{add, 0, 300}, {add, 0, 5}, {set, 0, 2}, {add, 0, 1}, {remove, 0, 0}, {copy, 0, 0}, {add, 0, 70000}}},
+        {"extras", {{add, 0, 250}, {extra, 0, 5}, {extra, 2, 1}, {extra, 1, 65536}, {extra, 1, 0}, {extra, 0, 0},
+                    {extra, 2, 0}, {add, 0, 3}}},
+        {"extras without values", {{extra, 1, 255}, {extra, 0, 1}, {add, 0, 2}, {remove, 0, 0}, {extra, 1, 0}}},
+        {"reserved wide", {{reserve, 3, 70000}, {add, 0, 30000}, {add, 0, 40000}, {insert, 1, 9}}},
+    };
+    for (const Tcase& c : cases) {
+        TgobValues values;
+        std::vector<std::string> model;
+        std::string extras[TgobValues::kExtras];
+        char letter = 'a';
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+            const Tstep& s = c.steps[step];
+            const std::string text(s.size, letter++);
+            switch (s.op) {
+                case add: model.push_back(text), values.add(text); break;
+                case insert: model.insert(model.begin() + s.at, text), values.insert(s.at, text); break;
+                case set: model[static_cast<std::size_t>(s.at)] = text, values.set(s.at, text); break;
+                case remove: model.erase(model.begin() + s.at), values.remove(s.at); break;
+                case extra: extras[s.at] = text, values.setExtra(s.at, text); break;
+                case copy: {
+                    TgobValues copied(values);
+                    for (int slot = 0; slot < TgobValues::kExtras; ++slot) copied.setExtra(slot, extras[slot]);
+                    values = std::move(copied);
+                    break;
+                }
+                case reserve: values.reserve(s.at, s.size); break;
+            }
+            const std::string where = std::string(c.name) + " step " + std::to_string(step);
+            ASSERT_EQ(valuesOf(values), model) << where;
+            for (int slot = 0; slot < TgobValues::kExtras; ++slot) ASSERT_EQ(values.extra(slot), extras[slot]) << where;
+        }
+    }
+}
+
+// A shapefile point's five values (id, caption, style and two columns: 29 bytes) take the
+// allocator's 48-byte step, not 64.
+TEST(GobValuesTest, AShapefilePointTakesASmallBlock) {
+    TgobValues values;
+    for (const char* text : {"500000", "pt500000", "0", "name 976", "2499.5"}) values.add(text);
+    EXPECT_LE(values.blockBytes(), 40u);
+}

@@ -170,7 +170,7 @@ protected:
     std::string hill() {
         TgobArray g;
         for (double x = 0; x <= 1000; x += 50)
-            for (double y = 0; y <= 500; y += 50) add(g, 1, {{x + y / 20, y}}).z = 50 + 50 * std::sin(x / 200) * std::cos(y / 150);
+            for (double y = 0; y <= 500; y += 50) add(g, 1, {{x + y / 20, y}}).setZ(50 + 50 * std::sin(x / 200) * std::cos(y / 150));
         g.updateBounds();
         return drawing("hill.dra", g);
     }

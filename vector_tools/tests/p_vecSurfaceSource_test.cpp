@@ -14,7 +14,7 @@ namespace {
 class SurfaceSourceTest : public VecActTest {
 protected:
     static Tgob& withZ(Tgob& gob, double z) {
-        gob.z = z;
+        gob.setZ(z);
         return gob;
     }
 };

@@ -61,15 +61,15 @@ protected:
         std::uniform_real_distribution<double> u(0, 1);
         const auto z = [](double x, double y) { return 50 + 50 * std::sin(x / 200) * std::cos(y / 150); };
         for (double x = 0; x < 1000; x += 25)
-            for (const xyrec c : {xyrec{x, 0}, xyrec{x + 25, 500}}) add(g, 1, {c}).z = z(c.x, c.y);
+            for (const xyrec c : {xyrec{x, 0}, xyrec{x + 25, 500}}) add(g, 1, {c}).setZ(z(c.x, c.y));
         for (double y = 0; y < 500; y += 25)
-            for (const xyrec c : {xyrec{0, y + 25}, xyrec{1000, y}}) add(g, 1, {c}).z = z(c.x, c.y);
+            for (const xyrec c : {xyrec{0, y + 25}, xyrec{1000, y}}) add(g, 1, {c}).setZ(z(c.x, c.y));
         for (int i = 0; i < 200; ++i) {
             const double x = 1000 * u(rng), y = 500 * u(rng);
-            add(g, 1, {{x, y}}).z = z(x, y);
+            add(g, 1, {{x, y}}).setZ(z(x, y));
         }
-        add(g, 1, {{500, 250}}).z = 0;
-        add(g, 1, {{250, 125}}).z = 100;
+        add(g, 1, {{500, 250}}).setZ(0);
+        add(g, 1, {{250, 125}}).setZ(100);
         g.updateBounds();
         return drawing("hill.dra", g);
     }
@@ -141,7 +141,7 @@ TEST_F(SurfacePageTest, ContoursFromPointsSaveAsADrawingAndEqualHeightsGiveNoRes
     EXPECT_FALSE(page->cellEdit->enabled());
     ASSERT_GT(page->g1.getcount(), 0);
     for (int i = 0; i < page->g1.getcount(); ++i) {
-        const double z = page->g1.getItem(i)->z;
+        const double z = page->g1.getItem(i)->z();
         EXPECT_DOUBLE_EQ(std::fmod(z, 5), 0) << z;
     }
     ASSERT_TRUE(page->saveBut->enabled());
@@ -162,9 +162,9 @@ TEST_F(SurfacePageTest, ContoursFromPointsSaveAsADrawingAndEqualHeightsGiveNoRes
     EXPECT_EQ(saved.getcount(), page->g1.getcount());
 
     TgobArray flat;
-    add(flat, 1, {{0, 0}}).z = 7;
-    add(flat, 1, {{100, 0}}).z = 7;
-    add(flat, 1, {{0, 100}}).z = 7;
+    add(flat, 1, {{0, 0}}).setZ(7);
+    add(flat, 1, {{100, 0}}).setZ(7);
+    add(flat, 1, {{0, 100}}).setZ(7);
     page->dlg->close();
     plat::Application::processEvents(20);
     open(0, drawing("flat.dra", flat));
@@ -175,7 +175,7 @@ TEST_F(SurfacePageTest, ContoursFromPointsSaveAsADrawingAndEqualHeightsGiveNoRes
 
 TEST_F(SurfacePageTest, FromContoursTheCellIsAFortiethAndATerrainFileIsSaved) {
     TgobArray g;
-    for (int k = 0; k <= 4; ++k) add(g, 2, {{0, 500.0 * k}, {4000, 500.0 * k + 100}}).z = 10.0 * k;
+    for (int k = 0; k <= 4; ++k) add(g, 2, {{0, 500.0 * k}, {4000, 500.0 * k + 100}}).setZ(10.0 * k);
     g.updateBounds();
     open(1, drawing("contours.dra", g));
     ASSERT_TRUE(page->built);
