@@ -10,6 +10,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -137,6 +138,10 @@ Inks cairoInks(PageScope& scope) {
     return inks;
 }
 
+// The least time of a benchmark's repetitions, beside their mean: on a loaded machine, ours
+// and cairo's each measured at their least disturbed.
+double least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 void BM_mapPageAt600Dpi(benchmark::State& state) {
     resetPeakResident();
     PageScope scope;
@@ -152,7 +157,7 @@ void BM_mapPageAt600Dpi(benchmark::State& state) {
     if (std::abs(ours.outline / cairo.outline - 1) > 0.02 || std::abs(ours.fill / cairo.fill - 1) > 0.02)
         state.SkipWithError("the page's outline or fill pixels are not cairo's");
 }
-BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
 
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
     resetPeakResident();
@@ -169,7 +174,7 @@ void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
     cairo_surface_destroy(surface);
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
-BENCHMARK(BM_cairoImagePageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_cairoImagePageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
 
 // The same page as vectors on cairo's PDF surface, in points, written to a file.
 void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {

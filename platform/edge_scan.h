@@ -115,7 +115,9 @@ inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
 // back to the first.
 template <class P, class Edge>
 void forEachRingEdge(const P* ring, std::size_t n, Edge&& edge) {
-    for (std::size_t i = 0; i < n; ++i) edge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
+    if (n == 0) return;
+    for (std::size_t i = 0; i + 1 < n; ++i) edge(ring[i], ring[i + 1]);
+    edge(ring[n - 1], ring[0]);
 }
 
 class EdgeScan {
@@ -248,6 +250,15 @@ private:
         std::int64_t cells() const { return columns() * (std::int64_t(bottom) - top + 1); }
     };
 
+    // The grid of a box as its edges are counted into it: row y's cell of column x at
+    // grid[origin + y * columns + x], x held within first .. last.
+    struct Cells {
+        std::int32_t* grid;
+        std::ptrdiff_t origin;
+        std::int64_t columns;
+        int first, last;
+    };
+
     // The box of the rings' edges over the rows top .. bottom (none crosses a row where
     // top > bottom); false for points beyond kMostRingCoordinate.
     static bool ringsBox(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
@@ -303,13 +314,13 @@ private:
         return true;
     }
 
-    // The crossings of the edge, add each, counted into the grid of the box's rows and columns.
-    void countEdge(const ScanEdge& e, int add, const Box& box) {
-        const std::int64_t columns = box.columns();
-        std::int32_t* cell = grid_.data() + std::ptrdiff_t(e.top - box.top) * columns - box.first;
+    // The crossings of the edge, add each, counted into the cells; their shape taken by value,
+    // so that the stores into them do not make it be read again.
+    static void countEdge(const ScanEdge& e, int add, const Cells cells) {
+        std::int32_t* cell = cells.grid + (cells.origin + std::ptrdiff_t(e.top) * cells.columns);
         std::int32_t x = e.x;
-        for (int y = e.top;; ++y, cell += columns) {
-            cell[std::clamp(x >> 16, box.first, box.last)] += add;
+        for (int y = e.top;; ++y, cell += cells.columns) {
+            cell[std::clamp(x >> 16, cells.first, cells.last)] += add;
             if (y == e.bottom) break;
             x += e.delta;  // within 32 bits up to the last row's x
         }
@@ -322,7 +333,9 @@ private:
         // Room past the last row for the cells read beyond it in fours.
         const std::size_t cells = std::size_t(box.cells()) + 3;
         if (grid_.size() < cells) grid_.resize(cells);
-        edges([&](const ScanEdge& e, int add) { countEdge(e, add, box); });
+        const std::int64_t columns = box.columns();
+        const Cells at{grid_.data(), -std::ptrdiff_t(box.top) * columns - box.first, columns, box.first, box.last};
+        edges([&](const ScanEdge& e, int add) { countEdge(e, add, at); });
         sumRows<runsToRight>(box, right, layer, run);
     }
 

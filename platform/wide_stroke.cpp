@@ -112,49 +112,30 @@ void prefetchOutlined(const SolidPixels& to, const QRect& clip, const Point* poi
 
 }  // namespace
 
-// The next side's line joined to the outline so far: through the focal point where the two
-// sides cross or the turn is inward, else by a mitre within the limit, else straight across.
-void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to, std::uint64_t key) {
-    const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
-    if (fuzzyEqual(back1, next.p1())) return;
-    // An inward turn goes through the focal point whatever the sides' crossing.
-    const bool turnsIn = inward(QLineF(back1, next.p1()), QLineF(back2, back1));
-    QPointF crossing;
-    const Meet type = turnsIn ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
-    if (turnsIn || type == Meet::bounded) {
-        outline_.push_back(focal);
-        outline_.push_back(next.p1());
-        return;
+[[gnu::always_inline]] inline WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
+    Turn turn;
+    if (key == 0) {
+        turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
+        return turn;
     }
-    if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next, from, to, key);
-        return;
+    // Two turns a hash, the later used first: turns of one hash met by turns keep both.
+    Turn* const kept = &turns_[(mixed(key) >> (64 - kTurnBits)) & ~std::size_t(1)];
+    if (kept[0].key == key) return kept[0];
+    if (kept[1].key != key) {
+        kept[1].key = key;
+        kept[1].swept = clockwiseTurn(from, to, kept[1].chords, kept[1].cos, kept[1].sin);
     }
-    if (kind == Join::mitre) {
-        if (type != Meet::none && std::hypot(crossing.x() - back1.x(), crossing.y() - back1.y()) <= mitreLimit_) {
-            outline_.push_back(crossing);
-        } else {
-            // Cut: each side carried on by the limit.
-            const QLineF prev(back2, back1);
-            QLineF before(prev), after(next);
-            before.setLength(mitreLimit_);
-            before.translate(prev.dx(), prev.dy());
-            after.setLength(mitreLimit_);
-            after.translate(-after.dx(), -after.dy());
-            outline_.push_back(before.p2());
-            outline_.push_back(after.p1());
-        }
-    }
-    outline_.push_back(next.p1());
+    std::swap(kept[0], kept[1]);
+    return kept[0];
 }
 
-void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
-                     std::uint64_t key) {
+[[gnu::always_inline]] inline void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from,
+                                                   QPointF to, const Steps& steps) {
     // Each chord's end is the one before turned by the chord's angle; the arc starts where
     // the line before ends, at its normal, or where the painter's sweep starts.
     double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
     Turn turn;
-    if (!plain_) turn = turnOf(from, to, key);
+    if (!plain_) turn = turnOf(from, to, turnKey(steps));
     double turnCos = turn.cos, turnSin = turn.sin;
     int chords = turn.chords;
     // Swept by the turn itself, the last chord ends on the next line's start.
@@ -207,30 +188,53 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
     sweep.sin = std::sin(start);
 }
 
-WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
-    Turn turn;
-    if (key == 0) {
-        turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
-        return turn;
+// The next side's line joined to the outline so far: through the focal point where the two
+// sides cross or the turn is inward, else by a mitre within the limit, else straight across.
+// Made in place at each join, as are its arc and turn: the calls' arguments and saved
+// registers cost as much as a join's own steps.
+[[gnu::always_inline]] inline void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to,
+                                                    Steps steps) {
+    const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
+    if (fuzzyEqual(back1, next.p1())) return;
+    // An inward turn goes through the focal point whatever the sides' crossing.
+    const bool turnsIn = inward(QLineF(back1, next.p1()), QLineF(back2, back1));
+    QPointF crossing;
+    const Meet type = turnsIn ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
+    if (turnsIn || type == Meet::bounded) {
+        outline_.push_back(focal);
+        outline_.push_back(next.p1());
+        return;
     }
-    // Two turns a hash, the later used first: turns of one hash met by turns keep both.
-    Turn* const kept = &turns_[(mixed(key) >> (64 - kTurnBits)) & ~std::size_t(1)];
-    if (kept[0].key == key) return kept[0];
-    if (kept[1].key != key) {
-        kept[1].key = key;
-        kept[1].swept = clockwiseTurn(from, to, kept[1].chords, kept[1].cos, kept[1].sin);
+    if (kind == Join::round) {
+        arc(focal, QLineF(back2, back1), next, from, to, steps);
+        return;
     }
-    std::swap(kept[0], kept[1]);
-    return kept[0];
+    if (kind == Join::mitre) {
+        if (type != Meet::none && std::hypot(crossing.x() - back1.x(), crossing.y() - back1.y()) <= mitreLimit_) {
+            outline_.push_back(crossing);
+        } else {
+            // Cut: each side carried on by the limit.
+            const QLineF prev(back2, back1);
+            QLineF before(prev), after(next);
+            before.setLength(mitreLimit_);
+            before.translate(prev.dx(), prev.dy());
+            after.setLength(mitreLimit_);
+            after.translate(-after.dx(), -after.dy());
+            outline_.push_back(before.p2());
+            outline_.push_back(after.p1());
+        }
+    }
+    outline_.push_back(next.p1());
 }
 
-std::uint64_t WideStroke::turnKey(Point before, Point after, bool forwards) const {
+std::uint64_t WideStroke::turnKey(const Steps& steps) const {
     constexpr int kMost = 15;  // each step's sides in 5 bits
     const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
-    if (!small(before) || !small(after)) return 0;
+    const Point before = steps.before, after = steps.after;
+    if (!steps.given || !small(before) || !small(after)) return 0;
     const auto bits = [](int v) { return std::uint64_t(v) & 31u; };
-    return std::uint64_t(chordsWidth_) << 21 | std::uint64_t(forwards) << 20 | bits(before.x) | bits(before.y) << 5 |
-           bits(after.x) << 10 | bits(after.y) << 15;
+    return std::uint64_t(chordsWidth_) << 21 | std::uint64_t(steps.forwards) << 20 | bits(before.x) |
+           bits(before.y) << 5 | bits(after.x) << 10 | bits(after.y) << 15;
 }
 
 // A turn clockwise (y up) by less than half a turn whose lines' angles, each from 0 to 360
@@ -301,7 +305,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_, lastUnit, unit, turnKey(lastStep, along, forwards));
+            join(QPointF(x1, y1), line, inner_, lastUnit, unit, Steps{lastStep, along, forwards, true});
         }
         lastUnit = unit;
         lastStep = along;

@@ -68,13 +68,18 @@ private:
     // One side of the polyline, forwards or backwards, its first end flat if capFirst;
     // forwards, each segment's unit normal kept for the way back.
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
+    // The whole sides of the segments before and after a join as one side meets them (given:
+    // whether they key its turn; none when value-initialised).
+    struct Steps {
+        Point before, after;
+        bool forwards, given;
+    };
     // from and to: the unit normals of the segments before and after the focal point, for
-    // round joins.
-    // key: the turn's turnKey, 0 for none.
-    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {}, std::uint64_t key = 0);
+    // round joins; steps: the segments' steps, keying the turn of one.
+    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {}, Steps steps = Steps());
     // The arc of half the width about the focal point from the line before to the next, as
     // the painter sweeps it.
-    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to, std::uint64_t key);
+    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to, const Steps& steps);
     // A round join's turn as clockwiseTurn works it out (swept: whether it takes it).
     struct Turn {
         std::uint64_t key = 0;
@@ -96,10 +101,10 @@ private:
     // which tell it (worked out afresh on the plain way).
     const Sweep& sweepOf(const QLineF& before, const QLineF& next);
     void sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const;
-    // The key of the turn from the step before to the step after (each the whole sides of a
-    // segment as a side meets it) on one side, with the chords' width: they tell the unit
-    // normals and the chords, and so the turn. 0 for steps too long to key.
-    std::uint64_t turnKey(Point before, Point after, bool forwards) const;
+    // The key of the turn from the step before to the step after on one side, with the
+    // chords' width: they tell the unit normals and the chords, and so the turn. 0 for steps
+    // not given or too long to key.
+    std::uint64_t turnKey(const Steps& steps) const;
     bool clockwiseTurn(QPointF from, QPointF to, int& chords, double& turnCos, double& turnSin) const;
     static void thirdOf(double& cosine, double& sine);
     void chordsFor(int width);
