@@ -157,7 +157,11 @@ void BM_mapPageAt600Dpi(benchmark::State& state) {
     if (std::abs(ours.outline / cairo.outline - 1) > 0.02 || std::abs(ours.fill / cairo.fill - 1) > 0.02)
         state.SkipWithError("the page's outline or fill pixels are not cairo's");
 }
-BENCHMARK(BM_mapPageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
+BENCHMARK(BM_mapPageAt600Dpi)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
 
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
     resetPeakResident();
@@ -174,7 +178,11 @@ void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
     cairo_surface_destroy(surface);
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
-BENCHMARK(BM_cairoImagePageAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
+BENCHMARK(BM_cairoImagePageAt600Dpi)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
 
 // The same page as vectors on cairo's PDF surface, in points, written to a file.
 void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
