@@ -46,17 +46,44 @@ struct StepReciprocals {
 };
 inline constexpr StepReciprocals kStepReciprocals{};
 
-// An edge's step a row in 16.16, rise / run * 65536 truncated, as the painter's division in
-// doubles gives it (its quotient lies nearer the exact one than any whole does), the run
-// positive: by a product with the run's reciprocal where the rise is under 2^15 and the run
-// in the table, else by that division.
+// Whether rise / run * 65536 truncated, the run positive, lies within 32 bits: the edge moves
+// under 2^15 pixels a row (or just that far leftwards).
+inline bool stepFits(std::int32_t rise, std::int32_t run) {
+    const std::int64_t most = std::int64_t(run) << 15;
+    return rise >= -most && rise < most;
+}
+
+// The painter's division in doubles, rise / run * 65536 truncated; where that leaves 32 bits,
+// the nearest bound of them.
+inline std::int32_t dividedStep(std::int32_t rise, std::int32_t run) {
+    using Bounds = std::numeric_limits<std::int32_t>;
+    if (!stepFits(rise, run)) return rise < 0 ? Bounds::min() : Bounds::max();
+    return static_cast<std::int32_t>(rise / double(run) * 65536.);
+}
+
+// An edge's step a row in 16.16, rise / run * 65536 truncated, as dividedStep gives it (the
+// double quotient lies nearer the exact one than any whole does), the run positive: by a
+// product with the run's reciprocal where the rise is under 2^15 and the run in the table,
+// else by that division.
 inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
     if (run <= kMostTabledRun && rise > -32768 && rise < 32768) {
         const std::uint64_t n = std::uint64_t(rise < 0 ? -rise : rise) << 16;
         const auto q = static_cast<std::int32_t>((static_cast<unsigned __int128>(n) * kStepReciprocals.of[std::size_t(run)]) >> 44);
         return rise < 0 ? -q : q;
     }
-    return static_cast<std::int32_t>(rise / double(run) * 65536.);
+    return dividedStep(rise, run);
+}
+
+// The 16.16 distance across that an edge of the step, rise over run, goes in `down` (16.16)
+// from its start: by the step where it fits 32 bits, as the scan steps on from there; else by
+// the rise and run themselves, exactly, rounded down. An edge whose step leaves 32 bits
+// moves 2^15 pixels or more a row: with its ends within EdgeScan::kMostRingCoordinate (26.6)
+// or 2^15 pixels (whole), its run is a row at most, so it crosses one row and is never
+// stepped on.
+inline std::int64_t edgeShift(std::int32_t step, std::int32_t rise, std::int32_t run, std::int64_t down) {
+    if (stepFits(rise, run)) return (std::int64_t(step) * down) >> 16;
+    const std::int64_t n = std::int64_t(rise) * down;
+    return n / run - (n % run < 0 ? 1 : 0);
 }
 
 struct ScanEdge {
@@ -72,7 +99,7 @@ struct FixedPoint {
 
 // The edge from a to b over the rows whose centres lie in (a.y, b.y] and within top ..
 // bottom, x at each centre plus half a pixel in 16.16; false where it crosses no such row.
-// Its step by the painter's division if divide, else as edgeStep finds it.
+// Its step by dividedStep if divide, else as edgeStep finds it.
 inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide, ScanEdge& e) {
     e.winding = 1;
     if (a.y > b.y) {
@@ -88,8 +115,9 @@ inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide
         e.delta = 0;
         return true;
     }
-    e.delta = divide ? static_cast<std::int32_t>((b.x - a.x) / double(b.y - a.y) * 65536.) : edgeStep(b.x - a.x, b.y - a.y);
-    e.x = start + static_cast<std::int32_t>((std::int64_t(e.delta) * (e.top * 65536 + 32768 - a.y * 1024)) >> 16);
+    const std::int32_t rise = b.x - a.x, run = b.y - a.y;
+    e.delta = divide ? dividedStep(rise, run) : edgeStep(rise, run);
+    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, rise, run, std::int64_t(e.top) * 65536 + 32768 - a.y * 1024));
     return true;
 }
 
@@ -104,7 +132,7 @@ inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
     }
     const std::int32_t start = ax * 65536 + 32768;
     e.delta = ax == bx ? 0 : edgeStep(bx - ax, by - ay);
-    e.x = start + static_cast<std::int32_t>((std::int64_t(e.delta) * 32768) >> 16);
+    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, bx - ax, by - ay, 32768));
     e.top = ay;
     e.bottom = by - 1;
     e.winding = 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -327,6 +328,96 @@ TEST(EdgeScan, StepsAreThePaintersDivision) {
                 if (wrong++ == 0) first << signedRise << " / " << run;
             }
     EXPECT_EQ(wrong, 0) << "first " << first.str();
+}
+
+// An edge whose step would leave 32 bits, flatter than 2^15 pixels a row, crosses one row at
+// most: its step is held at the int32 bound towards its slope, and its crossing lies where
+// the edge does. Edges within 32 bits keep the painter's division. Each 26.6 row is made by
+// rowEdge both with edgeStep and with the division, each whole-pixel row by pixelEdge; all
+// cross row 0 only.
+struct StepCase {
+    std::string name;
+    plat::FixedPoint a, b;
+    bool beyond32Bits = false;
+    int column = 0;  // of the crossing on row 0
+};
+
+std::vector<StepCase> fixedStepTable() {
+    constexpr int far = 1 << 20;
+    return {
+        {"within, tabled", {100, 10}, {2100, 90}, false, 10},
+        {"within, rise past the table", {0, 0}, {70000, 40}, false, 875},
+        {"just within", {0, 30}, {98303, 33}, false, 1024},
+        {"just beyond", {0, 30}, {98304, 33}, true, 1024},
+        {"just within, leftwards", {0, 30}, {-98304, 33}, false, -1024},
+        {"just beyond, leftwards", {0, 30}, {-98305, 33}, true, -1024},
+        {"flat, rightwards", {0, 31}, {far, 32}, true, 16384},
+        {"flat, rightwards, drawn up", {far, 32}, {0, 31}, true, 16384},
+        {"flat, leftwards", {0, 31}, {-far, 32}, true, -16384},
+        {"flat, leftwards, drawn up", {-far, 32}, {0, 31}, true, -16384},
+        {"a row's run across all columns", {-far, 0}, {far, 64}, true, 0},
+    };
+}
+
+std::vector<StepCase> pixelStepTable() {
+    return {
+        {"within", {0, 0}, {100, 1}, false, 50},
+        {"just within", {0, 0}, {32767, 1}, false, 16384},
+        {"just beyond", {-16384, 0}, {16384, 1}, true, 0},
+        {"just within, leftwards", {16384, 0}, {-16384, 1}, false, 0},
+        {"just beyond, leftwards", {20000, 0}, {-12769, 1}, true, 3616},
+        {"flat, leftwards, drawn up", {-30000, 1}, {32000, 0}, true, 1000},
+    };
+}
+
+// The failures of the edge made from the case: its row, step and crossing's column.
+std::string stepFaults(const StepCase& c, const plat::ScanEdge& e) {
+    const plat::FixedPoint down = c.a.y < c.b.y ? c.b : c.a, up = c.a.y < c.b.y ? c.a : c.b;
+    const std::int32_t rise = down.x - up.x, run = down.y - up.y;
+    const std::int32_t step = !c.beyond32Bits ? static_cast<std::int32_t>(rise / double(run) * 65536.)
+                              : rise > 0      ? std::numeric_limits<std::int32_t>::max()
+                                              : std::numeric_limits<std::int32_t>::min();
+    std::ostringstream faults;
+    if (e.top != 0 || e.bottom != 0) faults << " rows " << e.top << ".." << e.bottom;
+    if (e.delta != step) faults << " step " << e.delta << " not " << step;
+    if (e.x >> 16 != c.column) faults << " column " << (e.x >> 16) << " not " << c.column;
+    return faults.str();
+}
+
+TEST(EdgeScan, StepsBeyond32BitsAreHeldAndCrossWhereTheEdgeLies) {
+    plat::ScanEdge e;
+    for (const StepCase& c : fixedStepTable())
+        for (const bool divide : {false, true}) {
+            ASSERT_TRUE(plat::rowEdge(c.a, c.b, -100, 100, divide, e)) << c.name;
+            EXPECT_EQ(stepFaults(c, e), "") << c.name << (divide ? ", divided" : ", by edgeStep");
+        }
+    for (const StepCase& c : pixelStepTable()) {
+        ASSERT_TRUE(plat::pixelEdge(c.a.x, c.a.y, c.b.x, c.b.y, e)) << c.name;
+        EXPECT_EQ(stepFaults(c, e), "") << c.name << ", whole pixels";
+    }
+    // Runs past the table, at the bound of 32 bits and beyond it.
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max(), least = std::numeric_limits<std::int32_t>::min();
+    for (const auto& [rise, run, step] : {std::tuple{(1 << 30) - 1, 1 << 15, most - 1}, std::tuple{1 << 30, 1 << 15, most},
+                                          std::tuple{-(1 << 30), 1 << 15, least}, std::tuple{-(1 << 30) - 1, 1 << 15, least},
+                                          std::tuple{1 << 30, plat::kMostTabledRun + 1, most}})
+        EXPECT_EQ(plat::edgeStep(rise, run), step) << rise << " / " << run;
+}
+
+// A thin ring out to a far point over one row's centre fills the row up to where its flat
+// edge crosses it, counted into the grid and scanned by active edges alike.
+TEST(EdgeScan, ARingWithAFlatEdgeBeyond32BitStepsFillsUpToItsCrossing) {
+    const std::vector<plat::FixedPoint> ring = {{0, 31}, {40000, 32}, {0, 40}};
+    const std::size_t count = ring.size();
+    std::vector<std::tuple<int, int, int>> gridded, scanned;
+    plat::EdgeScan scan;
+    ASSERT_TRUE(scan.nonZeroRings(ring.data(), &count, 1, -10, 10, 0, 1000,
+                                  [&](int y, int first, int end) { gridded.emplace_back(y, first, end); }));
+    scan.setGridded(false);
+    scan.addRings(ring.data(), &count, 1, -10, 10, true);
+    scan.nonZero(0, 1000, [&](int y, int first, int end) { scanned.emplace_back(y, first, end); });
+    const std::vector<std::tuple<int, int, int>> want = {{0, 0, 625}};
+    EXPECT_EQ(gridded, want);
+    EXPECT_EQ(scanned, want);
 }
 
 // The two rules part on a ring that winds twice round its middle: odd-even leaves it out,
