@@ -76,7 +76,6 @@ private:
     void shiftEnds(std::uint32_t from, std::uint32_t to, std::size_t delta);
     char* texts() const { return reinterpret_cast<char*>(ends() + (std::size_t{entries()} << header().width)); }
     std::size_t textBytes() const { return entries() ? endAt(entries() - 1) : 0; }
-    std::size_t usedBytes() const { return block ? (std::size_t{entries()} << header().width) + textBytes() : 0; }
     std::size_t startOf(std::uint32_t entry) const { return entry > 0 ? endAt(entry - 1) : 0; }
     std::string_view entryView(std::uint32_t entry) const;
     bool holds(std::string_view text) const;
