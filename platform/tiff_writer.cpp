@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/windowed_image.h"
 #include "platform/write_back.h"
@@ -17,18 +18,46 @@ namespace plat {
 
 namespace {
 
-// The file libtiff writes through: positioned reads and writes on one descriptor, so that a
-// strip costs one call, and the disk's write-back started as the file grows, so that the
-// caller's flush at the end finds most of the file written.
+// The file libtiff writes through: positioned reads and writes on one descriptor, writes that
+// follow one another gathered into calls of a mebibyte (the filesystem's work for each call
+// costs about as much as a mebibyte copied, and a strip may be a single row), and the disk's
+// write-back started as the file grows, so that the caller's flush at the end finds most of
+// the file written. A gathered write that fails fails every later call and the file's end.
 struct TiffSink {
+    static constexpr std::size_t kGathered = std::size_t{1} << 20;
+
     int fd = -1;
-    std::uint64_t at = 0, end = 0;
+    std::uint64_t at = 0, end = 0, written = 0;  // written: the end of what reached the file
+    std::vector<std::uint8_t> gathered;
+    std::uint64_t gatheredAt = 0;
+    bool failed = false;
     WriteBack writeBack;
 
     static TiffSink& of(thandle_t handle) { return *static_cast<TiffSink*>(handle); }
 
+    bool put(const std::uint8_t* from, std::size_t size, std::uint64_t offset) {
+        for (std::size_t left = size; left > 0 && !failed;) {
+            const ssize_t done = ::pwrite(fd, from, left, off_t(offset));
+            if (done < 0 && errno == EINTR) continue;
+            failed = done <= 0;
+            if (failed) break;
+            from += done, left -= std::size_t(done), offset += std::uint64_t(done);
+        }
+        written = std::max(written, offset);
+        writeBack.wrote(written);
+        return !failed;
+    }
+
+    // Writes what is gathered; false once any write has failed.
+    bool drain() {
+        const bool ok = gathered.empty() ? !failed : put(gathered.data(), gathered.size(), gatheredAt);
+        gathered.clear();
+        return ok;
+    }
+
     static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size) {
         TiffSink& sink = of(handle);
+        if (!sink.drain()) return -1;
         const ssize_t got = ::pread(sink.fd, buffer, std::size_t(size), off_t(sink.at));
         if (got > 0) sink.at += std::uint64_t(got);
         return got;
@@ -37,14 +66,18 @@ struct TiffSink {
     static tmsize_t write(thandle_t handle, void* buffer, tmsize_t size) {
         TiffSink& sink = of(handle);
         const auto* from = static_cast<const std::uint8_t*>(buffer);
-        for (tmsize_t left = size; left > 0;) {
-            const ssize_t put = ::pwrite(sink.fd, from, std::size_t(left), off_t(sink.at));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return -1;
-            from += put, left -= put, sink.at += std::uint64_t(put);
+        const auto bytes = std::size_t(size);
+        const bool follows = sink.at == sink.gatheredAt + sink.gathered.size();
+        bool ok = (follows && sink.gathered.size() + bytes <= kGathered) ? !sink.failed : sink.drain();
+        if (ok && bytes >= kGathered) {
+            ok = sink.put(from, bytes, sink.at);
+        } else if (ok) {
+            if (sink.gathered.empty()) sink.gatheredAt = sink.at;
+            sink.gathered.insert(sink.gathered.end(), from, from + bytes);
         }
+        if (!ok) return -1;
+        sink.at += bytes;
         sink.end = std::max(sink.end, sink.at);
-        sink.writeBack.wrote(sink.end);
         return size;
     }
 
@@ -60,7 +93,11 @@ struct TiffSink {
     // Only a hint: where the filesystem takes none, or the disk is full, the writes decide.
     void reserve(std::uint64_t bytes) const { ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes)); }
 
-    static int close(thandle_t handle) { return ::close(of(handle).fd); }
+    static int close(thandle_t handle) {
+        TiffSink& sink = of(handle);
+        const bool drained = sink.drain();
+        return ::close(sink.fd) == 0 && drained ? 0 : -1;
+    }
     static toff_t size(thandle_t handle) { return of(handle).end; }
     static int map(thandle_t, void**, toff_t*) { return 0; }
     static void unmap(thandle_t, void*, toff_t) {}
@@ -178,6 +215,7 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
         return false;
     }
     sink.writeBack = WriteBack(sink.fd);
+    sink.gathered.reserve(TiffSink::kGathered);
     sink.reserve(bytes + 8);
     TIFF* tif = TIFFClientOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", &sink,
                                   TiffSink::read, TiffSink::write, TiffSink::seek, TiffSink::close, TiffSink::size,
@@ -243,7 +281,8 @@ void TiffStripWriter::setResolution(double dpi) {
 bool TiffStripWriter::close() {
     Impl& impl = *impl_;
     if (!impl.tif) return false;
-    const bool complete = !impl.failed && impl.written == impl.height && TIFFFlush(impl.tif) == 1;
+    const bool complete =
+        !impl.failed && impl.written == impl.height && TIFFFlush(impl.tif) == 1 && impl.sink.drain();
     TIFFClose(impl.tif);
     impl.tif = nullptr;
     return complete;

@@ -3,9 +3,10 @@
 // be held whole: uncompressed strips of 1-, 4- or 8-bit indexed pixels with their colour
 // table (a black-and-white table as a bilevel image) or of 24-bit red, green and blue.
 // The resolution may be given at any time before the file ends. Whole strips of rows stored
-// as they come are written straight from the caller's rows, one call a strip, and the
-// disk's write-back starts while the file grows, so a flush after close waits less. The room
-// of the pixels is taken on the disk when the file is opened.
+// as they come are taken straight from the caller's rows, strips that follow one another go
+// to the file in writes of a mebibyte, and the disk's write-back starts while the file
+// grows, so a flush after close waits less. The room of the pixels is taken on the disk when
+// the file is opened.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +234,27 @@ TEST(TiffStripWriter, RowsBeyondTheImageOrTooFewFail) {
     ASSERT_TRUE(writer.open(file, 40, 6, PixelFormat::pf8bit, bm.colourTable()));
     EXPECT_TRUE(writer.writeRows(bm.scanLine(0), std::uint32_t(bm.bytesPerLine()), 5, false));
     EXPECT_FALSE(writer.close());
+    std::filesystem::remove(file);
+}
+
+TEST(TiffStripWriter, AWriteThatFailsOnlyAsTheFileEndsFailsTheFile) {
+    // The file size limit lets the first two mebibytes of a 3 MB image through: the rows are
+    // all taken, and the failure comes with the last of them, written as the file ends.
+    constexpr int kSide = 1000;
+    const plat::Bitmap bm = patterned(kSide, kSide, PixelFormat::pf24bit);
+    const std::string file = tempFile("limited.tif");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{2'900'000, 2'900'000};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        plat::TiffStripWriter writer;
+        const bool rowsTaken = writer.open(file, kSide, kSide, PixelFormat::pf24bit, {}) && writer.writeRows(bm, kSide);
+        ::_exit(rowsTaken && !writer.close() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::filesystem::remove(file);
 }
 
