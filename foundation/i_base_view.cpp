@@ -139,42 +139,70 @@ struct VectorToScreen {
         return _mm_add_pd(_mm_add_pd(centre, _mm_mul_pd(d, cos)), _mm_mul_pd(swapped, sinSigned));
     }
 
-    // ((x - left) / mpx + boxLeft, (top - y) / mpy + boxTop), held in range and rounded by
-    // the current mode (halves to even); not a number gives 0.
-    void pixel(__m128d p, TPoint* out) const {
+    // ((x - left) / mpx + boxLeft, (top - y) / mpy + boxTop) held in range, not a number
+    // giving 0: rounded by the current mode (halves to even), the pixel.
+    __m128d pixel(__m128d p) const {
         const __m128d offset = _mm_sub_pd(_mm_move_sd(topLeft, p), _mm_move_sd(p, topLeft));
         __m128d v = _mm_add_pd(_mm_div_pd(offset, mp), boxCorner);
         v = _mm_and_pd(v, _mm_cmpord_pd(v, v));
-        v = _mm_min_pd(_mm_max_pd(v, pixelMin), pixelMax);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvtpd_epi32(v));
+        return _mm_min_pd(_mm_max_pd(v, pixelMin), pixelMax);
     }
 };
+
+bool samePixel(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
 
 }  // namespace
 
 // Also built in the encoding of processors with AVX, chosen at load time: the older encoding
-// can stall on the state that other code leaves in the wide registers.
-__attribute__((target_clones("avx", "default"))) void Tview::ToScreen::pixels(const xyrec* world, std::size_t n,
-                                                                               TPoint* out) const {
+// can stall on the state that other code leaves in the wide registers. The bounds grow over
+// the pixels before they are rounded: rounding keeps their order.
+__attribute__((target_clones("avx", "default"))) std::size_t Tview::ToScreen::keepPixels(
+    const xyrec* world, std::size_t n, TPoint* a, std::size_t kept, plat::Rect& bounds) const {
     static_assert(sizeof(xyrec) == 2 * sizeof(double) && sizeof(TPoint) == 2 * sizeof(std::int32_t));
+    if (n == 0) return kept;
     const VectorToScreen v{_mm_setr_pd(centrex, centrey), _mm_set1_pd(cos),       _mm_setr_pd(sin, -sin),
                            _mm_setr_pd(left, top),         _mm_setr_pd(mpx, mpy), _mm_setr_pd(boxLeft, boxTop)};
+    const auto at = [a](std::size_t k) { return reinterpret_cast<__m128i*>(a + k); };
+    const __m128d first = _mm_loadu_pd(&world[0].x);
+    __m128d low = v.pixel(turned ? v.turn(first) : first), high = low;
+    __m128i last = _mm_cvtpd_epi32(low);
+    if (kept == 0 || !samePixel(_mm_loadl_epi64(at(kept - 1)), last)) _mm_storel_epi64(at(kept++), last);
+    // Written every time, kept only when it differs: no branch per point.
+    const auto keep = [&](__m128d p) __attribute__((always_inline)) {
+        low = _mm_min_pd(low, p);
+        high = _mm_max_pd(high, p);
+        const __m128i q = _mm_cvtpd_epi32(p);
+        _mm_storel_epi64(at(kept), q);
+        kept += !samePixel(q, last);
+        last = q;
+    };
     // The turn is tested once, outside the loops.
     if (turned) {
-        for (std::size_t i = 0; i < n; ++i) v.pixel(v.turn(_mm_loadu_pd(&world[i].x)), out + i);
+        for (std::size_t i = 1; i < n; ++i) keep(v.pixel(v.turn(_mm_loadu_pd(&world[i].x))));
     } else {
-        for (std::size_t i = 0; i < n; ++i) v.pixel(_mm_loadu_pd(&world[i].x), out + i);
+        for (std::size_t i = 1; i < n; ++i) keep(v.pixel(_mm_loadu_pd(&world[i].x)));
     }
+    TPoint least, most;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&least), _mm_cvtpd_epi32(low));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&most), _mm_cvtpd_epi32(high));
+    bounds = {std::min(bounds.left, least.x), std::min(bounds.top, least.y), std::max(bounds.right, most.x),
+              std::max(bounds.bottom, most.y)};
+    return kept;
 }
 
 #else
 
-void Tview::ToScreen::pixels(const xyrec* world, std::size_t n, TPoint* out) const {
+std::size_t Tview::ToScreen::keepPixels(const xyrec* world, std::size_t n, TPoint* a, std::size_t kept,
+                                        plat::Rect& bounds) const {
     for (std::size_t i = 0; i < n; ++i) {
         double xd = 0, yd = 0;
         apply(world[i].x, world[i].y, xd, yd);
-        out[i] = {toPixel(xd), toPixel(yd)};
+        const TPoint q{toPixel(xd), toPixel(yd)};
+        bounds = {std::min(bounds.left, q.x), std::min(bounds.top, q.y), std::max(bounds.right, q.x),
+                  std::max(bounds.bottom, q.y)};
+        if (kept == 0 || !(a[kept - 1] == q)) a[kept++] = q;
     }
+    return kept;
 }
 
 #endif
@@ -206,49 +234,7 @@ namespace {
 constexpr plat::Rect emptyBox{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
                               std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
 
-// Points converted at a time: their pixels are still in cache when repeats are dropped.
-constexpr std::size_t kPixelBlock = 2048;
-
-void extendBox(plat::Rect& r, const TPoint& p) {
-    r.left = std::min(r.left, p.x);
-    r.top = std::min(r.top, p.y);
-    r.right = std::max(r.right, p.x);
-    r.bottom = std::max(r.bottom, p.y);
-}
-
-// Moves a[from..to) down to a[kept..) (kept <= from), dropping each pixel that repeats the one
-// before it (a[kept - 1] for the first, when kept > 0); bounds grow over all. Returns the new
-// kept.
-std::size_t dropRepeats(TPoint* a, std::size_t kept, std::size_t from, std::size_t to, plat::Rect& bounds) {
-    if (from == to) return kept;
-    // A copy, held in registers: the pixels written below might otherwise alias it.
-    plat::Rect box = bounds;
-    TPoint last = a[from];
-    extendBox(box, last);
-    if (kept == 0 || !(a[kept - 1] == last)) a[kept++] = last;
-    for (std::size_t i = from + 1; i < to; ++i) {
-        // Written every time, kept only when it differs: no branch per point.
-        const TPoint q = a[i];
-        extendBox(box, q);
-        a[kept] = q;
-        kept += !(q == last);
-        last = q;
-    }
-    bounds = box;
-    return kept;
-}
-
 }  // namespace
-
-std::size_t Tview::ToScreen::keepPixels(const xyrec* world, std::size_t n, TPoint* a, std::size_t at,
-                                        std::size_t kept, plat::Rect& bounds) const {
-    for (std::size_t done = 0; done < n; done += kPixelBlock) {
-        const std::size_t count = std::min(kPixelBlock, n - done);
-        pixels(world + done, count, a + at + done);
-        kept = dropRepeats(a, kept, at + done, at + done + count, bounds);
-    }
-    return kept;
-}
 
 void Tview::settleXYbox() {
     rawXYbox = xyBox;
@@ -262,7 +248,7 @@ bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
     // Resized, not cleared: a buffer reused on every redraw is not filled twice.
     a.resize(xy.size());
     plat::Rect bounds = emptyBox;
-    a.resize(toScreen().keepPixels(xy.data(), xy.size(), a.data(), 0, 0, bounds));
+    a.resize(toScreen().keepPixels(xy.data(), xy.size(), a.data(), 0, bounds));
     if (!a.empty()) {
         xyBox = bounds;
         settleXYbox();
@@ -278,11 +264,9 @@ bool Tview::screenXY(TpolyXyView xy, Tpoints& a, TiList& polys) {
     std::size_t kept = 0, rings = 0;
     plat::Rect bounds = emptyBox;
     const ToScreen map = toScreen();
-    std::size_t at = 0;  // where the ring's pixels are first written
     for (const Txyvalues& ring : xy) {
         const std::size_t ringStart = kept;
-        kept = map.keepPixels(ring.data(), ring.size(), a.data(), at, kept, bounds);
-        at += ring.size();
+        kept = map.keepPixels(ring.data(), ring.size(), a.data(), kept, bounds);
         const std::size_t ringKept = kept - ringStart;
         if (rings > 0 && ringKept < 4 && ringKept < ring.size()) {
             kept = ringStart;

@@ -161,13 +161,11 @@ private:
         double centrex, centrey, sin, cos, left, top, mpx, mpy, boxLeft, boxTop;
         bool turned;
         void apply(double x, double y, double& xd, double& yd) const;
-        // The n points as pixels in out[0..n-1], as screenXY gives them one by one; a point's
-        // x and y in one vector where the processor has them.
-        void pixels(const xyrec* world, std::size_t n, TPoint* out) const;
-        // The n points as pixels appended to a at kept (a[at..at+n-1] is room, at >= kept),
-        // each pixel that repeats the one before it dropped; bounds grow over all of them.
-        // Returns the new kept.
-        std::size_t keepPixels(const xyrec* world, std::size_t n, TPoint* a, std::size_t at, std::size_t kept,
+        // The n points as pixels appended to a at kept (a[kept..kept+n-1] is room), as
+        // screenXY gives them one by one, each pixel that repeats the one before it dropped;
+        // bounds grow over all of them. A point's x and y in one vector where the processor
+        // has them. Returns the new kept.
+        std::size_t keepPixels(const xyrec* world, std::size_t n, TPoint* a, std::size_t kept,
                                plat::Rect& bounds) const;
     };
     ToScreen toScreen() const;

@@ -195,11 +195,14 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
 [[gnu::always_inline]] inline void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to,
                                                     Steps steps) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
-    if (fuzzyEqual(back1, next.p1())) return;
+    const Bend bend = plain_ ? Bend::unknown : bendOf(steps);
+    if (bend == Bend::unknown && fuzzyEqual(back1, next.p1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
-    const bool turnsIn = inward(QLineF(back1, next.p1()), QLineF(back2, back1));
+    const bool turnsIn = bend == Bend::unknown ? inward(QLineF(back1, next.p1()), QLineF(back2, back1)) : bend == Bend::in;
+    // Outward by its steps, a round join's sides cross beyond the line before: its arc.
+    const bool arcs = kind == Join::round && bend == Bend::out;
     QPointF crossing;
-    const Meet type = turnsIn ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
+    const Meet type = turnsIn || arcs ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
     if (turnsIn || type == Meet::bounded) {
         outline_.push_back(focal);
         outline_.push_back(next.p1());
@@ -225,6 +228,21 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
         }
     }
     outline_.push_back(next.p1());
+}
+
+// Where both steps are short and neither goes on or back along the other, the way the side
+// turns, from the sign of their cross product: inward's shortcut (half the width times the
+// normals' difference) has with the line before a dot product of half the width times that
+// cross over the next step's length, and a cross product of half the width times the line's
+// length times one less the turn's cosine, both far beyond its tolerance at such steps.
+// Outward, the sides then cross beyond the end of the line before.
+WideStroke::Bend WideStroke::bendOf(const Steps& steps) {
+    constexpr int kMost = 32;
+    const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
+    const Point b = steps.before, a = steps.after;
+    if (!steps.given || !small(b) || !small(a)) return Bend::unknown;
+    const int cross = b.x * a.y - b.y * a.x;
+    return cross == 0 ? Bend::unknown : (cross < 0 ? Bend::in : Bend::out);
 }
 
 std::uint64_t WideStroke::turnKey(const Steps& steps) const {

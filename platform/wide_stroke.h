@@ -49,12 +49,13 @@ public:
     bool strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip, const Point* points,
                         std::size_t count, int width);
 
-    // Whether strokes take the plain way: every round join's turn worked from its lines'
-    // angles, every edge's step divided in doubles, every outline scanned by its active
-    // edges. Off (the default), turns that allow it come from the segments' unit normals,
-    // the others' sweeps are kept from join to join, steps come from edgeStep and small
-    // outlines are counted into the scan's grid: the same pixels but where a chord's end
-    // falls within rounding of a 64th's edge.
+    // Whether strokes take the plain way: every join's side found from its sides' points,
+    // every round join's turn worked from its lines' angles, every edge's step divided in
+    // doubles, every outline scanned by its active edges. Off (the default), joins of short
+    // steps turn the way their steps' cross product says, turns that allow it come from the
+    // segments' unit normals, the others' sweeps are kept from join to join, steps come from
+    // edgeStep and small outlines are counted into the scan's grid: the same pixels but where
+    // a chord's end falls within rounding of a 64th's edge.
     void setPlain(bool on) {
         plain_ = on;
         scan_.setGridded(!on);
@@ -74,6 +75,9 @@ private:
         Point before, after;
         bool forwards, given;
     };
+    // How a side turns at a join, where its steps tell it (see bendOf).
+    enum class Bend { unknown, in, out };
+    static Bend bendOf(const Steps& steps);
     // from and to: the unit normals of the segments before and after the focal point, for
     // round joins; steps: the segments' steps, keying the turn of one.
     void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {}, Steps steps = Steps());

@@ -103,10 +103,15 @@ void TlineDraw::Draw(const TdrawContext& dc, plat::Canvas& target, const Tpoints
     }
 }
 
-bool TlineDraw::plainPen(const TdrawContext& dc, plat::Pen& pen) const {
-    const bool bare = centre.linetype == kNoLine && left.linetype == kNoLine && right.linetype == kNoLine &&
-                      centreeffect.effectType == 0 && lefteffect.effectType == 0 && righteffect.effectType == 0;
-    return bare && base.plainPen(dc, pen);
+bool TlineDraw::plainPenOf(const TdrawContext& dc, const Tstyledef* sd, plat::Pen& pen) {
+    const TFancyLineData* line = sd ? sd->Line.get() : nullptr;
+    if (!line) return TSimplelineDraw::plainPenOf(dc, nullptr, pen);
+    // A missing side loads as no line, a missing effect as none (type 0).
+    const auto noSide = [](const std::unique_ptr<TLineData>& side) { return !side || side->linetype == kNoLine; };
+    const auto noEffect = [](const std::unique_ptr<TeffectData>& effect) { return !effect || effect->effectType == 0; };
+    const bool bare = noSide(line->centre) && noSide(line->left) && noSide(line->right) &&
+                      noEffect(line->centreeffect) && noEffect(line->lefteffect) && noEffect(line->righteffect);
+    return bare && TSimplelineDraw::plainPenOf(dc, line->base.get(), pen);
 }
 
 void TlineDraw::doLineSymbol(const TdrawContext& dc, TSimplelineDraw& sender) {

@@ -46,9 +46,10 @@ public:
     // manager's (TstyleMan::drawContext).
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy, bool closed);
     void Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed);
-    // The pen of a line whose Draw of a closed chain only strokes it with that one pen: a
-    // plain solid base line and no centre, sides or effects. False for other lines.
-    bool plainPen(const TdrawContext& dc, plat::Pen& pen) const;
+    // The pen of a line whose Draw of a closed chain, once loaded from the style, only
+    // strokes it with that one pen: a plain solid base line and no centre, sides or effects.
+    // False for other lines. Read from the style's line part; no drawer is loaded.
+    static bool plainPenOf(const TdrawContext& dc, const Tstyledef* sd, plat::Pen& pen);
 
     plat::Canvas* canvas = nullptr;  // the canvas of the latest Draw
     TSimplelineDraw base, left, right, centre;

@@ -174,10 +174,8 @@ private:
         if (dc_.selected || dc_.editingVertices || dc_.showVertices == 3 || polys_.size() > 1 ||
             !canvas_.fillsRingsOutlined())
             return false;
-        TlineDraw& line = drawers_.line;
-        line.load(dc_, &style_);
         plat::Pen pen;
-        if (!line.plainPen(dc_, pen)) return false;
+        if (!TlineDraw::plainPenOf(dc_, &style_, pen)) return false;
         canvas_.setBrushStyle(plat::BrushStyle::Solid);
         canvas_.setBrushColour(fillColour(part));
         canvas_.setPen(pen);

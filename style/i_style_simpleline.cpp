@@ -76,6 +76,29 @@ plat::Rect grownBox(const Tpoints& xy, int margin) {
     return {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
 }
 
+// The default pass's width in millimetres.
+constexpr double kClearedWidth = 0.2;
+
+// The colour of a line part's pass, and of its back line (-1: none).
+TColor lineColour(const TLineData& ld) { return Tos::FadeColour(kWhite, ld.colour, ld.tint); }
+TColor backLineColour(const TLineData& ld) {
+    return ld.withBackLine ? Tos::FadeColour(kWhite, ld.backcolour, ld.backtint) : -1;
+}
+
+// The pen a pass strokes with. Dots keep the round ends of the ordinary pen, so that a
+// stroke of no length is a dot.
+plat::Pen strokePenOf(int linetype, int width, TColor colour) {
+    return width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width);
+}
+
+// The pen of a pass whose Draw is one plain stroke: a solid line without back line outside
+// the back pass.
+bool plainPenFor(int linetype, int width, TColor colour, TColor backcolour, int roadPass, plat::Pen& pen) {
+    if (linetype != kSolid || backcolour != -1 || roadPass == 1) return false;
+    pen = strokePenOf(linetype, width, colour);
+    return true;
+}
+
 // A colour byte moved tint percent of the way to target.
 std::uint8_t blendByte(int value, int target, int tint) {
     return static_cast<std::uint8_t>(std::clamp(roundEven(value + (target - value) * tint / 100.0), 0, 255));
@@ -88,7 +111,7 @@ TSimplelineDraw::TSimplelineDraw(const TdrawContext& dc) { clear(dc); }
 TSimplelineDraw::~TSimplelineDraw() = default;
 
 void TSimplelineDraw::clear(const TdrawContext& dc) {
-    width = dc.scale.pixels(0.2);
+    width = dc.scale.pixels(kClearedWidth);
     colour = 0;
     autocolour = 0;
     dotcolour = -1;
@@ -112,7 +135,7 @@ void TSimplelineDraw::load(const TdrawContext& dc, const TLineData* ld) {
 
 void TSimplelineDraw::setLoaded(const TdrawScale& scale, const TLineData& ld) {
     width = scale.pixels(ld.width);
-    colour = Tos::FadeColour(kWhite, ld.colour, ld.tint);
+    colour = lineColour(ld);
     dotcolour = ld.dotcolour == -1 || ld.linetype == kDots ? colour : Tos::FadeColour(kWhite, ld.dotcolour, ld.dottint);
     linetype = ld.linetype;
     // Sizes too small to draw are raised here only; the part keeps what was stored.
@@ -120,10 +143,8 @@ void TSimplelineDraw::setLoaded(const TdrawScale& scale, const TLineData& ld) {
     dot = scale.pixelsD(ld.width);
     dash = scale.pixelsD(ld.dash < 0.3 ? 3.0 : ld.dash, 3);
     spacing = scale.pixelsD(ld.spacing < 0.3 ? 2.0 : ld.spacing, 3);
-    if (!ld.withBackLine) {
-        backcolour = -1;
-    } else {
-        backcolour = Tos::FadeColour(kWhite, ld.backcolour, ld.backtint);
+    backcolour = backLineColour(ld);
+    if (ld.withBackLine) {
         backopacity = ld.backOpacity;
         if (linetype == kSymbol) {
             backwidth = scale.pixels(ld.backextrawidth);
@@ -179,15 +200,16 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
 }
 
 bool TSimplelineDraw::plainPen(const TdrawContext& dc, plat::Pen& pen) const {
-    if (linetype != kSolid || backcolour != -1 || dc.roadPass == 1) return false;
-    pen = strokePen();
-    return true;
+    return plainPenFor(linetype, width, colour, backcolour, dc.roadPass, pen);
 }
 
-plat::Pen TSimplelineDraw::strokePen() const {
-    // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
-    return width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width);
+bool TSimplelineDraw::plainPenOf(const TdrawContext& dc, const TLineData* ld, plat::Pen& pen) {
+    if (!ld) return plainPenFor(kSolid, dc.scale.pixels(kClearedWidth), 0, -1, dc.roadPass, pen);
+    return plainPenFor(ld->linetype, dc.scale.pixels(ld->width), lineColour(*ld), backLineColour(*ld), dc.roadPass,
+                       pen);
 }
+
+plat::Pen TSimplelineDraw::strokePen() const { return strokePenOf(linetype, width, colour); }
 
 bool TSimplelineDraw::DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends) {
     if (linetype != kSolid || backcolour != -1) return false;

@@ -45,6 +45,9 @@ public:
     // The pen that Draw strokes a chain with, as one polyline and with nothing else, where it
     // does: a solid line with no back line, outside the back pass. False otherwise.
     bool plainPen(const TdrawContext& dc, plat::Pen& pen) const;
+    // The same for a pass loaded from ld, or for the cleared pass where ld is none, read from
+    // the part without loading one.
+    static bool plainPenOf(const TdrawContext& dc, const TLineData* ld, plat::Pen& pen);
     void Draw(plat::Canvas& canvas, const Tpoints& xy);
     // Separate lines of two points each (ends in pairs), as Draw draws each in turn, but
     // with one lending of the canvas's pixels; false, nothing drawn, for a pattern or a back

@@ -297,6 +297,50 @@ TEST_F(ViewTest, LongChainsAndShapesMatchPointByPoint) {
     }
 }
 
+// Chains of awkward values, out of range and not numbers among them, keep the pixels their
+// points give one by one, and their raw box is the box of those pixels, also where a chain
+// continues the rings before it.
+TEST_F(ViewTest, AwkwardChainsKeepThePointsPixelsAndTheirBox) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double awkward[] = {-0.0, 0.5, -2.5, 2147483647.5, -2147483648.5, 4e9, -4e9, 1e300, -inf, inf, NAN};
+    for (const bool turned : {false, true}) {
+        Tview v;
+        placeForPixels(v, turned);
+        for (std::size_t from = 0; from < std::size(awkward); ++from) {
+            // Each value against the next ones, as x and as y, after a plain point.
+            Txyvalues chain{{5, 5}};
+            for (std::size_t k = from; k < std::size(awkward); ++k) {
+                chain.push_back({awkward[k], awkward[from]});
+                chain.push_back({awkward[from], awkward[k]});
+            }
+            Tpoints want;
+            plat::Rect raw{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                           std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+            const auto grow = [&](const xyrec& p) {
+                const TPoint q = expectedPixel(v, p.x, p.y);
+                raw = {std::min(raw.left, q.x), std::min(raw.top, q.y), std::max(raw.right, q.x),
+                       std::max(raw.bottom, q.y)};
+                return q;
+            };
+            for (const xyrec& p : chain) {
+                const TPoint q = grow(p);
+                if (want.empty() || !(want.back() == q)) want.push_back(q);
+            }
+            Tpoints a;
+            v.screenXY(chain, a);
+            EXPECT_EQ(a, want) << turned << " " << awkward[from];
+            EXPECT_EQ(v.rawXYbox, raw) << turned << " " << awkward[from];
+            // A ring before the chain: the chain's box grows the ring's.
+            const Txyvalues ring{{-40, 70}, {60, 70}, {60, 80}, {-40, 70}};
+            for (const xyrec& p : ring) grow(p);
+            TiList polys;
+            Tpoints shape;
+            v.screenXY(TpolyXyValues{ring, chain}, shape, polys);
+            EXPECT_EQ(v.rawXYbox, raw) << turned << " " << awkward[from];
+        }
+    }
+}
+
 TEST_F(ViewTest, ChainsToPixelPolygons) {
     Tview v;
     place(v, 100, 50);  // world (x, y) is pixel (x, 100 - y)

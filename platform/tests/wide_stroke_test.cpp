@@ -150,3 +150,38 @@ TEST(WideStroke, WidthsByTurnsSetThePlainWaysPixels) {
 }
 
 }  // namespace wide_stroke_test
+
+namespace wide_stroke_test {
+
+// Joins whose steps come near to going on or back along each other, at the longest steps
+// whose turns their cross decides and just beyond, and steps along each other as multiples:
+// each polyline turning once at the picture's centre, alone and as a closed ring, at thin
+// and wide widths, each join's pixels as a plain stroke sets them.
+TEST(WideStroke, JoinsOfShortStepsSetThePlainWaysPixels) {
+    struct Turn {
+        plat::Point before, after;
+    };
+    const Turn turns[] = {
+        {{32, 31}, {31, 30}},   {{32, 31}, {-31, -30}}, {{31, 30}, {-32, -31}}, {{32, 0}, {-32, 1}},
+        {{32, 0}, {-32, -1}},   {{33, 32}, {32, 31}},   {{33, 32}, {-32, -31}}, {{1, 2}, {2, 4}},
+        {{1, 2}, {-2, -4}},     {{3, 1}, {-15, -5}},    {{1, 0}, {0, 1}},       {{0, 1}, {1, 0}},
+        {{-32, 32}, {32, -31}}, {{15, -14}, {-14, 13}}, {{2, 1}, {-1, 2}},
+    };
+    plat::WideStroke quick, plain;
+    plain.setPlain(true);
+    const QRect clip(0, 0, kSide, kSide);
+    for (const Turn& t : turns) {
+        const plat::Point centre{32, 32}, start{centre.x - t.before.x, centre.y - t.before.y};
+        const plat::Point end{centre.x + t.after.x, centre.y + t.after.y};
+        for (const Ring& ring : {Ring{start, centre, end}, Ring{start, centre, end, start}})
+            for (const int width : {2, 3, 6, 13, 40})
+                for (const bool roundJoins : {true, false}) {
+                    const Stroked a = strokeOf(quick, ring, width, clip, roundJoins);
+                    const Stroked b = strokeOf(plain, ring, width, clip, roundJoins);
+                    EXPECT_TRUE(a.drawn && a.pixels == b.pixels)
+                        << describe(ring) << " width " << width << (roundJoins ? " round" : " mitred");
+                }
+    }
+}
+
+}  // namespace wide_stroke_test

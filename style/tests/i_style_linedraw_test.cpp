@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "style/i_draw_context.h"
+#include "style/i_style_frame.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_styledef.h"
 #include "style/tests/drawing_fixture.h"
@@ -239,6 +242,93 @@ TEST_F(LineDraw, EachEffectLooksAsBefore) {
         effect(line().centreeffect, t.type == 22 ? 0 : t.type, 6, 14).colourStr = "blue";
         draw({{6, 40}, {40, 14}, {80, 34}, {114, 10}});
         expectGolden(t.name);
+    }
+}
+
+// The pen read from the style alone strokes a ring as the loaded line draws it, wherever that
+// is one plain stroke; lines that draw more, or otherwise, have none.
+TEST_F(LineDraw, APlainPenStrokesARingAsTheLoadedLineDoes) {
+    const struct {
+        const char* name;
+        std::function<void(TdrawContext&)> setUp;
+        bool plain;
+    } cases[] = {
+        {"no line part", [this](TdrawContext&) { sd.Line.reset(); }, true},
+        {"no base", [](TdrawContext&) {}, true},
+        {"solid 0.6 mm, tinted", [this](TdrawContext&) {
+             TLineData& base = part(line().base, 20, 0.6);
+             base.colour = 0x0000FF;
+             base.tint = 40;
+         }, true},
+        {"a hairline", [this](TdrawContext&) { part(line().base, 20, 0.1); }, true},
+        {"a back colour but no back line", [this](TdrawContext&) {
+             part(line().base, 20, 0.4).backcolour = 0xFF0000;
+         }, true},
+        {"a back line", [this](TdrawContext&) {
+             TLineData& base = part(line().base, 20, 0.4);
+             base.withBackLine = true;
+             base.backextrawidth = 0.4;
+         }, false},
+        {"dashed", [this](TdrawContext&) { part(line().base, 21, 0.4); }, false},
+        {"no base line", [this](TdrawContext&) { part(line().base, 19, 0.4); }, false},
+        {"sides of no line", [this](TdrawContext&) {
+             part(line().base, 20, 0.4);
+             part(line().left, 19, 0.2);
+             part(line().right, 19, 0.2);
+             part(line().centre, 19, 0.2);
+         }, true},
+        {"a centre line", [this](TdrawContext&) { part(line().centre, 20, 0.2); }, false},
+        {"a left line", [this](TdrawContext&) { part(line().left, 20, 0.2); }, false},
+        {"a right line", [this](TdrawContext&) { part(line().right, 20, 0.2); }, false},
+        {"effects of no shape", [this](TdrawContext&) {
+             effect(line().centreeffect, 0, 6, 10);
+             effect(line().lefteffect, 0, 6, 10);
+             effect(line().righteffect, 0, 6, 10);
+         }, true},
+        {"a centre effect", [this](TdrawContext&) { effect(line().centreeffect, 1, 6, 10); }, false},
+        {"a left effect", [this](TdrawContext&) { effect(line().lefteffect, 4, 6, 10); }, false},
+        {"a right effect", [this](TdrawContext&) { effect(line().righteffect, 5, 6, 10); }, false},
+        {"the back pass of roads", [this](TdrawContext& dc) {
+             part(line().base, 20, 0.4);
+             dc.roadPass = 1;
+         }, false},
+        {"the front pass of roads", [this](TdrawContext& dc) {
+             part(line().base, 20, 0.4);
+             dc.roadPass = 2;
+         }, true},
+        {"sized on the ground", [this](TdrawContext& dc) {
+             part(line().base, 20, 0.3);
+             dc.scale = {10, 0.05, true};
+         }, true},
+    };
+    const Tpoints ring{{10, 10}, {100, 14}, {80, 50}, {30, 40}, {10, 10}};
+    for (const auto& c : cases) {
+        sd.Line = std::make_unique<TFancyLineData>();
+        sd.Line->create(&sd);
+        TdrawContext dc = styleman->drawContext();
+        dc.scale = {10, 1, false};
+        c.setUp(dc);
+        bm.fill(kWhite);
+        drawer.load(dc, &sd);
+        {
+            plat::Canvas canvas(bm);
+            drawer.Draw(dc, canvas, ring, true);
+        }
+        const plat::Bitmap loaded = bm;
+        plat::Pen pen;
+        ASSERT_EQ(TlineDraw::plainPenOf(dc, &sd, pen), c.plain) << c.name;
+        if (!c.plain) continue;
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(pen);
+            canvas.polyline(platPoints(ring));
+        }
+        EXPECT_GT(inked(), 100) << c.name;
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += bm.pixel(x, y) != loaded.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
     }
 }
 
