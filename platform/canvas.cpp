@@ -837,44 +837,6 @@ void Canvas::modifyWorldTransform(const Transform& transform) {
 
 namespace {
 
-#if defined(__SSE2__)
-// Fills of at least this many bytes go past the cache: a page cleared for printing is far
-// larger than the cache, and its pixels would be read in only to be overwritten.
-constexpr std::size_t kStreamedFill = std::size_t(32) << 20;
-
-// A colour's bytes (blue, green, red) written over 24-bit rows, the part of each that lies on
-// 16-byte words past the cache.
-class StreamedRows {
-public:
-    explicit StreamedRows(const std::uint8_t bgr[3]) : bgr_{bgr[0], bgr[1], bgr[2]} {
-        // Three words of 16 pixels' bytes from each place in a pixel.
-        for (int k = 0; k < 3; ++k) {
-            alignas(16) std::uint8_t bytes[48];
-            for (int i = 0; i < 48; ++i) bytes[i] = bgr_[(k + i) % 3];
-            for (int w = 0; w < 3; ++w) words_[k][w] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * w));
-        }
-    }
-    void row(std::uint8_t* first, std::size_t bytes) const {
-        std::uint8_t* d = first;
-        std::uint8_t* const end = first + bytes;
-        int k = 0;  // the byte's place in its pixel
-        const auto put = [&] {
-            *d++ = bgr_[k];
-            k = k == 2 ? 0 : k + 1;
-        };
-        while (d < end && reinterpret_cast<std::uintptr_t>(d) % 16 != 0) put();
-        const __m128i* words = words_[k];
-        for (; end - d >= 48; d += 48)
-            for (int w = 0; w < 3; ++w) _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16 * w), words[w]);
-        while (d < end) put();
-    }
-
-private:
-    std::uint8_t bgr_[3];
-    __m128i words_[3][3];
-};
-#endif
-
 // A solid rectangle written straight into the pixels of a 32-bit or 24-bit image, within the
 // clip, where the painter would only copy the colour (shifted, plainly composed, opaque): the
 // painter converts every span of a 24-bit image to and fro. False where it would do more.
@@ -900,17 +862,9 @@ bool fillInPlace(Canvas::Impl& impl, const QRect& rect, int colour) {
                 std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + part.left(), part.width(), pixel);
             return;
         }
+        // 24-bit rows: the first byte by byte, the others copied from it.
         std::uint8_t* const first = bits + part.top() * stride + 3 * part.left();
         const std::size_t bytes = 3 * std::size_t(part.width());
-#if defined(__SSE2__)
-        if (bytes * std::size_t(part.height()) >= kStreamedFill) {
-            const StreamedRows rows(bgr);
-            for (int y = 0; y < part.height(); ++y) rows.row(first + y * stride, bytes);
-            _mm_sfence();
-            return;
-        }
-#endif
-        // 24-bit rows: the first byte by byte, the others copied from it.
         for (std::uint8_t *d = first, *end = first + bytes; d < end; d += 3) d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
         for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(first + (y - part.top()) * stride, first, bytes);
     };

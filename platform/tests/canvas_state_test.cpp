@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -514,46 +513,6 @@ TEST(CanvasFillRect, SolidRectanglesFillThePixelsInsideTheClip) {
     canvas.fillRect({0, 0, 4, 2});
     EXPECT_EQ(turned.pixel(9, 1) & 0xFFFFFF, 0x123456);
     EXPECT_EQ(turned.pixel(1, 1) & 0xFFFFFF, kWhite);
-}
-
-// Fills of a 24-bit page larger than the cache (written past it) set the bytes of every row
-// from the rectangle's first pixel to its last in the colour's order, starting on any byte of
-// a word and ending on any, and nothing else; within a clip of one rectangle alike.
-TEST(CanvasFillRect, PageSizedFillsSetEveryRowsBytesInTheColour) {
-    constexpr int kWide = 4100, kHigh = 2800;  // 34 MB: past the cache
-    struct Case {
-        plat::Rect rect;
-        bool clipped;
-    };
-    const Case cases[] = {{{0, 0, kWide, kHigh}, false}, {{1, 0, kWide - 1, kHigh}, false},
-                          {{2, 0, kWide - 2, kHigh}, false}, {{5, 0, kWide - 6, kHigh}, false},
-                          {{0, 0, kWide, kHigh}, true}};
-    const plat::Rect clip{3, 10, kWide - 7, kHigh - 10};
-    plat::Bitmap page(kWide, kHigh);
-    page.setPixelFormat(plat::PixelFormat::pf24bit);
-    for (const Case& c : cases) {
-        page.fill(kWhite);
-        {
-            plat::Canvas canvas(page);
-            if (c.clipped) canvas.intersectClipRect(clip);
-            canvas.setBrushStyle(plat::BrushStyle::Solid);
-            canvas.setBrushColour(0x123456);  // blue 0x12, green 0x34, red 0x56
-            canvas.fillRect(c.rect);
-        }
-        const plat::Rect filled = c.clipped ? clip : c.rect;
-        std::vector<std::uint8_t> inside(3 * kWide, 0xFF), outside(3 * kWide, 0xFF);
-        for (int x = filled.left; x < filled.right; ++x) {
-            inside[3 * x] = 0x12;
-            inside[3 * x + 1] = 0x34;
-            inside[3 * x + 2] = 0x56;
-        }
-        int wrong = 0;
-        for (int y = 0; y < kHigh; ++y) {
-            const std::vector<std::uint8_t>& want = y >= filled.top && y < filled.bottom ? inside : outside;
-            wrong += std::memcmp(page.scanLine(y), want.data(), want.size()) != 0;
-        }
-        EXPECT_EQ(wrong, 0) << c.rect.left << ".." << c.rect.right << (c.clipped ? " clipped" : "");
-    }
 }
 
 TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
