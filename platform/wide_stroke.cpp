@@ -236,7 +236,7 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
 // cross over the next step's length, and a cross product of half the width times the line's
 // length times one less the turn's cosine, both far beyond its tolerance at such steps.
 // Outward, the sides then cross beyond the end of the line before.
-WideStroke::Bend WideStroke::bendOf(const Steps& steps) {
+[[gnu::always_inline]] inline WideStroke::Bend WideStroke::bendOf(const Steps& steps) {
     constexpr int kMost = 32;
     const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
     const Point b = steps.before, a = steps.after;
@@ -245,7 +245,7 @@ WideStroke::Bend WideStroke::bendOf(const Steps& steps) {
     return cross == 0 ? Bend::unknown : (cross < 0 ? Bend::in : Bend::out);
 }
 
-std::uint64_t WideStroke::turnKey(const Steps& steps) const {
+[[gnu::always_inline]] inline std::uint64_t WideStroke::turnKey(const Steps& steps) const {
     constexpr int kMost = 15;  // each step's sides in 5 bits
     const auto small = [](Point p) { return std::abs(p.x) <= kMost && std::abs(p.y) <= kMost; };
     const Point before = steps.before, after = steps.after;
