@@ -42,10 +42,6 @@ struct SolidPixels {
         }
         std::uint8_t* d = row + 3 * first;
         int n = end - first;
-        if (n >= kFewest && n <= kMost) {
-            fewPixels(d, 3 * std::size_t(n));
-            return;
-        }
         for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
         if (n > 0) copyRunStart(d, run.data(), 3 * std::size_t(n));
     }
@@ -67,17 +63,6 @@ struct SolidPixels {
     }
 
 private:
-    // 24-bit spans of kFewest to kMost pixels, those of most small shapes, written by
-    // fewPixels.
-    static constexpr int kFewest = 6, kMost = 21;
-    // The first n bytes of a run (16 to 64) copied in four pieces of 16, those past the n's
-    // last whole piece moved back to end with it, without a branch on the n.
-    void fewPixels(std::uint8_t* d, std::size_t n) const {
-        piece<16>(d, run.data(), 0);
-        piece<16>(d, run.data(), std::min<std::size_t>(16, n - 16));
-        piece<16>(d, run.data(), std::min<std::size_t>(32, n - 16));
-        piece<16>(d, run.data(), n - 16);
-    }
     // Bytes at .. at + size - 1 of a run copied to the same place after d.
     template <std::size_t size>
     static void piece(std::uint8_t* d, const std::uint8_t* run, std::size_t at) {

@@ -14,21 +14,16 @@
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
 // - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
-//   are made, without a list; a row is summed eight cells at a time, its pixels' layers
-//   taken as bits, and only the cells where the layer changes visited.
-// - A cell holds its crossings' sum modulo 2^16: for the odd-even rule each crossing adds
-//   2^15 (the top bit tells an odd count), for the non-zero rule its winding (fewer than 2^15
-//   edges: the sum is nothing only where the windings are).
-// - A fill and an outline over it may share one grid: the outline's windings in the low 15
-//   bits, each of the fill's crossings adding 2^15, each pixel set once in the colour that
-//   would show last.
+//   are made, without a list; a row's sum visits only its cells with crossings, found four
+//   at a time.
+// - A fill and an outline over it may share one grid: the outline's windings times 2^16
+//   above the fill's count, each pixel set once in the colour that would show last.
 // - The lists kept between calls only grow; the grid is left all zero.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,12 +101,11 @@ struct FixedPoint {
 // bottom, x at each centre plus half a pixel in 16.16; false where it crosses no such row.
 // Its step by dividedStep if divide, else as edgeStep finds it.
 inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide, ScanEdge& e) {
-    // Masks in place of a branch on the way, which rings turn every which way: upwards, the
-    // ends swapped and the winding -1.
-    const std::int32_t up = -std::int32_t(a.y > b.y), dx = (a.x ^ b.x) & up, dy = (a.y ^ b.y) & up;
-    a = {a.x ^ dx, a.y ^ dy};
-    b = {b.x ^ dx, b.y ^ dy};
-    e.winding = 1 | up;
+    e.winding = 1;
+    if (a.y > b.y) {
+        std::swap(a, b);
+        e.winding = -1;
+    }
     e.top = std::max(top, (a.y + 32) >> 6);
     e.bottom = std::min(bottom, (b.y - 32) >> 6);
     if (e.top > e.bottom) return false;
@@ -208,23 +202,24 @@ public:
     // nonZero(left, right, span) of the edges rowEdge makes of the closed rings of 26.6 points
     // (parts of consecutive points, each closed back to its first) over the rows top ..
     // bottom, counted straight into the grid without a list of edges; false, nothing done,
-    // where they would not be counted into it: the grid off, a box beyond kMostCells, 32768
-    // points or more, or points beyond kMostRingCoordinate.
+    // where they would not be counted into it: the grid off, a box beyond kMostCells or points
+    // beyond kMostRingCoordinate.
     template <class Span>
     bool nonZeroRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
                       int left, int right, Span&& span) {
         Box box;
         if (!gridded_ || !ringsBox(points, counts, parts, top, bottom, box)) return false;
         if (box.top > box.bottom) return true;
-        if (box.points >= kMostCountedEdges) return false;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
-        const auto count = [&](const Cells& cells) {
+        const auto edges = [&](auto&& count) {
             forRingEdges(points, counts, parts, box.top, box.bottom, false,
-                         [&](const ScanEdge& e) { countEdge(e, Cell(e.winding), cells); });
+                         [&](const ScanEdge& e) { count(e, e.winding); });
         };
-        countAndSum<NonZeroLayers>(count, box, right, [&](int, int y, int first, int end) { span(y, first, end); });
+        countAndSum<1>(
+            edges, box, right, [](std::int32_t sum) { return int(sum != 0); },
+            [&](int, int y, int first, int end) { span(y, first, end); });
         return true;
     }
 
@@ -239,8 +234,8 @@ public:
     bool fillUnderRings(const FixedPoint* points, const std::size_t* counts, std::size_t parts, int top, int bottom,
                         int left, int right, Outline&& outline, Fill&& fill) {
         Box rings, filled;
-        if (!gridded_ || edges_.empty() || edges_.size() >= kMostCountedEdges ||
-            !ringsBox(points, counts, parts, top, bottom, rings) || rings.points >= kMostCountedEdges ||
+        if (!gridded_ || edges_.empty() || edges_.size() >= kMostLayerEdges ||
+            !ringsBox(points, counts, parts, top, bottom, rings) || rings.points >= kMostLayerEdges ||
             !edgesBox(filled) || filled.first < left || filled.last > right)
             return false;
         Box box = filled;
@@ -251,16 +246,20 @@ public:
             box.bottom = std::max(filled.bottom, rings.bottom);
         }
         if (box.cells() > kMostCells) return false;
-        const auto count = [&](const Cells& cells) {
-            for (const ScanEdge& e : edges_) countEdge(e, kOddCrossing, cells);
+        // A cell holds the outline's winding times 2^16 and the fill's count of crossings
+        // (under 2^15) below it.
+        const auto edges = [&](auto&& count) {
+            for (const ScanEdge& e : edges_) count(e, 1);
             if (rings.top <= rings.bottom)
                 forRingEdges(points, counts, parts, rings.top, rings.bottom, false,
-                             [&](const ScanEdge& e) { countEdge(e, Cell(e.winding), cells); });
+                             [&](const ScanEdge& e) { count(e, e.winding * 65536); });
         };
-        countAndSum<OutlineOverFillLayers>(count, box, right, [&](int layer, int y, int first, int end) {
-            if (layer == 2) outline(y, first, end);
-            else fill(y, first, end);
-        });
+        countAndSum<2>(
+            edges, box, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
+            [&](int layer, int y, int first, int end) {
+                if (layer == 2) outline(y, first, end);
+                else fill(y, first, end);
+            });
         edges_.clear();
         return true;
     }
@@ -269,14 +268,7 @@ public:
     static constexpr std::int32_t kMostRingCoordinate = 1 << 20;
 
 private:
-    // Fewer edges than this to a count by windings: their sum is a multiple of 2^15 only
-    // where it is nothing.
-    static constexpr std::size_t kMostCountedEdges = 1 << 15;
-
-    // A cell of the grid: the sum of its crossings, modulo 2^16.
-    using Cell = std::uint16_t;
-    // What an odd-even crossing adds: its top bit.
-    static constexpr Cell kOddCrossing = 0x8000;
+    static constexpr std::size_t kMostLayerEdges = 1 << 15;
 
     // The columns first .. last and rows top .. bottom of the crossings, and the points counted.
     struct Box {
@@ -287,17 +279,13 @@ private:
     };
 
     // The grid of a box as its edges are counted into it: row y's cell of column x at
-    // grid[origin + y * stride + x], x held within first .. last.
+    // grid[origin + y * columns + x], x held within first .. last.
     struct Cells {
-        Cell* grid;
+        std::int32_t* grid;
         std::ptrdiff_t origin;
-        std::int64_t stride;
+        std::int64_t columns;
         int first, last;
     };
-
-    // The cells from a row of the grid to the next: its columns and then zeros up to a whole
-    // number of eights, summed a vector at a time.
-    static std::int64_t strideOf(const Box& box) { return (box.columns() + 7) & ~std::int64_t(7); }
 
     // The box of the rings' edges over the rows top .. bottom (none crosses a row where
     // top > bottom); false for points beyond kMostRingCoordinate.
@@ -356,161 +344,96 @@ private:
 
     // The crossings of the edge, add each, counted into the cells; their shape taken by value,
     // so that the stores into them do not make it be read again.
-    static void countEdge(const ScanEdge& e, Cell add, const Cells cells) {
-        Cell* cell = cells.grid + (cells.origin + std::ptrdiff_t(e.top) * cells.stride);
+    static void countEdge(const ScanEdge& e, int add, const Cells cells) {
+        std::int32_t* cell = cells.grid + (cells.origin + std::ptrdiff_t(e.top) * cells.columns);
         std::int32_t x = e.x;
-        for (int y = e.top;; ++y, cell += cells.stride) {
+        for (int y = e.top;; ++y, cell += cells.columns) {
             cell[std::clamp(x >> 16, cells.first, cells.last)] += add;
             if (y == e.bottom) break;
             x += e.delta;  // within 32 bits up to the last row's x
         }
     }
 
-    // The edges counted into the grid of the box (count(cells) counts them) and the runs of
-    // its rows' layers made from it, cut at right (see sumRows).
-    template <class Layers, class Count, class Run>
-    void countAndSum(const Count& count, const Box& box, int right, Run&& run) {
-        const std::int64_t stride = strideOf(box);
-        const auto cells = std::size_t(stride * (std::int64_t(box.bottom) - box.top + 1));
+    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each)
+    // and the runs of its rows' layers made from it, cut at right (see sumRows).
+    template <int runsToRight, class Edges, class Layer, class Run>
+    void countAndSum(const Edges& edges, const Box& box, int right, Layer&& layer, Run&& run) {
+        // Room past the last row for the cells read beyond it in fours.
+        const std::size_t cells = std::size_t(box.cells()) + 3;
         if (grid_.size() < cells) grid_.resize(cells);
-        count(Cells{grid_.data(), -std::ptrdiff_t(box.top) * stride - box.first, stride, box.first, box.last});
-        sumRows<Layers>(box, right, run);
+        const std::int64_t columns = box.columns();
+        const Cells at{grid_.data(), -std::ptrdiff_t(box.top) * columns - box.first, columns, box.first, box.last};
+        edges([&](const ScanEdge& e, int add) { countEdge(e, add, at); });
+        sumRows<runsToRight>(box, right, layer, run);
     }
 
-    // The layers of a row's pixels, bits of 64 at a time, the first cell's lowest: those of
-    // layer 2 and those of layer 1.
-    struct LayerBits {
-        std::uint64_t two = 0, one = 0;
-    };
-
-    // How a row's sums tell each pixel's layer (0 for none, else the one that shows), for one
-    // cell and for eight at a time (lanes whose top bit is set); and the layer whose run still
-    // open at a row's end reaches right (another's is dropped: the odd-even rule's crossing
-    // without a partner).
-    struct OddEvenLayers {
-        static constexpr int runsToRight = 0;
-        static int of(Cell sum) { return sum >> 15; }
-#if defined(__SSE2__)
-        static void of(__m128i sums, __m128i& two, __m128i& one) {
-            two = _mm_setzero_si128();
-            one = sums;
-        }
-#endif
-    };
-    struct NonZeroLayers {
-        static constexpr int runsToRight = 1;
-        static int of(Cell sum) { return int(sum != 0); }
-#if defined(__SSE2__)
-        static void of(__m128i sums, __m128i& two, __m128i& one) {
-            two = _mm_setzero_si128();
-            one = _mm_andnot_si128(_mm_cmpeq_epi16(sums, two), _mm_set1_epi16(-1));
-        }
-#endif
-    };
-    // The outline's (non-zero) over the fill's (odd-even).
-    struct OutlineOverFillLayers {
-        static constexpr int runsToRight = 2;
-        static int of(Cell sum) { return (sum & 0x7FFF) != 0 ? 2 : sum >> 15; }
-#if defined(__SSE2__)
-        static void of(__m128i sums, __m128i& two, __m128i& one) {
-            two = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_slli_epi16(sums, 1), _mm_setzero_si128()), _mm_set1_epi16(-1));
-            one = _mm_andnot_si128(two, sums);
-        }
-#endif
-    };
-
-#if defined(__SSE2__)
-    // Eight cells summed from the left, the sum before them added (and then made theirs), and
-    // left zero.
-    static __m128i summed(Cell* cells, __m128i& before) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_setzero_si128());
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 8));
-        v = _mm_add_epi16(v, before);
-        before = _mm_shuffle_epi32(_mm_shufflehi_epi16(v, 0xFF), 0xFF);
-        return v;
+    // A bit for each of the n cells (1 to 64) that is not zero, the first cell's lowest; the
+    // cells are read in fours, up to three past the n.
+    static std::uint64_t crossed(const std::int32_t* cells, int n) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < n; i += 4) bits |= std::uint64_t(crossedOfFour(cells + i)) << i;
+        return n == 64 ? bits : bits & ((std::uint64_t(1) << n) - 1);
     }
-#endif
 
-    // The layers of the pixels of n cells (1 to 64) of a row (the bits past the n's left
-    // undefined), sum the sum of the cells before them, and the cells left zero: the cells are
-    // read in eights, up to seven past the n.
-    template <class Layers>
-    static LayerBits layersOf(Cell* cells, int n, [[maybe_unused]] Cell& sum) {
-        LayerBits bits;
+    // A bit for each of the four cells that is not zero, the first cell's lowest.
+    static unsigned crossedOfFour(const std::int32_t* cells) {
 #if defined(__SSE2__)
-        __m128i before = _mm_set1_epi16(static_cast<short>(sum));
-        for (int i = 0; i < n; i += 16) {
-            __m128i twoA, oneA, twoB = _mm_setzero_si128(), oneB = twoB;
-            Layers::of(summed(cells + i, before), twoA, oneA);
-            if (i + 8 < n) Layers::of(summed(cells + i + 8, before), twoB, oneB);
-            bits.two |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(twoA, twoB)))) << i;
-            bits.one |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(oneA, oneB)))) << i;
-        }
-        sum = static_cast<Cell>(_mm_cvtsi128_si32(before));
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+        return ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128())))) & 15u;
 #else
-        for (int i = 0; i < n; ++i) {
-            sum = static_cast<Cell>(sum + cells[i]);
-            cells[i] = 0;
-            const int layer = Layers::of(sum);
-            bits.two |= std::uint64_t(layer == 2) << i;
-            bits.one |= std::uint64_t(layer == 1) << i;
-        }
-#endif
+        unsigned bits = 0;
+        for (int k = 0; k < 4; ++k) bits |= unsigned(cells[k] != 0) << k;
         return bits;
+#endif
     }
 
-    // The grid's rows each summed from the left and left all zero: run(layer, y, first, end)
-    // takes each run of one layer's pixels, cut at right. A row's run still open at its end
-    // reaches right if of the layer Layers::runsToRight, else is dropped. Only the cells where
-    // the layer changes are visited.
-    template <class Layers, class Run>
-    void sumRows(const Box& box, int right, Run&& run) {
-        const std::int64_t columns = box.columns(), stride = strideOf(box);
-        Cell* const grid = grid_.data();
+    // The grid's rows each summed from the left and left all zero: layer(sum) tells which
+    // layer a pixel belongs to (0 for none), run(layer, y, first, end) takes each run of one
+    // layer's pixels, cut at right. A row's run still open at its end reaches right if of the
+    // layer runsToRight, else is dropped (the odd-even rule's crossing without a partner).
+    // Only the cells with a crossing are visited, found 64 at a time.
+    template <int runsToRight, class Layer, class Run>
+    void sumRows(const Box& box, int right, Layer&& layer, Run&& run) {
+        const std::int64_t columns = box.columns();
+        std::int32_t* const grid = grid_.data();
         for (int y = box.top; y <= box.bottom; ++y) {
-            Cell* const row = grid + std::ptrdiff_t(y - box.top) * stride;
-            Cell sum = 0;
+            std::int32_t* const row = grid + std::ptrdiff_t(y - box.top) * columns;
+            std::int32_t sum = 0;
             int start = 0, open = 0;
-            std::uint64_t twoBefore = 0, oneBefore = 0;  // the layer of the cell before, as bits
-            for (std::int64_t base = 0; base < columns; base += 64) {
-                const int n = int(std::min<std::int64_t>(64, columns - base));
-                const LayerBits bits = layersOf<Layers>(row + base, n, sum);
-                const std::uint64_t changes = (bits.two ^ (bits.two << 1 | twoBefore)) | (bits.one ^ (bits.one << 1 | oneBefore));
-                for (std::uint64_t m = n == 64 ? changes : changes & ((std::uint64_t(1) << n) - 1); m != 0; m &= m - 1) {
-                    const int c = __builtin_ctzll(m);
-                    const int now = int(bits.two >> c & 1) * 2 + int(bits.one >> c & 1);
-                    const int x = box.first + int(base) + c;
+            for (std::int64_t base = 0; base < columns; base += 64)
+                for (std::uint64_t m = crossed(row + base, int(std::min<std::int64_t>(64, columns - base))); m != 0;
+                     m &= m - 1) {
+                    const std::int64_t c = base + __builtin_ctzll(m);
+                    sum += row[c];
+                    row[c] = 0;
+                    const int now = layer(sum);
+                    if (now == open) continue;
+                    const int x = box.first + int(c);
                     if (open != 0 && start < right) run(open, y, start, std::min(x, right));
                     start = x;
                     open = now;
                 }
-                twoBefore = bits.two >> (n - 1) & 1;
-                oneBefore = bits.one >> (n - 1) & 1;
-            }
-            if (open != 0 && open == Layers::runsToRight && start < right) run(open, y, start, right);
+            if (open != 0 && open == runsToRight && start < right) run(open, y, start, right);
         }
     }
 
     // The edges counted into the grid and their spans made from it, their crossings' pixels
     // held within left .. right as the non-zero rule holds them (the odd-even one passes the
-    // least and greatest int); false, nothing done, for a box beyond kMostCells, an edge whose
-    // steps would leave 32 bits, or by the non-zero rule 32768 edges or more.
+    // least and greatest int); false, nothing done, for a box beyond kMostCells or an edge
+    // whose steps would leave 32 bits.
     template <bool nonZero, class Span>
     bool counted(int left, int right, Span&& span) {
         Box box;
-        if (!gridded_ || edges_.empty() || (nonZero && edges_.size() >= kMostCountedEdges) || !edgesBox(box))
-            return false;
+        if (!gridded_ || edges_.empty() || !edgesBox(box)) return false;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
-        const auto count = [&](const Cells& cells) {
-            for (const ScanEdge& e : edges_) countEdge(e, nonZero ? Cell(e.winding) : kOddCrossing, cells);
+        const auto edges = [&](auto&& count) {
+            for (const ScanEdge& e : edges_) count(e, nonZero ? e.winding : 1);
         };
-        using Layers = std::conditional_t<nonZero, NonZeroLayers, OddEvenLayers>;
-        countAndSum<Layers>(count, box, right, [&](int, int y, int first, int end) { span(y, first, end); });
+        countAndSum<nonZero ? 1 : 0>(
+            edges, box, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
+            [&](int, int y, int first, int end) { span(y, first, end); });
         edges_.clear();
         return true;
     }
@@ -596,7 +519,7 @@ private:
     std::vector<ScanEdge> edges_, sorted_;
     std::vector<ScanEdge*> active_;
     std::vector<std::size_t> starts_;  // by top: where the edges of each go
-    std::vector<Cell> grid_;           // rows of the box's cells, each the sum of its crossings
+    std::vector<std::int32_t> grid_;   // rows of the box's cells, each the sum of its crossings
     bool gridded_ = true;
 };
 
