@@ -138,9 +138,17 @@ std::vector<ScanCase> scanTable() {
     cases.push_back({"box of the grid's most cells", {{at(0.5, 0.5), at(127.5, 0.5), at(127.5, 128.5), at(0.5, 128.5)}}, 0, 200});
     cases.push_back({"box just over the grid's most cells",
                      {{at(0.5, 0.5), at(128.5, 0.5), at(128.5, 128.5), at(0.5, 128.5)}}, 0, 200});
-    // Boxes about a word of 64 cells wide, the grid's rows read a word at a time.
-    for (const double side : {62.5, 63.5, 64.5, 65.5})
-        cases.push_back({"box about a word of cells wide", {{at(0.5, 0.5), at(side, 2.5), at(side - 3, 9.5), at(2.5, 6.5)}}, 0, 80});
+    // Boxes about one and two words of 64 cells wide, the grid's rows read a word at a time,
+    // and narrow ones of a few fours of cells, read four at a time.
+    for (const double side : {62.5, 63.5, 64.5, 65.5, 127.5, 128.5})
+        cases.push_back({"box about a word of cells wide", {{at(0.5, 0.5), at(side, 2.5), at(side - 3, 9.5), at(2.5, 6.5)}}, 0, 140});
+    for (const double side : {5.5, 6.5, 7.5, 8.5, 13.5, 14.5, 15.5, 16.5, 22.5, 23.5})
+        cases.push_back({"narrow box", {{at(0.5, 0.5), at(side, 1.5), at(side - 1, 9.5), at(1.5, 6.5)}}, 0, 30});
+    // A ring wound round three hundred times: windings far from nothing, a count of each parity.
+    Ring wound;
+    for (int k = 0; k < 300; ++k)
+        for (const Fixed f : {at(2.5, 2.5), at(9.5 + k % 3, 2.5), at(9.5, 8.5 + k % 2), at(2.5, 8.5)}) wound.push_back(f);
+    cases.push_back({"ring wound many times", {wound}, 0, 20});
     // Many rings: small random ones, crossing themselves and one another.
     std::mt19937 random(20261218);
     std::uniform_real_distribution<double> spot(0, 60), near(-4, 4);
