@@ -45,15 +45,6 @@ struct SolidPixels {
         for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
         if (n > 0) copyRunStart(d, run.data(), 3 * std::size_t(n));
     }
-    // The pixels first .. last of rows top .. bottom fetched into the cache ahead of spans
-    // that write them.
-    void prefetch(int top, int bottom, int first, int last) const {
-        const std::ptrdiff_t from = std::ptrdiff_t(bytesPerPixel) * first, to = std::ptrdiff_t(bytesPerPixel) * (last + 1) - 1;
-        for (int y = top; y <= bottom; ++y) {
-            const std::uint8_t* row = bits + y * stride;
-            for (std::ptrdiff_t at = from & ~std::ptrdiff_t(63); at <= to; at += 64) __builtin_prefetch(row + at, 1);
-        }
-    }
     void dot(int x, int y) const {
         std::uint8_t* d = bits + y * stride + bytesPerPixel * x;
         if (bytesPerPixel == 4)

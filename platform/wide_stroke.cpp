@@ -92,24 +92,6 @@ QPointF unitNormal(int dx, int dy) {
     return QPointF(dy < 0 ? -q.x() : q.x(), dx >= 0 ? -q.y() : q.y());
 }
 
-// The rows of pixels that the ring stroked with the width may set, within the clip, fetched
-// into the cache while its outline is made, where the scan's grid would take them: a small
-// shape's spans each write a row far from the last, missing the cache.
-void prefetchOutlined(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width) {
-    int left = points[0].x, right = left, top = points[0].y, bottom = top;
-    for (std::size_t i = 1; i < count; ++i) {
-        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
-    }
-    const int reach = width / 2 + 1;
-    left = std::max(clip.left(), left - reach), right = std::min(clip.right(), right + reach);
-    top = std::max(clip.top(), top - reach), bottom = std::min(clip.bottom(), bottom + reach);
-    if (left > right || top > bottom ||
-        (std::int64_t(right) - left + 1) * (std::int64_t(bottom) - top + 1) > EdgeScan::kMostCells)
-        return;
-    to.prefetch(top, bottom, left, right);
-}
-
 }  // namespace
 
 [[gnu::always_inline]] inline WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
@@ -400,7 +382,6 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
 bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& filled, const QRect& clip,
                                 const Point* points, std::size_t count, int width) {
     if (count < 2) return false;
-    prefetchOutlined(outlined, clip, points, count, width);
     if (!outline(points, count, width, 0, 0, true)) return false;
     AliasedFill::addRing(scan_, points, count);
     const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };
