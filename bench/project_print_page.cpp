@@ -5,7 +5,8 @@
 // vectors onto its PDF surface. Our page's outline and fill pixels are counted against cairo's
 // image of it (within 2 %: cairo's joins are true arcs, its rings joined where they close).
 // Each reports the peak resident memory of its runs, its setup's included; ours, a hash of
-// its page's pixels too.
+// its page's pixels too. A last one draws ours and cairo's image in turns, for their ratio
+// under the same load.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -183,6 +184,40 @@ BENCHMARK(BM_cairoImagePageAt600Dpi)
     ->Iterations(1)
     ->Repetitions(3)
     ->ComputeStatistics("min", least);
+
+// The median of the values.
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Ours and cairo's image of the page drawn in turns, each timed by the process's processor
+// time, so that the two meet the same load on a shared machine: the median of each, and the
+// median of the turns' ratios of cairo's time to ours.
+void BM_pageInTurnsWithCairoAt600Dpi(benchmark::State& state) {
+    PageScope scope;
+    const std::vector<Tpoints> rings = scope.screenRings();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    std::vector<double> ours, cairo, ratios;
+    for (auto _ : state) {
+        const double start = processSeconds();
+        scope.map.Draw();
+        const double middle = processSeconds();
+        cairo_t* cr = cairo_create(surface);
+        cairoRings(cr, rings);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const double end = processSeconds();
+        ours.push_back(middle - start);
+        cairo.push_back(end - middle);
+        ratios.push_back(cairo.back() / ours.back());
+    }
+    cairo_surface_destroy(surface);
+    state.counters["ours_ms"] = 1000 * median(ours);
+    state.counters["cairo_ms"] = 1000 * median(cairo);
+    state.counters["cairo/ours"] = median(ratios);
+}
+BENCHMARK(BM_pageInTurnsWithCairoAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The same page as vectors on cairo's PDF surface, in points, written to a file.
 void BM_cairoPdfPageAt600Dpi(benchmark::State& state) {
