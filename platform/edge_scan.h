@@ -210,6 +210,7 @@ public:
         Box box;
         if (!gridded_ || !ringsBox(points, counts, parts, top, bottom, box)) return false;
         if (box.top > box.bottom) return true;
+        const bool held = box.first < left || box.last > right;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
@@ -218,7 +219,7 @@ public:
                          [&](const ScanEdge& e) { count(e, e.winding); });
         };
         countAndSum<1>(
-            edges, box, right, [](std::int32_t sum) { return int(sum != 0); },
+            edges, box, held, right, [](std::int32_t sum) { return int(sum != 0); },
             [&](int, int y, int first, int end) { span(y, first, end); });
         return true;
     }
@@ -239,6 +240,7 @@ public:
             !edgesBox(filled) || filled.first < left || filled.last > right)
             return false;
         Box box = filled;
+        const bool held = rings.top <= rings.bottom && (rings.first < left || rings.last > right);
         if (rings.top <= rings.bottom) {
             box.first = std::min(filled.first, std::clamp(rings.first, left, right));
             box.last = std::max(filled.last, std::clamp(rings.last, left, right));
@@ -255,7 +257,7 @@ public:
                              [&](const ScanEdge& e) { count(e, e.winding * 65536); });
         };
         countAndSum<2>(
-            edges, box, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
+            edges, box, held, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
             [&](int layer, int y, int first, int end) {
                 if (layer == 2) outline(y, first, end);
                 else fill(y, first, end);
@@ -342,28 +344,32 @@ private:
         return true;
     }
 
-    // The crossings of the edge, add each, counted into the cells; their shape taken by value,
-    // so that the stores into them do not make it be read again.
+    // The crossings of the edge, add each, counted into the cells, their columns held within
+    // the grid's if held (else they lie within it); the cells' shape taken by value, so that
+    // the stores into them do not make it be read again.
+    template <bool held>
     static void countEdge(const ScanEdge& e, int add, const Cells cells) {
         std::int32_t* cell = cells.grid + (cells.origin + std::ptrdiff_t(e.top) * cells.columns);
         std::int32_t x = e.x;
         for (int y = e.top;; ++y, cell += cells.columns) {
-            cell[std::clamp(x >> 16, cells.first, cells.last)] += add;
+            cell[held ? std::clamp(x >> 16, cells.first, cells.last) : x >> 16] += add;
             if (y == e.bottom) break;
             x += e.delta;  // within 32 bits up to the last row's x
         }
     }
 
-    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each)
-    // and the runs of its rows' layers made from it, cut at right (see sumRows).
+    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each),
+    // their crossings held within its columns if held, and the runs of its rows' layers made
+    // from it, cut at right (see sumRows).
     template <int runsToRight, class Edges, class Layer, class Run>
-    void countAndSum(const Edges& edges, const Box& box, int right, Layer&& layer, Run&& run) {
+    void countAndSum(const Edges& edges, const Box& box, bool held, int right, Layer&& layer, Run&& run) {
         // Room past the last row for the cells read beyond it in fours.
         const std::size_t cells = std::size_t(box.cells()) + 3;
         if (grid_.size() < cells) grid_.resize(cells);
         const std::int64_t columns = box.columns();
         const Cells at{grid_.data(), -std::ptrdiff_t(box.top) * columns - box.first, columns, box.first, box.last};
-        edges([&](const ScanEdge& e, int add) { countEdge(e, add, at); });
+        if (held) edges([&](const ScanEdge& e, int add) { countEdge<true>(e, add, at); });
+        else edges([&](const ScanEdge& e, int add) { countEdge<false>(e, add, at); });
         sumRows<runsToRight>(box, right, layer, run);
     }
 
@@ -425,6 +431,7 @@ private:
     bool counted(int left, int right, Span&& span) {
         Box box;
         if (!gridded_ || edges_.empty() || !edgesBox(box)) return false;
+        const bool held = box.first < left || box.last > right;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
@@ -432,7 +439,7 @@ private:
             for (const ScanEdge& e : edges_) count(e, nonZero ? e.winding : 1);
         };
         countAndSum<nonZero ? 1 : 0>(
-            edges, box, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
+            edges, box, held, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
             [&](int, int y, int first, int end) { span(y, first, end); });
         edges_.clear();
         return true;
