@@ -14,8 +14,8 @@
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
 // - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
-//   are made, without a list; a row's sum visits only its cells with crossings, found four
-//   at a time.
+//   are made, without a list; a row's sum visits only its cells with crossings, found
+//   sixteen at a time.
 // - A fill and an outline over it may share one grid: the outline's windings times 2^16
 //   above the fill's count, each pixel set once in the colour that would show last.
 // - The lists kept between calls only grow; the grid is left all zero.
@@ -363,8 +363,8 @@ private:
     // from it, cut at right (see sumRows).
     template <int runsToRight, class Edges, class Layer, class Run>
     void countAndSum(const Edges& edges, const Box& box, bool held, int right, Layer&& layer, Run&& run) {
-        // Room past the last row for the cells read beyond it in fours.
-        const std::size_t cells = std::size_t(box.cells()) + 3;
+        // Room past the last row for the cells read beyond it in sixteens.
+        const std::size_t cells = std::size_t(box.cells()) + 15;
         if (grid_.size() < cells) grid_.resize(cells);
         const std::int64_t columns = box.columns();
         const Cells at{grid_.data(), -std::ptrdiff_t(box.top) * columns - box.first, columns, box.first, box.last};
@@ -374,21 +374,25 @@ private:
     }
 
     // A bit for each of the n cells (1 to 64) that is not zero, the first cell's lowest; the
-    // cells are read in fours, up to three past the n.
+    // cells are read in sixteens, up to fifteen past the n.
     static std::uint64_t crossed(const std::int32_t* cells, int n) {
         std::uint64_t bits = 0;
-        for (int i = 0; i < n; i += 4) bits |= std::uint64_t(crossedOfFour(cells + i)) << i;
+        for (int i = 0; i < n; i += 16) bits |= std::uint64_t(crossedOfSixteen(cells + i)) << i;
         return n == 64 ? bits : bits & ((std::uint64_t(1) << n) - 1);
     }
 
-    // A bit for each of the four cells that is not zero, the first cell's lowest.
-    static unsigned crossedOfFour(const std::int32_t* cells) {
+    // A bit for each of the sixteen cells that is not zero, the first cell's lowest: packed
+    // to bytes with saturation, which keeps a cell's zero or not.
+    static unsigned crossedOfSixteen(const std::int32_t* cells) {
 #if defined(__SSE2__)
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-        return ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128())))) & 15u;
+        const auto* four = reinterpret_cast<const __m128i*>(cells);
+        const __m128i low = _mm_packs_epi32(_mm_loadu_si128(four), _mm_loadu_si128(four + 1));
+        const __m128i high = _mm_packs_epi32(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3));
+        const __m128i bytes = _mm_packs_epi16(low, high);
+        return ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) & 0xFFFFu;
 #else
         unsigned bits = 0;
-        for (int k = 0; k < 4; ++k) bits |= unsigned(cells[k] != 0) << k;
+        for (int k = 0; k < 16; ++k) bits |= unsigned(cells[k] != 0) << k;
         return bits;
 #endif
     }
