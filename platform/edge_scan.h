@@ -36,12 +36,13 @@ namespace plat {
 // Steps of edges with a run up to this many units (26.6 or whole pixels) come from a table.
 inline constexpr std::int32_t kMostTabledRun = 4096;
 
-// 2^44 / run + 1 for each run: for n below 2^31, n * that >> 44 is n / run truncated (the
-// error, under 2^31 / 2^44, stays short of the least distance to the next whole, 1 / run).
+// 2^48 / run + 1 for each run: for m below 2^15, m * that >> 32 is m * 2^16 / run truncated
+// (the error, under 2^15 / 2^32, stays short of the least distance to the next whole, 1 / run),
+// the product under 2^63.
 struct StepReciprocals {
     std::array<std::uint64_t, kMostTabledRun + 1> of{};
     constexpr StepReciprocals() {
-        for (std::int32_t run = 1; run <= kMostTabledRun; ++run) of[std::size_t(run)] = (std::uint64_t(1) << 44) / std::uint64_t(run) + 1;
+        for (std::int32_t run = 1; run <= kMostTabledRun; ++run) of[std::size_t(run)] = (std::uint64_t(1) << 48) / std::uint64_t(run) + 1;
     }
 };
 inline constexpr StepReciprocals kStepReciprocals{};
@@ -67,8 +68,8 @@ inline std::int32_t dividedStep(std::int32_t rise, std::int32_t run) {
 // else by that division.
 inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
     if (run <= kMostTabledRun && rise > -32768 && rise < 32768) {
-        const std::uint64_t n = std::uint64_t(rise < 0 ? -rise : rise) << 16;
-        const auto q = static_cast<std::int32_t>((static_cast<unsigned __int128>(n) * kStepReciprocals.of[std::size_t(run)]) >> 44);
+        const std::uint64_t m = std::uint64_t(rise < 0 ? -rise : rise);
+        const auto q = static_cast<std::int32_t>((m * kStepReciprocals.of[std::size_t(run)]) >> 32);
         return rise < 0 ? -q : q;
     }
     return dividedStep(rise, run);
