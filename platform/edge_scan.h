@@ -62,18 +62,30 @@ inline std::int32_t dividedStep(std::int32_t rise, std::int32_t run) {
     return static_cast<std::int32_t>(rise / double(run) * 65536.);
 }
 
+// Whether edgeStep takes the step of rise over run from the table: the run in it, the rise
+// under 2^15 either way (so the step fits 32 bits).
+inline bool stepTabled(std::int32_t rise, std::int32_t run) {
+    return run <= kMostTabledRun && rise > -32768 && rise < 32768;
+}
+
+// edgeStep's step from the table.
+inline std::int32_t tabledStep(std::int32_t rise, std::int32_t run) {
+    const std::uint64_t m = std::uint64_t(rise < 0 ? -rise : rise);
+    const auto q = static_cast<std::int32_t>((m * kStepReciprocals.of[std::size_t(run)]) >> 32);
+    return rise < 0 ? -q : q;
+}
+
 // An edge's step a row in 16.16, rise / run * 65536 truncated, as dividedStep gives it (the
 // double quotient lies nearer the exact one than any whole does), the run positive: by a
 // product with the run's reciprocal where the rise is under 2^15 and the run in the table,
 // else by that division.
 inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
-    if (run <= kMostTabledRun && rise > -32768 && rise < 32768) {
-        const std::uint64_t m = std::uint64_t(rise < 0 ? -rise : rise);
-        const auto q = static_cast<std::int32_t>((m * kStepReciprocals.of[std::size_t(run)]) >> 32);
-        return rise < 0 ? -q : q;
-    }
-    return dividedStep(rise, run);
+    return stepTabled(rise, run) ? tabledStep(rise, run) : dividedStep(rise, run);
 }
+
+// The 16.16 distance across that an edge of a step that fits 32 bits goes in `down` (16.16)
+// from its start, as the scan steps on from there.
+inline std::int64_t steppedShift(std::int32_t step, std::int64_t down) { return (std::int64_t(step) * down) >> 16; }
 
 // The 16.16 distance across that an edge of the step, rise over run, goes in `down` (16.16)
 // from its start: by the step where it fits 32 bits, as the scan steps on from there; else by
@@ -82,7 +94,7 @@ inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
 // or 2^15 pixels (whole), its run is a row at most, so it crosses one row and is never
 // stepped on.
 inline std::int64_t edgeShift(std::int32_t step, std::int32_t rise, std::int32_t run, std::int64_t down) {
-    if (stepFits(rise, run)) return (std::int64_t(step) * down) >> 16;
+    if (stepFits(rise, run)) return steppedShift(step, down);
     const std::int64_t n = std::int64_t(rise) * down;
     return n / run - (n % run < 0 ? 1 : 0);
 }
@@ -92,6 +104,20 @@ struct ScanEdge {
     int top = 0, bottom = 0;        // rows, both drawn
     int winding = 1;                // +1 downwards, -1 upwards (the non-zero rule's count)
 };
+
+// The step and first x of an edge of rise over run (the run positive), starting at `start`
+// (16.16) and `down` (16.16) above its first row's centre: the step by edgeStep, or by the
+// painter's division if divide.
+inline void stepEdge(std::int32_t start, std::int32_t rise, std::int32_t run, std::int64_t down, bool divide,
+                     ScanEdge& e) {
+    if (!divide && stepTabled(rise, run)) {
+        e.delta = tabledStep(rise, run);
+        e.x = static_cast<std::int32_t>(start + steppedShift(e.delta, down));
+        return;
+    }
+    e.delta = divide ? dividedStep(rise, run) : edgeStep(rise, run);
+    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, rise, run, down));
+}
 
 // A point in 26.6.
 struct FixedPoint {
@@ -116,9 +142,7 @@ inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide
         e.delta = 0;
         return true;
     }
-    const std::int32_t rise = b.x - a.x, run = b.y - a.y;
-    e.delta = divide ? dividedStep(rise, run) : edgeStep(rise, run);
-    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, rise, run, std::int64_t(e.top) * 65536 + 32768 - a.y * 1024));
+    stepEdge(start, b.x - a.x, b.y - a.y, std::int64_t(e.top) * 65536 + 32768 - a.y * 1024, divide, e);
     return true;
 }
 
@@ -132,8 +156,12 @@ inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
         std::swap(ay, by);
     }
     const std::int32_t start = ax * 65536 + 32768;
-    e.delta = ax == bx ? 0 : edgeStep(bx - ax, by - ay);
-    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, bx - ax, by - ay, 32768));
+    if (ax == bx) {
+        e.x = start;
+        e.delta = 0;
+    } else {
+        stepEdge(start, bx - ax, by - ay, 32768, false, e);
+    }
     e.top = ay;
     e.bottom = by - 1;
     e.winding = 1;
