@@ -65,7 +65,8 @@ inline std::int32_t dividedStep(std::int32_t rise, std::int32_t run) {
 // Whether edgeStep takes the step of rise over run from the table: the run in it, the rise
 // under 2^15 either way (so the step fits 32 bits).
 inline bool stepTabled(std::int32_t rise, std::int32_t run) {
-    return run <= kMostTabledRun && rise > -32768 && rise < 32768;
+    // One test, not a branch for each bound.
+    return (run <= kMostTabledRun) & (std::uint32_t(rise) + 32767u <= 65534u);
 }
 
 // edgeStep's step from the table.
