@@ -14,8 +14,8 @@
 //   map's). Spans then run as far as the pixels inside do; a scan of active edges may cut
 //   one in two where it meets a crossing.
 // - Rings of 26.6 points small enough for the grid are counted into it edge by edge as they
-//   are made, without a list; a row's sum visits only its cells with crossings, found four
-//   at a time.
+//   are made, without a list; a row's sum visits only its cells with crossings, found
+//   sixteen at a time.
 // - A fill and an outline over it may share one grid: the outline's windings times 2^16
 //   above the fill's count, each pixel set once in the colour that would show last.
 // - The lists kept between calls only grow; the grid is left all zero.
@@ -36,12 +36,13 @@ namespace plat {
 // Steps of edges with a run up to this many units (26.6 or whole pixels) come from a table.
 inline constexpr std::int32_t kMostTabledRun = 4096;
 
-// 2^44 / run + 1 for each run: for n below 2^31, n * that >> 44 is n / run truncated (the
-// error, under 2^31 / 2^44, stays short of the least distance to the next whole, 1 / run).
+// 2^48 / run + 1 for each run: for m below 2^15, m * that >> 32 is m * 2^16 / run truncated
+// (the error, under 2^15 / 2^32, stays short of the least distance to the next whole, 1 / run),
+// the product under 2^63.
 struct StepReciprocals {
     std::array<std::uint64_t, kMostTabledRun + 1> of{};
     constexpr StepReciprocals() {
-        for (std::int32_t run = 1; run <= kMostTabledRun; ++run) of[std::size_t(run)] = (std::uint64_t(1) << 44) / std::uint64_t(run) + 1;
+        for (std::int32_t run = 1; run <= kMostTabledRun; ++run) of[std::size_t(run)] = (std::uint64_t(1) << 48) / std::uint64_t(run) + 1;
     }
 };
 inline constexpr StepReciprocals kStepReciprocals{};
@@ -61,18 +62,31 @@ inline std::int32_t dividedStep(std::int32_t rise, std::int32_t run) {
     return static_cast<std::int32_t>(rise / double(run) * 65536.);
 }
 
+// Whether edgeStep takes the step of rise over run from the table: the run in it, the rise
+// under 2^15 either way (so the step fits 32 bits).
+inline bool stepTabled(std::int32_t rise, std::int32_t run) {
+    // One test, not a branch for each bound.
+    return (run <= kMostTabledRun) & (std::uint32_t(rise) + 32767u <= 65534u);
+}
+
+// edgeStep's step from the table.
+inline std::int32_t tabledStep(std::int32_t rise, std::int32_t run) {
+    const std::uint64_t m = std::uint64_t(rise < 0 ? -rise : rise);
+    const auto q = static_cast<std::int32_t>((m * kStepReciprocals.of[std::size_t(run)]) >> 32);
+    return rise < 0 ? -q : q;
+}
+
 // An edge's step a row in 16.16, rise / run * 65536 truncated, as dividedStep gives it (the
 // double quotient lies nearer the exact one than any whole does), the run positive: by a
 // product with the run's reciprocal where the rise is under 2^15 and the run in the table,
 // else by that division.
 inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
-    if (run <= kMostTabledRun && rise > -32768 && rise < 32768) {
-        const std::uint64_t n = std::uint64_t(rise < 0 ? -rise : rise) << 16;
-        const auto q = static_cast<std::int32_t>((static_cast<unsigned __int128>(n) * kStepReciprocals.of[std::size_t(run)]) >> 44);
-        return rise < 0 ? -q : q;
-    }
-    return dividedStep(rise, run);
+    return stepTabled(rise, run) ? tabledStep(rise, run) : dividedStep(rise, run);
 }
+
+// The 16.16 distance across that an edge of a step that fits 32 bits goes in `down` (16.16)
+// from its start, as the scan steps on from there.
+inline std::int64_t steppedShift(std::int32_t step, std::int64_t down) { return (std::int64_t(step) * down) >> 16; }
 
 // The 16.16 distance across that an edge of the step, rise over run, goes in `down` (16.16)
 // from its start: by the step where it fits 32 bits, as the scan steps on from there; else by
@@ -81,7 +95,7 @@ inline std::int32_t edgeStep(std::int32_t rise, std::int32_t run) {
 // or 2^15 pixels (whole), its run is a row at most, so it crosses one row and is never
 // stepped on.
 inline std::int64_t edgeShift(std::int32_t step, std::int32_t rise, std::int32_t run, std::int64_t down) {
-    if (stepFits(rise, run)) return (std::int64_t(step) * down) >> 16;
+    if (stepFits(rise, run)) return steppedShift(step, down);
     const std::int64_t n = std::int64_t(rise) * down;
     return n / run - (n % run < 0 ? 1 : 0);
 }
@@ -91,6 +105,20 @@ struct ScanEdge {
     int top = 0, bottom = 0;        // rows, both drawn
     int winding = 1;                // +1 downwards, -1 upwards (the non-zero rule's count)
 };
+
+// The step and first x of an edge of rise over run (the run positive), starting at `start`
+// (16.16) and `down` (16.16) above its first row's centre: the step by edgeStep, or by the
+// painter's division if divide.
+inline void stepEdge(std::int32_t start, std::int32_t rise, std::int32_t run, std::int64_t down, bool divide,
+                     ScanEdge& e) {
+    if (!divide && stepTabled(rise, run)) {
+        e.delta = tabledStep(rise, run);
+        e.x = static_cast<std::int32_t>(start + steppedShift(e.delta, down));
+        return;
+    }
+    e.delta = divide ? dividedStep(rise, run) : edgeStep(rise, run);
+    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, rise, run, down));
+}
 
 // A point in 26.6.
 struct FixedPoint {
@@ -115,9 +143,7 @@ inline bool rowEdge(FixedPoint a, FixedPoint b, int top, int bottom, bool divide
         e.delta = 0;
         return true;
     }
-    const std::int32_t rise = b.x - a.x, run = b.y - a.y;
-    e.delta = divide ? dividedStep(rise, run) : edgeStep(rise, run);
-    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, rise, run, std::int64_t(e.top) * 65536 + 32768 - a.y * 1024));
+    stepEdge(start, b.x - a.x, b.y - a.y, std::int64_t(e.top) * 65536 + 32768 - a.y * 1024, divide, e);
     return true;
 }
 
@@ -131,8 +157,12 @@ inline bool pixelEdge(int ax, int ay, int bx, int by, ScanEdge& e) {
         std::swap(ay, by);
     }
     const std::int32_t start = ax * 65536 + 32768;
-    e.delta = ax == bx ? 0 : edgeStep(bx - ax, by - ay);
-    e.x = static_cast<std::int32_t>(start + edgeShift(e.delta, bx - ax, by - ay, 32768));
+    if (ax == bx) {
+        e.x = start;
+        e.delta = 0;
+    } else {
+        stepEdge(start, bx - ax, by - ay, 32768, false, e);
+    }
     e.top = ay;
     e.bottom = by - 1;
     e.winding = 1;
@@ -210,6 +240,7 @@ public:
         Box box;
         if (!gridded_ || !ringsBox(points, counts, parts, top, bottom, box)) return false;
         if (box.top > box.bottom) return true;
+        const bool held = box.first < left || box.last > right;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
@@ -218,7 +249,7 @@ public:
                          [&](const ScanEdge& e) { count(e, e.winding); });
         };
         countAndSum<1>(
-            edges, box, right, [](std::int32_t sum) { return int(sum != 0); },
+            edges, box, held, right, [](std::int32_t sum) { return int(sum != 0); },
             [&](int, int y, int first, int end) { span(y, first, end); });
         return true;
     }
@@ -239,6 +270,7 @@ public:
             !edgesBox(filled) || filled.first < left || filled.last > right)
             return false;
         Box box = filled;
+        const bool held = rings.top <= rings.bottom && (rings.first < left || rings.last > right);
         if (rings.top <= rings.bottom) {
             box.first = std::min(filled.first, std::clamp(rings.first, left, right));
             box.last = std::max(filled.last, std::clamp(rings.last, left, right));
@@ -255,7 +287,7 @@ public:
                              [&](const ScanEdge& e) { count(e, e.winding * 65536); });
         };
         countAndSum<2>(
-            edges, box, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
+            edges, box, held, right, [](std::int32_t sum) { return (sum >> 16) != 0 ? 2 : int(sum & 1); },
             [&](int layer, int y, int first, int end) {
                 if (layer == 2) outline(y, first, end);
                 else fill(y, first, end);
@@ -342,47 +374,55 @@ private:
         return true;
     }
 
-    // The crossings of the edge, add each, counted into the cells; their shape taken by value,
-    // so that the stores into them do not make it be read again.
+    // The crossings of the edge, add each, counted into the cells, their columns held within
+    // the grid's if held (else they lie within it); the cells' shape taken by value, so that
+    // the stores into them do not make it be read again.
+    template <bool held>
     static void countEdge(const ScanEdge& e, int add, const Cells cells) {
         std::int32_t* cell = cells.grid + (cells.origin + std::ptrdiff_t(e.top) * cells.columns);
         std::int32_t x = e.x;
         for (int y = e.top;; ++y, cell += cells.columns) {
-            cell[std::clamp(x >> 16, cells.first, cells.last)] += add;
+            cell[held ? std::clamp(x >> 16, cells.first, cells.last) : x >> 16] += add;
             if (y == e.bottom) break;
             x += e.delta;  // within 32 bits up to the last row's x
         }
     }
 
-    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each)
-    // and the runs of its rows' layers made from it, cut at right (see sumRows).
+    // The edges counted into the grid of the box (edges(count) calls count(e, add) for each),
+    // their crossings held within its columns if held, and the runs of its rows' layers made
+    // from it, cut at right (see sumRows).
     template <int runsToRight, class Edges, class Layer, class Run>
-    void countAndSum(const Edges& edges, const Box& box, int right, Layer&& layer, Run&& run) {
-        // Room past the last row for the cells read beyond it in fours.
-        const std::size_t cells = std::size_t(box.cells()) + 3;
+    void countAndSum(const Edges& edges, const Box& box, bool held, int right, Layer&& layer, Run&& run) {
+        // Room past the last row for the cells read beyond it in sixteens.
+        const std::size_t cells = std::size_t(box.cells()) + 15;
         if (grid_.size() < cells) grid_.resize(cells);
         const std::int64_t columns = box.columns();
         const Cells at{grid_.data(), -std::ptrdiff_t(box.top) * columns - box.first, columns, box.first, box.last};
-        edges([&](const ScanEdge& e, int add) { countEdge(e, add, at); });
+        if (held) edges([&](const ScanEdge& e, int add) { countEdge<true>(e, add, at); });
+        else edges([&](const ScanEdge& e, int add) { countEdge<false>(e, add, at); });
         sumRows<runsToRight>(box, right, layer, run);
     }
 
     // A bit for each of the n cells (1 to 64) that is not zero, the first cell's lowest; the
-    // cells are read in fours, up to three past the n.
+    // cells are read in sixteens, up to fifteen past the n.
     static std::uint64_t crossed(const std::int32_t* cells, int n) {
         std::uint64_t bits = 0;
-        for (int i = 0; i < n; i += 4) bits |= std::uint64_t(crossedOfFour(cells + i)) << i;
+        for (int i = 0; i < n; i += 16) bits |= std::uint64_t(crossedOfSixteen(cells + i)) << i;
         return n == 64 ? bits : bits & ((std::uint64_t(1) << n) - 1);
     }
 
-    // A bit for each of the four cells that is not zero, the first cell's lowest.
-    static unsigned crossedOfFour(const std::int32_t* cells) {
+    // A bit for each of the sixteen cells that is not zero, the first cell's lowest: packed
+    // to bytes with saturation, which keeps a cell's zero or not.
+    static unsigned crossedOfSixteen(const std::int32_t* cells) {
 #if defined(__SSE2__)
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-        return ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128())))) & 15u;
+        const auto* four = reinterpret_cast<const __m128i*>(cells);
+        const __m128i low = _mm_packs_epi32(_mm_loadu_si128(four), _mm_loadu_si128(four + 1));
+        const __m128i high = _mm_packs_epi32(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3));
+        const __m128i bytes = _mm_packs_epi16(low, high);
+        return ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) & 0xFFFFu;
 #else
         unsigned bits = 0;
-        for (int k = 0; k < 4; ++k) bits |= unsigned(cells[k] != 0) << k;
+        for (int k = 0; k < 16; ++k) bits |= unsigned(cells[k] != 0) << k;
         return bits;
 #endif
     }
@@ -425,6 +465,7 @@ private:
     bool counted(int left, int right, Span&& span) {
         Box box;
         if (!gridded_ || edges_.empty() || !edgesBox(box)) return false;
+        const bool held = box.first < left || box.last > right;
         box.first = std::clamp(box.first, left, right);
         box.last = std::clamp(box.last, left, right);
         if (box.cells() > kMostCells) return false;
@@ -432,7 +473,7 @@ private:
             for (const ScanEdge& e : edges_) count(e, nonZero ? e.winding : 1);
         };
         countAndSum<nonZero ? 1 : 0>(
-            edges, box, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
+            edges, box, held, right, [](std::int32_t sum) { return nonZero ? int(sum != 0) : int(sum & 1); },
             [&](int, int y, int first, int end) { span(y, first, end); });
         edges_.clear();
         return true;

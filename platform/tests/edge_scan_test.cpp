@@ -134,6 +134,13 @@ std::vector<ScanCase> scanTable() {
                       {at(1, 20), at(6, 20), at(6, 30), at(6, 24), at(12, 24), at(12, 30), at(1, 30)}},
                      0, 20});
     cases.push_back({"sides on the columns' ends", {{at(3, 1), at(12, 1), at(12, 9), at(3, 9)}}, 3, 12});
+    // Columns just those of the rings' box (their points' columns and one more each side), so
+    // that the grid counts the crossings without holding them to the columns; ends at half
+    // pixels on row centres.
+    cases.push_back({"columns just the ring's box",
+                     {{at(6.3, 0.2), at(2.5, 3.5), at(5.1, 7.5), at(9.5, 3.5)},
+                      {at(6.7, 0.7), at(9.5, 2.5), at(4.1, 6.5), at(2.5, 2.5)}},
+                     2, 11});
     // Boxes of the grid's most cells, and just over.
     cases.push_back({"box of the grid's most cells", {{at(0.5, 0.5), at(127.5, 0.5), at(127.5, 128.5), at(0.5, 128.5)}}, 0, 200});
     cases.push_back({"box just over the grid's most cells",
