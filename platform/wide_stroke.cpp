@@ -116,13 +116,6 @@ QPointF unitNormal(int dx, int dy) {
     for (int k = 0; k < count; ++k) *at++ = fixed(focal + ends[k]);
 }
 
-// All held ends written, without a branch on their count: the room for a segment takes them.
-[[gnu::always_inline]] inline void WideStroke::Trace::putHeld(QPointF focal, const std::array<QPointF, kHeldEnds>& ends,
-                                                              int count) {
-    for (int k = 0; k < kHeldEnds; ++k) at[k] = fixed(focal + ends[std::size_t(k)]);
-    at += count;
-}
-
 [[gnu::always_inline]] inline void WideStroke::roomFor(Trace& trace, std::size_t points) {
     if (std::size_t(trace.end - trace.at) >= points) [[likely]]
         return;
@@ -176,7 +169,7 @@ void WideStroke::endsOf(double c, double s, double turnCos, double turnSin, int 
     if (turn && turn->swept) {
         const int count = turn->chords - 1;
         if (count <= kHeldEnds) {
-            trace.putHeld(focal, turn->ends, count);
+            trace.putEnds(focal, turn->ends.data(), count);
         } else {
             ends_.resize(std::max(ends_.size(), std::size_t(count)));
             endsOf(from.x(), -from.y(), turn->cos, turn->sin, count, ends_.data());

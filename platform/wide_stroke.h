@@ -75,9 +75,8 @@ private:
         double dx, dy;
         void put(QPointF p);
         // Points no join looks back to (each join ends with a put): the focal point moved by
-        // each of count ends; by kHeldEnds of them, count at most that, made the ends' length.
+        // each of count ends.
         void putEnds(QPointF focal, const QPointF* ends, int count);
-        void putHeld(QPointF focal, const std::array<QPointF, kHeldEnds>& ends, int count);
         FixedPoint fixed(QPointF p) const;
     };
     // One side of the polyline, forwards or backwards, its first end flat if capFirst;
