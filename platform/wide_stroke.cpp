@@ -145,12 +145,11 @@ FixedPoint* WideStroke::grown(FixedPoint* at, std::size_t points) {
     return kept[0];
 }
 
-// The arc starts at the line before's normal; its last chord ends on the next line's start.
 void WideStroke::turnFrom(QPointF from, QPointF to, Turn& turn) const {
-    double turnCos, turnSin;
-    turn.swept = clockwiseTurn(from, to, turn.chords, turnCos, turnSin);
+    turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
+    // The arc starts at the line before's normal; its last chord ends on the next line's start.
     if (turn.swept && turn.chords - 1 <= kHeldEnds)
-        endsOf(from.x(), -from.y(), turnCos, turnSin, turn.chords - 1, turn.ends.data());
+        endsOf(from.x(), -from.y(), turn.cos, turn.sin, turn.chords - 1, turn.ends.data());
 }
 
 // The ends as the painter's chords would have them: each end the one before turned by the
@@ -172,12 +171,8 @@ void WideStroke::endsOf(double c, double s, double turnCos, double turnSin, int 
         if (count <= kHeldEnds) {
             trace.putEnds(focal, turn->ends.data(), count);
         } else {
-            // Too many to hold: the turn worked out again.
-            int chords;
-            double turnCos, turnSin;
-            clockwiseTurn(from, to, chords, turnCos, turnSin);
             ends_.resize(std::max(ends_.size(), std::size_t(count)));
-            endsOf(from.x(), -from.y(), turnCos, turnSin, count, ends_.data());
+            endsOf(from.x(), -from.y(), turn->cos, turn->sin, count, ends_.data());
             trace.putEnds(focal, ends_.data(), count);
         }
     } else {

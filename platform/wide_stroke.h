@@ -66,7 +66,7 @@ public:
 
 private:
     enum class Join { flat, mitre, round };
-    static constexpr int kHeldEnds = 3;  // the most chords' ends a turn holds
+    static constexpr int kHeldEnds = 4;  // the most chords' ends a turn holds
     // The outline as it is made: each point moved and rounded into fixed_ as it comes, the
     // last two kept for the next join.
     struct Trace {
@@ -100,12 +100,12 @@ private:
     void arc(Trace& trace, QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
              const Steps& steps);
     // A round join's turn as clockwiseTurn works it out (swept: whether it takes it), and the
-    // ends of its chords but the last, about the focal point, where they are kHeldEnds or fewer:
-    // a cache line each.
-    struct alignas(64) Turn {
+    // ends of its chords but the last, about the focal point, where they are kHeldEnds or fewer.
+    struct Turn {
         std::uint64_t key = 0;
-        int chords = 0;
         bool swept = false;
+        int chords = 0;
+        double cos = 0, sin = 0;
         std::array<QPointF, kHeldEnds> ends{};
     };
     // The turn from the unit normal from to to, kept by its key (0: worked out afresh).
