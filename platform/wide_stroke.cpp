@@ -94,49 +94,92 @@ QPointF unitNormal(int dx, int dy) {
 
 }  // namespace
 
-[[gnu::always_inline]] inline WideStroke::Turn WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
-    Turn turn;
+[[gnu::always_inline]] inline FixedPoint WideStroke::Trace::fixed(QPointF p) const {
+    // qRound((x + dx) * 64) of both at once: each plus a half of its sign, truncated.
+    using Lanes = double __attribute__((vector_size(16)));
+    using Bits = std::uint64_t __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(8)));
+    const Lanes v = (Lanes{p.x(), p.y()} + Lanes{dx, dy}) * 64;
+    constexpr std::uint64_t kSign = std::uint64_t(1) << 63, kHalf = std::bit_cast<std::uint64_t>(0.5);
+    const Lanes half = std::bit_cast<Lanes>((std::bit_cast<Bits>(v) & kSign) | kHalf);
+    const Ints n = __builtin_convertvector(v + half, Ints);
+    return {n[0], n[1]};
+}
+
+[[gnu::always_inline]] inline void WideStroke::Trace::put(QPointF p) {
+    *at++ = fixed(p);
+    beforeLast = last;
+    last = p;
+}
+
+[[gnu::always_inline]] inline void WideStroke::Trace::putEnds(QPointF focal, const QPointF* ends, int count) {
+    for (int k = 0; k < count; ++k) *at++ = fixed(focal + ends[k]);
+}
+
+[[gnu::always_inline]] inline void WideStroke::roomFor(Trace& trace, std::size_t points) {
+    if (std::size_t(trace.end - trace.at) >= points) [[likely]]
+        return;
+    trace.at = grown(trace.at, points);
+    trace.end = fixed_.data() + fixed_.size();
+}
+
+FixedPoint* WideStroke::grown(FixedPoint* at, std::size_t points) {
+    const std::size_t made = std::size_t(at - fixed_.data());
+    fixed_.resize(std::max(2 * fixed_.size(), made + points));
+    return fixed_.data() + made;
+}
+
+[[gnu::always_inline]] inline const WideStroke::Turn& WideStroke::turnOf(QPointF from, QPointF to, std::uint64_t key) {
     if (key == 0) {
-        turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
-        return turn;
+        turnFrom(from, to, freshTurn_);
+        return freshTurn_;
     }
     // Two turns a hash, the later used first: turns of one hash met by turns keep both.
     Turn* const kept = &turns_[(mixed(key) >> (64 - kTurnBits)) & ~std::size_t(1)];
     if (kept[0].key == key) return kept[0];
     if (kept[1].key != key) {
         kept[1].key = key;
-        kept[1].swept = clockwiseTurn(from, to, kept[1].chords, kept[1].cos, kept[1].sin);
+        turnFrom(from, to, kept[1]);
     }
     std::swap(kept[0], kept[1]);
     return kept[0];
 }
 
-[[gnu::always_inline]] inline void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from,
-                                                   QPointF to, const Steps& steps) {
-    // Each chord's end is the one before turned by the chord's angle; the arc starts where
-    // the line before ends, at its normal, or where the painter's sweep starts.
-    double c = from.x(), s = -from.y();  // the normal's angle, from its unit vector
-    Turn turn;
-    if (!plain_) turn = turnOf(from, to, turnKey(steps));
-    double turnCos = turn.cos, turnSin = turn.sin;
-    int chords = turn.chords;
-    // Swept by the turn itself, the last chord ends on the next line's start.
-    const bool endsOnNext = turn.swept;
-    if (!endsOnNext) {
-        const Sweep& sweep = sweepOf(before, next);
-        chords = sweep.chords;
-        turnCos = sweep.turnCos;
-        turnSin = sweep.turnSin;
-        c = sweep.cos;
-        s = sweep.sin;
-    }
-    for (int k = 1; k <= chords - endsOnNext; ++k) {
+void WideStroke::turnFrom(QPointF from, QPointF to, Turn& turn) const {
+    turn.swept = clockwiseTurn(from, to, turn.chords, turn.cos, turn.sin);
+    // The arc starts at the line before's normal; its last chord ends on the next line's start.
+    if (turn.swept && turn.chords - 1 <= kHeldEnds)
+        endsOf(from.x(), -from.y(), turn.cos, turn.sin, turn.chords - 1, turn.ends.data());
+}
+
+// The ends as the painter's chords would have them: each end the one before turned by the
+// chord's angle, from the line before's normal or where the painter's sweep starts.
+void WideStroke::endsOf(double c, double s, double turnCos, double turnSin, int count, QPointF* ends) const {
+    for (int k = 0; k < count; ++k) {
         const double turned = c * turnCos - s * turnSin;
         s = s * turnCos + c * turnSin;
         c = turned;
-        outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
+        ends[k] = QPointF(half_ * c, -(half_ * s));
     }
-    outline_.push_back(next.p1());
+}
+
+[[gnu::always_inline]] inline void WideStroke::arc(Trace& trace, QPointF focal, const QLineF& before,
+                                                   const QLineF& next, QPointF from, QPointF to, const Steps& steps) {
+    const Turn* turn = plain_ ? nullptr : &turnOf(from, to, turnKey(steps));
+    if (turn && turn->swept) {
+        const int count = turn->chords - 1;
+        if (count <= kHeldEnds) {
+            trace.putEnds(focal, turn->ends.data(), count);
+        } else {
+            ends_.resize(std::max(ends_.size(), std::size_t(count)));
+            endsOf(from.x(), -from.y(), turn->cos, turn->sin, count, ends_.data());
+            trace.putEnds(focal, ends_.data(), count);
+        }
+    } else {
+        const Sweep& sweep = sweepOf(before, next);
+        trace.putEnds(focal, sweep.ends.data(), int(sweep.ends.size()));
+    }
+    trace.put(next.p1());
 }
 
 const WideStroke::Sweep& WideStroke::sweepOf(const QLineF& before, const QLineF& next) {
@@ -163,20 +206,19 @@ const WideStroke::Sweep& WideStroke::sweepOf(const QLineF& before, const QLineF&
 void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const {
     const double start = (before.angle() + 90) * M_PI / 180;
     const double angle = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-    sweep.chords = std::max(1, int(std::ceil(std::abs(angle) / chordAngle_)));
-    sweep.turnCos = std::cos(angle / sweep.chords);
-    sweep.turnSin = std::sin(angle / sweep.chords);
-    sweep.cos = std::cos(start);
-    sweep.sin = std::sin(start);
+    const int chords = std::max(1, int(std::ceil(std::abs(angle) / chordAngle_)));
+    sweep.ends.resize(std::size_t(chords));
+    const double turn = angle / chords;
+    endsOf(std::cos(start), std::sin(start), std::cos(turn), std::sin(turn), chords, sweep.ends.data());
 }
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
 // Made in place at each join, as are its arc and turn: the calls' arguments and saved
 // registers cost as much as a join's own steps.
-[[gnu::always_inline]] inline void WideStroke::join(QPointF focal, const QLineF& next, Join kind, QPointF from, QPointF to,
-                                                    Steps steps) {
-    const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
+[[gnu::always_inline]] inline void WideStroke::join(Trace& trace, QPointF focal, const QLineF& next, Join kind,
+                                                    QPointF from, QPointF to, Steps steps) {
+    const QPointF back1 = trace.last, back2 = trace.beforeLast;
     const Bend bend = plain_ ? Bend::unknown : bendOf(steps);
     if (bend == Bend::unknown && fuzzyEqual(back1, next.p1())) return;
     // An inward turn goes through the focal point whatever the sides' crossing.
@@ -186,17 +228,17 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
     QPointF crossing;
     const Meet type = turnsIn || arcs ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
     if (turnsIn || type == Meet::bounded) {
-        outline_.push_back(focal);
-        outline_.push_back(next.p1());
+        trace.put(focal);
+        trace.put(next.p1());
         return;
     }
     if (kind == Join::round) {
-        arc(focal, QLineF(back2, back1), next, from, to, steps);
+        arc(trace, focal, QLineF(back2, back1), next, from, to, steps);
         return;
     }
     if (kind == Join::mitre) {
         if (type != Meet::none && std::hypot(crossing.x() - back1.x(), crossing.y() - back1.y()) <= mitreLimit_) {
-            outline_.push_back(crossing);
+            trace.put(crossing);
         } else {
             // Cut: each side carried on by the limit.
             const QLineF prev(back2, back1);
@@ -205,11 +247,11 @@ void WideStroke::sweepFrom(const QLineF& before, const QLineF& next, Sweep& swee
             before.translate(prev.dx(), prev.dy());
             after.setLength(mitreLimit_);
             after.translate(-after.dx(), -after.dy());
-            outline_.push_back(before.p2());
-            outline_.push_back(after.p1());
+            trace.put(before.p2());
+            trace.put(after.p1());
         }
     }
-    outline_.push_back(next.p1());
+    trace.put(next.p1());
 }
 
 // Where both steps are short and neither goes on or back along the other, the way the side
@@ -274,7 +316,10 @@ bool WideStroke::clockwiseTurn(QPointF from, QPointF to, int& chords, double& tu
     return true;
 }
 
-void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
+void WideStroke::side(Trace& trace, const Point* points, std::size_t count, bool forwards, bool capFirst,
+                      QLineF& startTangent) {
+    // Kept in registers through the loop, not in memory its stores might reach.
+    Trace t = trace;
     const std::ptrdiff_t step = forwards ? 1 : -1;
     const Point* p = forwards ? points : points + count - 1;
     Point prev = *p;
@@ -287,6 +332,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
         p += step;
         const Point e = *p;
         if (e == prev) continue;
+        roomFor(t, segmentMost_);
         const Point along{e.x - prev.x, e.y - prev.y};
         const double x1 = prev.x, y1 = prev.y, x2 = e.x, y2 = e.y;
         // The normal, (dy, -dx), of length one; going back, the same turned round.
@@ -300,29 +346,24 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
         const double tx = (x1 + half_ * unit.x()) - x1, ty = (y1 + half_ * unit.y()) - y1;
         const QLineF line(x1 + tx, y1 + ty, x2 + tx, y2 + ty);
         if (first) {
-            if (capFirst) join(QPointF(x1, y1), line, Join::flat);
-            else outline_.push_back(line.p1());
+            if (capFirst) join(t, QPointF(x1, y1), line, Join::flat);
+            else t.put(line.p1());
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, inner_, lastUnit, unit, Steps{lastStep, along, forwards, true});
+            join(t, QPointF(x1, y1), line, inner_, lastUnit, unit, Steps{lastStep, along, forwards, true});
         }
         lastUnit = unit;
         lastStep = along;
-        outline_.push_back(line.p2());
+        t.put(line.p2());
         prev = e;
     }
-}
-
-void WideStroke::roundOutline(int dx, int dy) {
-    fixed_.resize(outline_.size());
-    for (std::size_t i = 0; i < outline_.size(); ++i)
-        fixed_[i] = {qRound((outline_[i].x() + dx) * 64), qRound((outline_[i].y() + dy) * 64)};
+    trace = t;
 }
 
 void WideStroke::fill(const SolidPixels& to, const QRect& clip) {
     const auto span = [&](int y, int first, int end) { to.span(y, first, end); };
-    const std::size_t count = fixed_.size();
+    const std::size_t count = fixedCount_;
     if (scan_.nonZeroRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1, span))
         return;
     scan_.addRings(fixed_.data(), &count, 1, clip.top(), clip.bottom(), plain_);
@@ -363,14 +404,23 @@ bool WideStroke::outline(const Point* points, std::size_t count, int width, int 
     mitreLimit_ = 2.0 * width;
     inner_ = roundJoins ? Join::round : Join::mitre;
     if (roundJoins && width != chordsWidth_) chordsFor(width);
-    outline_.clear();
+    // A segment adds its end and at its join at most three points or a round join's chords
+    // and the next line's start; the chords of a sweep, of under a whole turn, number at most
+    // twice those of half a turn (chordCosines_'s last) and one more for the rounding.
+    const std::size_t halfTurn = roundJoins ? chordCosines_.size() - 1 : 0;
+    segmentMost_ = 1 + std::max<std::size_t>(3, 2 * halfTurn + 2);
+    Trace trace{fixed_.data(), fixed_.data() + fixed_.size(), {}, {}, double(dx), double(dy)};
     QLineF forwardStart, backwardStart;
-    side(points, count, true, false, forwardStart);
-    side(points, count, false, true, backwardStart);
-    if (!forwardStart.isNull()) join(QPointF(points[0].x, points[0].y), forwardStart, Join::flat);
-    roundOutline(dx, dy);
+    side(trace, points, count, true, false, forwardStart);
+    side(trace, points, count, false, true, backwardStart);
+    if (!forwardStart.isNull()) {
+        roomFor(trace, 2);
+        join(trace, QPointF(points[0].x, points[0].y), forwardStart, Join::flat);
+    }
+    fixedCount_ = std::size_t(trace.at - fixed_.data());
     return true;
 }
+
 
 bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                         int dx, int dy, bool roundJoins) {
@@ -386,7 +436,7 @@ bool WideStroke::strokeOverFill(const SolidPixels& outlined, const SolidPixels& 
     AliasedFill::addRing(scan_, points, count);
     const auto outlineSpan = [&](int y, int first, int end) { outlined.span(y, first, end); };
     const auto fillSpan = [&](int y, int first, int end) { filled.span(y, first, end); };
-    const std::size_t n = fixed_.size();
+    const std::size_t n = fixedCount_;
     if (scan_.fillUnderRings(fixed_.data(), &n, 1, clip.top(), clip.bottom(), clip.left(), clip.right() + 1,
                              outlineSpan, fillSpan))
         return true;

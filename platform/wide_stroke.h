@@ -66,9 +66,22 @@ public:
 
 private:
     enum class Join { flat, mitre, round };
+    static constexpr int kHeldEnds = 4;  // the most chords' ends a turn holds
+    // The outline as it is made: each point moved and rounded into fixed_ as it comes, the
+    // last two kept for the next join.
+    struct Trace {
+        FixedPoint *at, *end;  // the next point's place, the room's end
+        QPointF last, beforeLast;
+        double dx, dy;
+        void put(QPointF p);
+        // Points no join looks back to (each join ends with a put): the focal point moved by
+        // each of count ends.
+        void putEnds(QPointF focal, const QPointF* ends, int count);
+        FixedPoint fixed(QPointF p) const;
+    };
     // One side of the polyline, forwards or backwards, its first end flat if capFirst;
     // forwards, each segment's unit normal kept for the way back.
-    void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
+    void side(Trace& trace, const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     // The whole sides of the segments before and after a join as one side meets them (given:
     // whether they key its turn; none when value-initialised).
     struct Steps {
@@ -80,31 +93,38 @@ private:
     static Bend bendOf(const Steps& steps);
     // from and to: the unit normals of the segments before and after the focal point, for
     // round joins; steps: the segments' steps, keying the turn of one.
-    void join(QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {}, Steps steps = Steps());
+    void join(Trace& trace, QPointF focal, const QLineF& next, Join kind, QPointF from = {}, QPointF to = {},
+              Steps steps = Steps());
     // The arc of half the width about the focal point from the line before to the next, as
     // the painter sweeps it.
-    void arc(QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to, const Steps& steps);
-    // A round join's turn as clockwiseTurn works it out (swept: whether it takes it).
+    void arc(Trace& trace, QPointF focal, const QLineF& before, const QLineF& next, QPointF from, QPointF to,
+             const Steps& steps);
+    // A round join's turn as clockwiseTurn works it out (swept: whether it takes it), and the
+    // ends of its chords but the last, about the focal point, where they are kHeldEnds or fewer.
     struct Turn {
         std::uint64_t key = 0;
         bool swept = false;
         int chords = 0;
         double cos = 0, sin = 0;
+        std::array<QPointF, kHeldEnds> ends{};
     };
     // The turn from the unit normal from to to, kept by its key (0: worked out afresh).
-    Turn turnOf(QPointF from, QPointF to, std::uint64_t key);
+    const Turn& turnOf(QPointF from, QPointF to, std::uint64_t key);
+    void turnFrom(QPointF from, QPointF to, Turn& turn) const;
     // A round join's sweep from the lines' angles where the turn does not sweep itself: the
-    // chords, the cosine and sine of the arc's start and of each chord's turn.
+    // ends of its chords about the focal point.
     struct Sweep {
         std::array<std::uint64_t, 4> steps{};  // the bits of before's dx and dy, then next's
         int width = 0;                         // the chords' width, 0 for none kept
-        int chords = 0;
-        double cos = 0, sin = 0, turnCos = 0, turnSin = 0;
+        std::vector<QPointF> ends;
     };
     // The sweep from the line before to the next, kept by the lines' steps and the width,
     // which tell it (worked out afresh on the plain way).
     const Sweep& sweepOf(const QLineF& before, const QLineF& next);
     void sweepFrom(const QLineF& before, const QLineF& next, Sweep& sweep) const;
+    // The ends, about the focal point, of count chords from the angle of cosine c and sine s
+    // (y up), each turned from the one before by the chord's turn.
+    void endsOf(double c, double s, double turnCos, double turnSin, int count, QPointF* ends) const;
     // The key of the turn from the step before to the step after on one side, with the
     // chords' width: they tell the unit normals and the chords, and so the turn. 0 for steps
     // not given or too long to key.
@@ -115,12 +135,15 @@ private:
     // The outline of the polyline moved by (dx, dy), closed and rounded to 26.6 into fixed_;
     // false, none made, where stroke refuses the polyline.
     bool outline(const Point* points, std::size_t count, int width, int dx, int dy, bool roundJoins);
-    void roundOutline(int dx, int dy);
+    // The trace given room for points more in fixed_ (grown: fixed_ grown, at's place in it).
+    void roomFor(Trace& trace, std::size_t points);
+    FixedPoint* grown(FixedPoint* at, std::size_t points);
     // The rounded outline's pixels within the clip by the non-zero rule.
     void fill(const SolidPixels& to, const QRect& clip);
 
     double half_ = 0, mitreLimit_ = 0;
     Join inner_ = Join::mitre;  // the joins between segments
+    std::size_t segmentMost_ = 0;  // the most points a segment and its join add
     double chordAngle_ = 0;     // of round joins' chords
     // cos(k * chordAngle_) for k chords up to half a turn, the last less than any cosine.
     std::vector<double> chordCosines_;
@@ -132,9 +155,13 @@ private:
     static constexpr int kSweepBits = 7;
     std::array<Sweep, std::size_t(1) << kSweepBits> sweeps_{};
     Sweep plainSweep_;
-    std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
+    Turn freshTurn_;             // a turn of steps too long to key, worked out afresh
+    std::vector<QPointF> ends_;  // the ends of a turn's chords, too many to hold
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
-    std::vector<FixedPoint> fixed_;  // the outline moved and rounded, closed back to its first
+    // Room for the most an outline takes; the outline moved and rounded, one contour closed
+    // back to its first point, in the first fixedCount_.
+    std::vector<FixedPoint> fixed_;
+    std::size_t fixedCount_ = 0;
     EdgeScan scan_;
     bool plain_ = false;
 };
